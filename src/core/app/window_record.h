@@ -1,0 +1,18 @@
+#pragma once
+#include "core/config/settings.h"
+#include "platform/geometry.h"
+
+namespace lumvex {
+
+// SaveWinSize: what the window record becomes at exit. Full screen, auto-size and a
+// minimised window leave the stored rectangle alone (Max = -1).
+WndRecord SaveWinSize(WndRecord current, bool fullScreen, bool autoSize, WindowState state, PixelRect outer);
+
+// Where the window goes at start.
+struct InitialPlacement {
+    enum class Kind { Maximize, SavedRect, DefaultCentered, DesignedCentered } kind;
+    PixelRect rect;  // SavedRect: the saved outer rectangle; DefaultCentered: 800 x 550
+};
+InitialPlacement PlanInitialPlacement(const Settings& s);
+
+}  // namespace lumvex

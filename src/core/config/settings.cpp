@@ -1,0 +1,127 @@
+#include "core/config/settings.h"
+
+#include "core/util/text.h"
+
+namespace lumvex {
+namespace {
+
+enum class Kind { Flag, Int };
+
+struct Key {
+    const char* section;
+    const char* key;
+    Kind kind;
+    int32_t def;
+    int32_t lo, hi;  // values outside become `fallback`
+    int32_t fallback;
+    bool Settings::*flag;
+    int32_t Settings::*number;
+};
+
+constexpr int32_t kAny = 0;
+// Read and written in this order; sections and keys are the file's external names.
+const Key kKeys[] = {
+    {"Set", "AlwaysOnTop", Kind::Flag, 0, kAny, kAny, 0, &Settings::AlwaysOnTop, nullptr},
+    {"Set", "ZoomType", Kind::Int, 0, 0, 1, 0, nullptr, &Settings::ZoomType},
+    {"Set", "AutoSize", Kind::Flag, 0, kAny, kAny, 0, &Settings::AutoSize, nullptr},
+    {"Set", "PlayGIF", Kind::Flag, 1, kAny, kAny, 0, &Settings::PlayGIF, nullptr},
+    {"Set", "Browse", Kind::Int, 0, 0, 1, 0, nullptr, &Settings::Browse},
+    {"Set", "BackColor", Kind::Int, 0, 0, 2, 0, nullptr, &Settings::BackColor},
+    {"Set", "ListRecent", Kind::Flag, 1, kAny, kAny, 0, &Settings::ListRecent, nullptr},
+    {"Set", "ListFullPath", Kind::Flag, 1, kAny, kAny, 0, &Settings::ListFullPath, nullptr},
+    {"Set", "SaveSize", Kind::Flag, 1, kAny, kAny, 0, &Settings::SaveSize, nullptr},
+    {"Set", "FreeMove", Kind::Flag, 1, kAny, kAny, 0, &Settings::FreeMove, nullptr},
+    {"Slide", "PlayInterval", Kind::Int, 5, 5, 360000, 5, nullptr, &Settings::PlayInterval},
+    {"Slide", "RandomPlay", Kind::Flag, 0, kAny, kAny, 0, &Settings::RandomPlay, nullptr},
+    {"Slide", "AutoHideMouse", Kind::Flag, 1, kAny, kAny, 0, &Settings::AutoHideMouse, nullptr},
+    {"Slide", "AutoFullScr", Kind::Flag, 1, kAny, kAny, 0, &Settings::AutoFullScr, nullptr},
+    {"Assoc", "AssocMask", Kind::Int, 0, 0, 511, 0, nullptr, &Settings::AssocMask},
+    {"Assoc", "AssocOpen", Kind::Flag, 0, kAny, kAny, 0, &Settings::AssocOpen, nullptr},
+    {"Assoc", "AssocView", Kind::Flag, 0, kAny, kAny, 0, &Settings::AssocView, nullptr},
+    {"Assoc", "CheckAssoc", Kind::Flag, 0, kAny, kAny, 0, &Settings::CheckAssoc, nullptr},
+};
+
+struct WndKey {
+    const char* key;
+    int32_t WndRecord::*field;
+};
+constexpr WndKey kWndKeys[] = {
+    {"Max", &WndRecord::Max}, {"Left", &WndRecord::Left}, {"Top", &WndRecord::Top},
+    {"Width", &WndRecord::Width}, {"Height", &WndRecord::Height},
+};
+
+// Each step of loading and saving is independent: one that fails is skipped.
+template <class F>
+void Step(F&& f) {
+    try {
+        f();
+    } catch (...) {
+    }
+}
+
+void WriteInt(ProfileStore& ini, const std::string& path, const char* section, const char* key, int32_t v) {
+    Step([&] { ini.write(path, section, key, std::to_string(v)); });
+}
+
+}  // namespace
+
+int32_t ReadProfileInt(const ProfileStore& ini, const std::string& path, const char* section, const char* key,
+                       int32_t def) {
+    std::optional<std::string> text = ini.read(path, section, key);
+    if (!text || TrimBlanks(*text).empty()) return def;
+    return ParseLeadingInt(*text);
+}
+
+std::string GetDataFolder(FileSystem& fs) {
+    std::string base = fs.appDataFolder();
+    if (base.empty()) return {};
+    if (base.back() == '\\') base.pop_back();
+    std::string folder = base + "\\" + kAppTitle;
+    Step([&] {
+        if (!fs.isDirectory(folder)) fs.createDirectory(folder);
+    });
+    return folder;
+}
+
+void LoadSettings(Settings& s, FileSystem& fs, ProfileStore& ini) {
+    Step([&] {
+        std::string folder = GetDataFolder(fs);
+        if (!folder.empty()) s.IniPath = folder + "\\Set.ini";
+    });
+    const std::string& path = s.IniPath;
+    for (const Key& k : kKeys) {
+        Step([&] {
+            int32_t v = path.empty() ? k.def : ReadProfileInt(ini, path, k.section, k.key, k.def);
+            if (k.flag) s.*k.flag = v != 0;
+            else s.*k.number = v;
+        });
+    }
+    if (s.SaveSize) {
+        for (const WndKey& k : kWndKeys)
+            Step([&] { s.Wnd.*k.field = path.empty() ? 0 : ReadProfileInt(ini, path, "Wnd", k.key, 0); });
+    }
+    Step([&] {
+        s.Installed = !path.empty() && ReadProfileInt(ini, path, "Install", "Installed", 0) != 0;
+        if (!s.Installed && !path.empty()) ini.write(path, "Install", "Installed", "1");
+    });
+    for (const Key& k : kKeys)
+        if (k.number && (s.*k.number < k.lo || s.*k.number > k.hi)) s.*k.number = k.fallback;
+}
+
+void SaveSettings(const Settings& s, ProfileStore& ini) {
+    const std::string& path = s.IniPath;
+    if (path.empty()) return;
+    for (const Key& k : kKeys) WriteInt(ini, path, k.section, k.key, k.flag ? int32_t(s.*k.flag) : s.*k.number);
+    if (s.SaveSize) {
+        if (s.Wnd.Max == 0) {
+            // Left, Top, Width, Height, then Max.
+            for (size_t i = 1; i < std::size(kWndKeys); ++i)
+                WriteInt(ini, path, "Wnd", kWndKeys[i].key, s.Wnd.*kWndKeys[i].field);
+            WriteInt(ini, path, "Wnd", "Max", s.Wnd.Max);
+        } else if (s.Wnd.Max != -1) {
+            WriteInt(ini, path, "Wnd", "Max", s.Wnd.Max);
+        }
+    }
+}
+
+}  // namespace lumvex

@@ -1,0 +1,18 @@
+#pragma once
+// A decoded picture as the core sees it: reference counted, sized in HIMETRIC (1/100 mm).
+#include <cstdint>
+#include <memory>
+
+namespace lumvex {
+
+struct Picture {
+    virtual ~Picture() = default;
+    virtual int32_t widthHimetric() const = 0;
+    virtual int32_t heightHimetric() const = 0;
+    // False for a picture object that holds no bitmap or metafile.
+    virtual bool hasHandle() const = 0;
+};
+
+using PicturePtr = std::shared_ptr<const Picture>;
+
+}  // namespace lumvex

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include "core/app/layout.h"
+#include "core/app/paths.h"
+#include "core/app/window_record.h"
+#include "core/util/text.h"
+
+namespace lumvex {
+namespace {
+
+TEST(Paths, FolderAndNameOfPath) {
+    struct {
+        const char* path;
+        const char* folder;
+        const char* name;
+    } cases[] = {
+        {"C:\\a.jpg", "C:", "a.jpg"},
+        {"a.jpg", "", "a.jpg"},
+        {"C:\\pics\\sub\\x.png", "C:\\pics\\sub", "x.png"},
+        {"C:\\pics\\", "C:\\pics", ""},
+        {"", "", ""},
+    };
+    for (auto& c : cases) {
+        EXPECT_EQ(GetFolderOfPath(c.path), c.folder) << c.path;
+        EXPECT_EQ(GetFileNameOfPath(c.path), c.name) << c.path;
+    }
+}
+
+TEST(Paths, CommandLineBecomesOnePath) {
+    EXPECT_EQ(CleanCommandLine("  \"C:\\My Pictures\\a b.jpg\"  "), "C:\\My Pictures\\a b.jpg");
+    EXPECT_EQ(CleanCommandLine("\"C:\\a.jpg\" \"C:\\b.jpg\""), "C:\\a.jpg C:\\b.jpg");  // not split
+    EXPECT_EQ(CleanCommandLine("   "), "");
+    EXPECT_EQ(CleanCommandLine("\"\""), "");
+    EXPECT_EQ(TrimAtNull(std::string("abc\0def", 7)), "abc");
+}
+
+TEST(Paths, BackColorAndAbsolutePaths) {
+    EXPECT_EQ(BackColorRgb(0), 0x808080u);
+    EXPECT_EQ(BackColorRgb(1), 0x000000u);
+    EXPECT_EQ(BackColorRgb(2), 0xFFFFFFu);
+    EXPECT_TRUE(IsAbsolutePath("C:\\x"));
+    EXPECT_TRUE(IsAbsolutePath("\\\\server\\share\\x"));
+    EXPECT_FALSE(IsAbsolutePath("x.jpg"));
+    EXPECT_FALSE(IsAbsolutePath("C:x.jpg"));
+    EXPECT_FALSE(IsAbsolutePath("sub\\x.jpg"));
+}
+
+TEST(Text, RoundHalfEvenAndLeadingInt) {
+    EXPECT_EQ(RoundHalfEven(2.5), 2);
+    EXPECT_EQ(RoundHalfEven(3.5), 4);
+    EXPECT_EQ(RoundHalfEven(-2.5), -2);
+    EXPECT_EQ(RoundHalfEven(1e300), INT32_MAX);
+    EXPECT_EQ(ParseLeadingInt("-5"), -5);
+    EXPECT_EQ(ParseLeadingInt("7abc"), 7);
+    EXPECT_EQ(ParseLeadingInt("abc"), 0);
+    EXPECT_EQ(ParseLeadingInt("0x10"), 0);
+    EXPECT_EQ(ParseLeadingInt("-99999999999"), INT32_MIN);
+    EXPECT_TRUE(PathEquals("C:\\Pics\\ÄB.JPG", "c:\\pics\\äb.jpg"));
+    EXPECT_FALSE(PathEquals("C:\\a", "C:\\b"));
+}
+
+TEST(WindowRecord, SaveWinSizeRules) {
+    const WndRecord before{5, 6, 700, 500, 0};
+    const PixelRect now{-20, 30, 800, 550};
+    EXPECT_EQ(SaveWinSize(before, true, false, WindowState::Normal, now).Max, -1);
+    EXPECT_EQ(SaveWinSize(before, false, true, WindowState::Normal, now).Max, -1);
+    WndRecord min = SaveWinSize(before, false, false, WindowState::Minimized, now);
+    EXPECT_EQ(min.Max, -1);
+    EXPECT_EQ(min.Width, 700);
+    WndRecord normal = SaveWinSize(before, false, false, WindowState::Normal, now);
+    EXPECT_EQ(normal.Left, -20);
+    EXPECT_EQ(normal.Width, 800);
+    EXPECT_EQ(normal.Max, 0);
+    EXPECT_EQ(SaveWinSize(before, false, false, WindowState::Maximized, now).Max, 2);
+}
+
+TEST(WindowRecord, InitialPlacement) {
+    Settings s;
+    s.SaveSize = true;
+    EXPECT_EQ(PlanInitialPlacement(s).kind, InitialPlacement::Kind::DefaultCentered);
+    EXPECT_EQ(PlanInitialPlacement(s).rect, (PixelRect{0, 0, 800, 550}));
+    s.Wnd = {10, 20, 0, 300, 0};
+    EXPECT_EQ(PlanInitialPlacement(s).kind, InitialPlacement::Kind::SavedRect);
+    s.Wnd.Max = 2;
+    EXPECT_EQ(PlanInitialPlacement(s).kind, InitialPlacement::Kind::Maximize);
+    s.SaveSize = false;
+    EXPECT_EQ(PlanInitialPlacement(s).kind, InitialPlacement::Kind::DesignedCentered);
+}
+
+TEST(Layout, StripsAtNinetySixDpi) {
+    MainLayoutPx l = ComputeMainLayout({784, 491}, {15, 15});
+    EXPECT_EQ(l.line2Y, 1);
+    EXPECT_EQ(l.lineWidth, 784);
+    EXPECT_EQ(l.toolbar, (PixelRect{0, 2, 784, 25}));
+    EXPECT_EQ(l.viewArea, (PixelRect{0, 27, 784, 491 - 27 - 20}));
+    EXPECT_EQ(l.statusBar, (PixelRect{0, 491 - 20 + 3, 784, 20}));
+    EXPECT_EQ(l.panels[0], (PixelRect{0, 0, 65, 17}));
+    EXPECT_EQ(l.panels[5], (PixelRect{244, 0, 97, 17}));
+    EXPECT_EQ(l.panels[4], (PixelRect{412, 0, 784 - 412, 17}));
+    EXPECT_EQ(l.splits[4], (PixelRect{170, 1, 2, 21}));
+}
+
+TEST(Layout, ShortOrNarrowClientKeepsOnePixel) {
+    MainLayoutPx l = ComputeMainLayout({300, 40}, {15, 15});
+    EXPECT_EQ(l.viewArea.height, 1);
+    EXPECT_EQ(l.panels[4].width, 1);
+    // Exactly toolbar + status bar: no room left, still one pixel.
+    EXPECT_EQ(ComputeMainLayout({300, 47}, {15, 15}).viewArea.height, 1);
+    EXPECT_EQ(ComputeMainLayout({300, 48}, {15, 15}).viewArea.height, 1);
+    EXPECT_EQ(ComputeMainLayout({300, 49}, {15, 15}).viewArea.height, 2);
+}
+
+TEST(Layout, OtherDpiAndCentre) {
+    EXPECT_EQ(TwipsPerPixelFromDpi(96), 15);
+    EXPECT_EQ(TwipsPerPixelFromDpi(120), 12);
+    EXPECT_EQ(TwipsPerPixelFromDpi(144), 10);
+    EXPECT_EQ(TwipsPerPixelFromDpi(0), 15);
+    MainLayoutPx l = ComputeMainLayout({1000, 700}, {12, 12});
+    EXPECT_EQ(l.toolbar.height, 31);  // 375 / 12 = 31.25
+    EXPECT_EQ(DesignedClientSize({15, 15}), (PixelSize{774, 494}));
+    EXPECT_EQ(CenterOnScreen({0, 0, 800, 550}, {1024, 700}), (PixelRect{112, 75, 800, 550}));
+    EXPECT_EQ(CenterOnScreen({0, 0, 801, 551}, {1024, 700}), (PixelRect{112, 74, 801, 551}));  // 111.5 -> 112, 74.5 -> 74
+    EXPECT_EQ(WindowCenter({10, 10, 101, 51}).x, 60);  // 60.5 -> 60
+}
+
+}  // namespace
+}  // namespace lumvex
