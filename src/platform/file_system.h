@@ -1,8 +1,17 @@
 #pragma once
 // What the core needs of a file system. Paths are UTF-8 with backslash separators.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace lumvex {
+
+struct DirEntry {
+    std::string name;  // file name only, as the file system spells it
+    bool isDirectory = false;
+};
 
 struct FileSystem {
     virtual ~FileSystem() = default;
@@ -11,6 +20,12 @@ struct FileSystem {
     virtual bool createDirectory(const std::string& path) = 0;
     // The per-user application-data folder, created when missing; empty when unknown.
     virtual std::string appDataFolder() const = 0;
+    // Up to `n` bytes from the start of the file; fewer when it is shorter, none when unreadable.
+    virtual std::vector<std::byte> readPrefix(const std::string& path, size_t n) const = 0;
+    // Entries matching a search pattern such as "C:\pics\*.jpg", in the file system's order
+    // ("." and ".." excluded).
+    virtual std::vector<DirEntry> list(const std::string& pattern) const = 0;
+    virtual std::optional<uint64_t> fileSize(const std::string& path) const = 0;
 };
 
 }  // namespace lumvex

@@ -1,5 +1,7 @@
 #pragma once
-// A file system in memory with Windows path semantics: backslashes, case-insensitive names.
+// A file system in memory with Windows path semantics: backslashes, case-insensitive names,
+// listings in the order a case-insensitive directory returns them.
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -19,16 +21,55 @@ public:
         return true;
     }
     std::string appDataFolder() const override { return appData; }
+    std::vector<std::byte> readPrefix(const std::string& path, size_t n) const override {
+        ++prefixReads;
+        auto f = files_.find(FoldCase(path));
+        if (f == files_.end()) return {};
+        const std::string& b = f->second.bytes;
+        std::vector<std::byte> out(std::min(n, b.size()));
+        for (size_t i = 0; i < out.size(); ++i) out[i] = std::byte(static_cast<unsigned char>(b[i]));
+        return out;
+    }
+    // Supports "folder\*" and "folder\*.ext" patterns.
+    std::vector<DirEntry> list(const std::string& pattern) const override {
+        std::string folder = pattern.substr(0, pattern.rfind('\\'));
+        std::string mask = FoldCase(pattern.substr(pattern.rfind('\\') + 1));
+        std::string ext = mask.size() > 1 && mask[0] == '*' ? mask.substr(1) : std::string();
+        std::vector<DirEntry> out;
+        std::string prefix = FoldCase(folder) + "\\";
+        for (auto& [key, f] : files_) {
+            if (key.compare(0, prefix.size(), prefix) != 0 || key.find('\\', prefix.size()) != std::string::npos) continue;
+            if (!ext.empty() && ext != ".*" && (key.size() < ext.size() || key.compare(key.size() - ext.size(), ext.size(), ext) != 0))
+                continue;
+            out.push_back({f.name, false});
+        }
+        return out;  // std::map keeps folded order, like a case-insensitive directory
+    }
+    std::optional<uint64_t> fileSize(const std::string& path) const override {
+        auto f = files_.find(FoldCase(path));
+        if (f == files_.end()) return std::nullopt;
+        return f->second.bytes.size();
+    }
 
     void addDir(const std::string& path) { dirs_.insert(FoldCase(path)); }
-    void addFile(const std::string& path, std::string bytes = {}) { files_[FoldCase(path)] = std::move(bytes); }
+    // Adds a file (and its folder); `path` keeps its spelling for listings.
+    void addFile(const std::string& path, std::string bytes = {}) {
+        files_[FoldCase(path)] = {path.substr(path.rfind('\\') + 1), std::move(bytes)};
+        dirs_.insert(FoldCase(path.substr(0, path.rfind('\\'))));
+    }
+    void removeFile(const std::string& path) { files_.erase(FoldCase(path)); }
 
     std::string appData = "C:\\Users\\me\\AppData\\Roaming";
     bool failCreate = false;
+    mutable int prefixReads = 0;
 
 private:
+    struct File {
+        std::string name;
+        std::string bytes;
+    };
     std::set<std::string> dirs_;
-    std::map<std::string, std::string> files_;
+    std::map<std::string, File> files_;
 };
 
 }  // namespace lumvex::test
