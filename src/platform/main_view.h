@@ -22,6 +22,8 @@ struct MainView {
     virtual void moveWindow(const PixelRect& outer) = 0;
     virtual void setClientSize(const PixelSize& client) = 0;
     virtual void maximize() = 0;
+    // Shows the window (when not yet visible) so that what follows paints on screen.
+    virtual void show() = 0;
     virtual void setTopMost(bool on) = 0;
 
     // The "always on top" item of the system menu.

@@ -33,6 +33,7 @@ void ViewerApp::Load(const std::string& rawCommandLine) {
     // Dropped files are accepted by the window itself from its creation on.
     Step([&] { state_.CommandLine = CleanCommandLine(rawCommandLine); });
     Step([&] { ResizeControl(); });
+    Step([&] { ports_.view.show(); });
     // Opening the command-line path and the association prompt join here once those exist.
 }
 

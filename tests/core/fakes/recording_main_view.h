@@ -23,6 +23,7 @@ public:
         log.push_back("client");
     }
     void maximize() override { state = WindowState::Maximized; log.push_back("maximize"); }
+    void show() override { shown = true; log.push_back("show"); }
     void setTopMost(bool on) override { topMost = on; }
     void addOnTopSystemMenu() override { onTopMenuAdded = true; }
     void checkOnTopSystemMenu(bool on) override { onTopChecked = on; }
@@ -40,7 +41,7 @@ public:
     PixelSize client{624, 422};
     PixelSize screen{1024, 768};
     WindowState state = WindowState::Normal;
-    bool topMost = false, onTopMenuAdded = false, onTopChecked = false, closed = false;
+    bool shown = false, topMost = false, onTopMenuAdded = false, onTopChecked = false, closed = false;
     MainLayoutPx layout;
     int layouts = 0, pendingEventRuns = 0;
     uint32_t background = 0xDEADBEEF;

@@ -1,0 +1,58 @@
+# Sourced by the scripts: the Wine environment Lumvex runs and is tested in.
+# A private prefix, cached outside the source tree and keyed by the Wine version, a
+# Chinese locale (ANSI code page 936, CJK font linking) and quiet Wine logging.
+WINE=/usr/lib/wine/wine64
+WINESERVER=/usr/lib/wine/wineserver
+_wine_version=$("$WINE" --version 2>/dev/null | tr -c 'A-Za-z0-9.\n' '_')
+LUMVEX_CACHE=${LUMVEX_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/lumvex}
+export WINEPREFIX=${LUMVEX_WINEPREFIX:-$LUMVEX_CACHE/prefix-${_wine_version:-unknown}}
+export WINEARCH=win64
+export WINEDEBUG=${WINEDEBUG:--all}
+export LC_ALL=zh_CN.UTF-8
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+LUMVEX_SCREEN=${LUMVEX_SCREEN:-1024x700}
+
+# Creates the prefix once (about 15 s) and marks it; later calls return at once.
+lumvex_prefix_ready() {
+    local stamp="$WINEPREFIX/.lumvex-stamp" want="v1 $_wine_version screen=$LUMVEX_SCREEN"
+    mkdir -p "$(dirname "$WINEPREFIX")"
+    (
+        flock 9
+        [ "$(cat "$stamp" 2>/dev/null)" = "$want" ] && exit 0
+        echo "[lumvex] preparing the Wine prefix $WINEPREFIX (first run only)" >&2
+        "$WINE" wineboot -i </dev/null >/dev/null 2>&1
+        local reg="$WINEPREFIX/drive_c/lumvex-setup.reg"
+        cat > "$reg" <<REG
+REGEDIT4
+
+[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]
+"Desktop"="Default"
+
+[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]
+"Default"="$LUMVEX_SCREEN"
+
+[HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]
+"ShowCrashDialog"=dword:00000000
+REG
+        "$WINE" regedit /S 'C:\lumvex-setup.reg' </dev/null >/dev/null 2>&1
+        "$WINESERVER" -w
+        echo "$want" > "$stamp"
+    ) 9>"$WINEPREFIX.lock"
+}
+
+# Starts a private Xvfb; sets DISPLAY and XVFB_PID. Never reuses someone else's display.
+lumvex_start_xvfb() {
+    local fifo n
+    fifo=$(mktemp -u "${TMPDIR:-/tmp}/lumvex-xvfb.XXXXXX")
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 "${LUMVEX_SCREEN}x24" -nolisten tcp 3>"$fifo" </dev/null >/dev/null 2>&1 &
+    XVFB_PID=$!
+    read -r -t 20 n <"$fifo" || n=
+    rm -f "$fifo"
+    if [ -z "$n" ]; then
+        echo "[lumvex] Xvfb did not start" >&2
+        kill "$XVFB_PID" 2>/dev/null
+        return 1
+    fi
+    export DISPLAY=":$n"
+}

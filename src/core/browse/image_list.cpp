@@ -1,0 +1,47 @@
+#include "core/browse/image_list.h"
+
+#include <algorithm>
+
+#include "core/app/paths.h"
+#include "core/util/text.h"
+
+namespace lumvex {
+
+bool IsImageExtension(std::string_view name) {
+    size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos) return false;
+    std::string_view ext = name.substr(dot + 1);
+    // A dot in a folder name ("C:.tif/tiff") must not let the separator join two
+    // extensions of the list into one match.
+    if (ext.find_first_of("\\/") != std::string_view::npos) return false;
+    return ImageExtensions.find("/" + FoldCase(ext) + "/") != std::string_view::npos;
+}
+
+void ListFolderImages(const FileSystem& fs, std::string& folder, std::vector<ImageListEntry>& list) {
+    // "C:\" and "C:\pics\" would otherwise give entries with a doubled separator that
+    // never match the same file opened by its plain path.
+    while (!folder.empty() && folder.back() == '\\') folder.pop_back();
+    for (const DirEntry& e : fs.list(folder + "\\*.*")) {
+        if (e.isDirectory) continue;
+        std::string name = TrimAtNull(e.name);
+        if (name.empty()) continue;
+        std::string full = folder + "\\" + name;
+        if (!IsImageExtension(full)) continue;
+        list.push_back({std::move(full), nullptr});
+    }
+}
+
+int32_t FindInImageList(const std::vector<ImageListEntry>& list, std::string_view path) {
+    for (size_t i = 0; i < list.size(); ++i)
+        if (PathEquals(list[i].Path, path)) return static_cast<int32_t>(i);
+    return -1;
+}
+
+int32_t FindInImageList(const ViewerState& state, std::string_view path) {
+    size_t n = std::min(state.ImageList.size(), static_cast<size_t>(std::max(state.ImageCount, 0)));
+    for (size_t i = 0; i < n; ++i)
+        if (PathEquals(state.ImageList[i].Path, path)) return static_cast<int32_t>(i);
+    return -1;
+}
+
+}  // namespace lumvex

@@ -1,0 +1,61 @@
+#include "core/browse/load_policy.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/util/text.h"
+
+namespace lumvex {
+
+LoaderRoute ChooseLoaderRoute(ImageKind kind) {
+    return kind == ImageKind::WMF || kind == ImageKind::EMF ? LoaderRoute::PictureLoaderOnly
+                                                            : LoaderRoute::GdiPlusThenPictureLoader;
+}
+
+PicturePtr LoadImageFile(ViewerState& state, const FileSystem& fs, PictureLoader& loader,
+                         const std::string& path) {
+    ImageKind kind = GetImageKind(fs, path);
+    state.LastLoadKind = static_cast<int32_t>(kind);
+    if (ChooseLoaderRoute(kind) == LoaderRoute::GdiPlusThenPictureLoader) {
+        if (PicturePtr p = loader.loadWithGdiPlus(path)) return p;
+    }
+    return loader.loadWithPictureLoader(path);
+}
+
+int32_t HimetricToPixels(double himetric) {
+    double v = std::floor(himetric / 26.45836 + 0.5);
+    if (std::isnan(v)) return 0;
+    if (v <= std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    if (v >= std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(v);
+}
+
+void LoadImageCatch(ViewerState& state, const LoadFn& load) {
+    const int64_t current = state.CurrentIndex;
+    // Indexes, not references: `load` may run for a while and the list is re-read each time.
+    for (size_t i = 0; i < std::min(state.ImageList.size(), static_cast<size_t>(std::max(state.ImageCount, 0)));
+         ++i) {
+        const int64_t at = static_cast<int64_t>(i);
+        if (at < current - 1 || at > current + 1) {
+            state.ImageList[i].CachedPicture.reset();
+            continue;
+        }
+        if (state.ImageList[i].CachedPicture) continue;
+        if (at == current && state.ImageShown && state.CurrentPicture &&
+            PathEquals(state.CurrentFile, state.ImageList[i].Path)) {
+            state.ImageList[i].CachedPicture = state.CurrentPicture;
+            continue;
+        }
+        std::string path = state.ImageList[i].Path;
+        PicturePtr picture = load ? load(path) : nullptr;
+        if (i < state.ImageList.size() && state.ImageList[i].Path == path)
+            state.ImageList[i].CachedPicture = std::move(picture);
+    }
+}
+
+void LoadImageCatch(ViewerState& state, const FileSystem& fs, PictureLoader& loader) {
+    LoadImageCatch(state, [&](const std::string& path) { return LoadImageFile(state, fs, loader, path); });
+}
+
+}  // namespace lumvex

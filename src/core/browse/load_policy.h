@@ -1,0 +1,42 @@
+#pragma once
+// Turning a path into a picture, and which pictures of the browse list stay decoded.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "core/app/viewer_state.h"
+#include "core/browse/image_kind.h"
+#include "platform/file_system.h"
+#include "platform/picture_loader.h"
+
+namespace lumvex {
+
+enum class LoaderRoute {
+    PictureLoaderOnly,           // metafiles: GDI+ would rasterise them
+    GdiPlusThenPictureLoader,    // everything else, Unknown included
+};
+
+LoaderRoute ChooseLoaderRoute(ImageKind kind);
+
+// Detects the kind (kept in `LastLoadKind`) and decodes along its route; every failure of
+// the GDI+ route ends in one try of the picture loader. None when nothing could decode it.
+PicturePtr LoadImageFile(ViewerState& state, const FileSystem& fs, PictureLoader& loader,
+                         const std::string& path);
+
+// HIMETRIC (1/100 mm) to pixels at 96 dpi: the whole part of value / 26.45836 + 0.5.
+// Saturates instead of overflowing; not-a-number gives 0.
+int32_t HimetricToPixels(double himetric);
+
+using LoadFn = std::function<PicturePtr(const std::string& path)>;
+
+// The cache step: afterwards only entries `CurrentIndex` - 1 .. + 1 hold a CachedPicture
+// (no wrap-around). A neighbour without one is decoded through `load`; a failed decode
+// leaves none and is retried by the next step. The current entry without one adopts the
+// picture on display (`CurrentPicture` while `ImageShown` and `CurrentFile` is that entry)
+// rather than decoding the same file a second time; only when nothing is shown is it
+// decoded. An entry that already holds a picture keeps it, so a reload leaves the cache
+// as it was.
+void LoadImageCatch(ViewerState& state, const LoadFn& load);
+void LoadImageCatch(ViewerState& state, const FileSystem& fs, PictureLoader& loader);
+
+}  // namespace lumvex

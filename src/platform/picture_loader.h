@@ -1,0 +1,19 @@
+#pragma once
+// The two decoders the viewer loads pictures with. Neither throws: a file that cannot be
+// decoded gives no picture.
+#include <string>
+
+#include "platform/picture.h"
+
+namespace lumvex {
+
+struct PictureLoader {
+    virtual ~PictureLoader() = default;
+    // GDI+ decode turned into a bitmap picture that owns its bitmap. GDI+ is started and
+    // shut down around this one call; none on any failure, start-up included.
+    virtual PicturePtr loadWithGdiPlus(const std::string& path) = 0;
+    // The toolkit's picture loader: the only one used for metafiles, and the fallback.
+    virtual PicturePtr loadWithPictureLoader(const std::string& path) = 0;
+};
+
+}  // namespace lumvex

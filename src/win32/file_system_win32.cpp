@@ -1,0 +1,68 @@
+#include "win32/file_system_win32.h"
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include "win32/handles.h"
+#include "win32/text_conv.h"
+
+namespace lumvex::win {
+namespace {
+DWORD Attributes(const std::string& path) {
+    if (path.empty()) return INVALID_FILE_ATTRIBUTES;
+    return GetFileAttributesW(Wide(path).c_str());
+}
+}  // namespace
+
+bool Win32FileSystem::isDirectory(const std::string& path) const {
+    DWORD a = Attributes(path);
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool Win32FileSystem::isFile(const std::string& path) const {
+    DWORD a = Attributes(path);
+    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool Win32FileSystem::createDirectory(const std::string& path) {
+    return CreateDirectoryW(Wide(path).c_str(), nullptr) != FALSE;
+}
+
+std::string Win32FileSystem::appDataFolder() const {
+    wchar_t buf[MAX_PATH + 1] = L"";
+    if (!SHGetSpecialFolderPathW(nullptr, buf, CSIDL_APPDATA, TRUE)) return {};
+    buf[MAX_PATH] = 0;
+    return Utf8(buf);
+}
+
+std::vector<std::byte> Win32FileSystem::readPrefix(const std::string& path, size_t n) const {
+    unique_file f(CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!f) return {};
+    std::vector<std::byte> out(n);
+    DWORD got = 0;
+    if (n && !ReadFile(f.get(), out.data(), static_cast<DWORD>(n), &got, nullptr)) return {};
+    out.resize(got);
+    return out;
+}
+
+std::vector<DirEntry> Win32FileSystem::list(const std::string& pattern) const {
+    std::vector<DirEntry> out;
+    WIN32_FIND_DATAW fd{};
+    HANDLE h = FindFirstFileW(Wide(pattern).c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE) return out;
+    do {
+        if (wcscmp(fd.cFileName, L".") == 0 || wcscmp(fd.cFileName, L"..") == 0) continue;
+        out.push_back({Utf8(fd.cFileName), (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+    } while (FindNextFileW(h, &fd));
+    FindClose(h);
+    return out;
+}
+
+std::optional<uint64_t> Win32FileSystem::fileSize(const std::string& path) const {
+    WIN32_FILE_ATTRIBUTE_DATA d{};
+    if (!GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &d)) return std::nullopt;
+    return (uint64_t{d.nFileSizeHigh} << 32) | d.nFileSizeLow;
+}
+
+}  // namespace lumvex::win

@@ -1,0 +1,79 @@
+// Process entry: builds the platform adapters, the application object and the main
+// window, then runs the message loop on this one user-interface thread.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <vector>
+
+#include "core/app/viewer_app.h"
+#include "win32/file_system_win32.h"
+#include "win32/main_window.h"
+#include "win32/profile_store_win32.h"
+#include "win32/text_conv.h"
+
+namespace {
+
+using namespace lumvex;
+
+ProgramVersion ReadProgramVersion() {
+    ProgramVersion v;
+    wchar_t path[MAX_PATH] = L"";
+    if (!GetModuleFileNameW(nullptr, path, MAX_PATH)) return v;
+    DWORD ignored = 0, size = GetFileVersionInfoSizeW(path, &ignored);
+    if (!size) return v;
+    std::vector<BYTE> data(size);
+    VS_FIXEDFILEINFO* info = nullptr;
+    UINT len = 0;
+    if (GetFileVersionInfoW(path, 0, size, data.data()) &&
+        VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&info), &len) && info && len >= sizeof *info) {
+        v.major = HIWORD(info->dwFileVersionMS);
+        v.minor = LOWORD(info->dwFileVersionMS);
+        v.revision = HIWORD(info->dwFileVersionLS);
+    }
+    return v;
+}
+
+TwipsPerPixel ScreenTwipsPerPixel() {
+    HDC dc = GetDC(nullptr);
+    TwipsPerPixel t{TwipsPerPixelFromDpi(GetDeviceCaps(dc, LOGPIXELSX)), TwipsPerPixelFromDpi(GetDeviceCaps(dc, LOGPIXELSY))};
+    ReleaseDC(nullptr, dc);
+    return t;
+}
+
+// The arguments after the program name, as the command line carries them.
+std::wstring ArgumentsText() {
+    const wchar_t* p = GetCommandLineW();
+    if (!p) return {};
+    if (*p == L'"') {
+        ++p;
+        while (*p && *p != L'"') ++p;
+        if (*p) ++p;
+    } else {
+        while (*p && *p != L' ' && *p != L'\t') ++p;
+    }
+    return p;
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&icc);
+
+    win::Win32FileSystem fs;
+    win::Win32ProfileStore ini;
+    win::MainWindow window;
+    if (!window.CreateMain()) return 1;
+    ViewerApp app({window, fs, ini}, ReadProgramVersion());
+    app.Initialize(ScreenTwipsPerPixel());
+    window.Attach(app);
+    app.Load(win::Utf8(ArgumentsText()));
+
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        if (window.TranslateAccelerators(msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return static_cast<int>(msg.wParam);
+}

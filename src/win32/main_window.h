@@ -1,0 +1,76 @@
+#pragma once
+// frm_Main: the main window, its strips and panels, its menus; the core's MainView.
+#include <array>
+#include <memory>
+
+#include "core/app/viewer_app.h"
+#include "platform/main_view.h"
+#include "win32/controls.h"
+#include "win32/handles.h"
+#include "win32/window.h"
+
+namespace lumvex::win {
+
+// Control ids: e2e tests find the panels and strips by them.
+enum ControlId : int {
+    kIdToolbar = 900,
+    kIdStatusBar = 901,
+    kIdViewArea = 902,
+    kIdImageBox = 903,
+    kIdPanelBase = 1000,  // Panels(i) = kIdPanelBase + i
+    kIdSplitBase = 1100,
+};
+
+inline constexpr wchar_t kMainWindowClass[] = L"LumvexMain";
+
+class MainWindow : public Window, public MainView {
+public:
+    MainWindow();
+    ~MainWindow() override;
+
+    bool CreateMain();
+    void Attach(ViewerApp& app) { app_ = &app; }
+    // The message loop's filter: accelerators of the menu tree.
+    bool TranslateAccelerators(MSG& msg);
+
+    // MainView
+    void setTitle(const std::string& text) override;
+    PixelRect windowRect() const override;
+    WindowState windowState() const override;
+    PixelSize clientSize() const override;
+    PixelSize screenSize() const override;
+    void moveWindow(const PixelRect& outer) override;
+    void setClientSize(const PixelSize& client) override;
+    void maximize() override;
+    void show() override;
+    void setTopMost(bool on) override;
+    void addOnTopSystemMenu() override;
+    void checkOnTopSystemMenu(bool on) override;
+    void placeStrips(const MainLayoutPx& layout) override;
+    void setViewBackground(uint32_t rgb) override;
+    void setPanelText(int panel, const std::string& text) override;
+    void setMenuChecked(MenuId id, bool checked) override;
+    void setMenuEnabled(MenuId id, bool enabled) override;
+    void close() override;
+    void processPendingEvents() override;
+
+protected:
+    LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+
+private:
+    void BuildMenus();
+    void Unload();
+    void PaintTopLines(HDC dc);
+
+    ViewerApp* app_ = nullptr;
+    Strip toolbar_, statusBar_, viewArea_, imageBox_;
+    std::array<Panel, kPanelCount> panels_;
+    std::array<Split, kSplitCount> splits_;
+    unique_menu contextMenu_, selectMenu_;  // pop-up only, never in the bar
+    unique_accel accel_;
+    unique_icon icon_, iconSmall_;
+    MainLayoutPx layout_;
+    bool unloaded_ = false;
+};
+
+}  // namespace lumvex::win

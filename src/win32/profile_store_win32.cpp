@@ -1,0 +1,100 @@
+#include "win32/profile_store_win32.h"
+
+#include <windows.h>
+
+#include <vector>
+
+#include "win32/handles.h"
+#include "win32/text_conv.h"
+
+namespace lumvex::win {
+namespace {
+constexpr unsigned char kBom[2] = {0xFF, 0xFE};
+constexpr DWORD kMaxConvertedSize = 64u << 20;  // a settings file is tiny; refuse absurd ones
+
+bool WriteAll(HANDLE f, const void* data, DWORD n) {
+    DWORD written = 0;
+    return WriteFile(f, data, n, &written, nullptr) && written == n;
+}
+}  // namespace
+
+bool EnsureUnicodeProfile(const std::wstring& path) {
+    unique_file f(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!f) {
+        if (GetLastError() != ERROR_FILE_NOT_FOUND) return false;
+        unique_file created(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        return created && WriteAll(created.get(), kBom, 2);
+    }
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(f.get(), &size) || size.QuadPart > kMaxConvertedSize) return false;
+    std::vector<char> bytes(static_cast<size_t>(size.QuadPart));
+    DWORD got = 0;
+    if (!bytes.empty() && (!ReadFile(f.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr) ||
+                           got != bytes.size()))
+        return false;
+    f.reset();
+    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == kBom[0] &&
+        static_cast<unsigned char>(bytes[1]) == kBom[1])
+        return true;
+
+    std::wstring text;
+    if (!bytes.empty()) {
+        int n = MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+        if (n <= 0) return false;
+        text.resize(static_cast<size_t>(n));
+        MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), n);
+    }
+    const std::wstring temp = path + L".converting";
+    {
+        unique_file out(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        bool ok = out && WriteAll(out.get(), kBom, 2) &&
+                  WriteAll(out.get(), text.data(), static_cast<DWORD>(text.size() * sizeof(wchar_t))) &&
+                  FlushFileBuffers(out.get());
+        if (!ok) {
+            out.reset();
+            DeleteFileW(temp.c_str());
+            return false;
+        }
+    }
+    if (!MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        DeleteFileW(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+void Win32ProfileStore::Prepare(const std::string& path, bool forWrite) const {
+    if (prepared_.count(path)) return;
+    std::wstring w = Wide(path);
+    if (!forWrite && GetFileAttributesW(w.c_str()) == INVALID_FILE_ATTRIBUTES) return;  // nothing to read yet
+    if (EnsureUnicodeProfile(w)) prepared_.insert(path);
+}
+
+std::optional<std::string> Win32ProfileStore::read(const std::string& path, const std::string& section,
+                                                   const std::string& key) const {
+    Prepare(path, false);
+    const std::wstring file = Wide(path), sec = Wide(section), k = Wide(key);
+    // A default no value can hold tells a missing key from an empty one.
+    static const wchar_t kMissing[] = L"\x01\x02missing\x02\x01";
+    std::vector<wchar_t> buf(256);
+    for (;;) {
+        DWORD n = GetPrivateProfileStringW(sec.c_str(), k.c_str(), kMissing, buf.data(), static_cast<DWORD>(buf.size()),
+                                           file.c_str());
+        if (n + 1 < buf.size() || buf.size() >= (1u << 16)) {
+            std::wstring value(buf.data(), n < buf.size() ? n : buf.size() - 1);
+            if (value == kMissing) return std::nullopt;
+            return Utf8(value);
+        }
+        buf.resize(buf.size() * 4);
+    }
+}
+
+bool Win32ProfileStore::write(const std::string& path, const std::string& section, const std::string& key,
+                              const std::string& value) {
+    Prepare(path, true);
+    return WritePrivateProfileStringW(Wide(section).c_str(), Wide(key).c_str(), Wide(value).c_str(),
+                                      Wide(path).c_str()) != FALSE;
+}
+
+}  // namespace lumvex::win

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "win32/profile_store_win32.h"
+#include "win32/text_conv.h"
+
+namespace lumvex::win {
+namespace {
+
+// A fresh folder under the temp folder for each test.
+struct TempDir {
+    std::wstring path;
+    TempDir() {
+        wchar_t base[MAX_PATH];
+        GetTempPathW(MAX_PATH, base);
+        path = std::wstring(base) + L"lumvex-ini-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+               std::to_wstring(GetTickCount64());
+        CreateDirectoryW(path.c_str(), nullptr);
+    }
+    ~TempDir() {
+        WIN32_FIND_DATAW fd;
+        HANDLE h = FindFirstFileW((path + L"\\*").c_str(), &fd);
+        if (h != INVALID_HANDLE_VALUE) {
+            do DeleteFileW((path + L"\\" + fd.cFileName).c_str());
+            while (FindNextFileW(h, &fd));
+            FindClose(h);
+        }
+        RemoveDirectoryW(path.c_str());
+    }
+    std::wstring file(const wchar_t* name) const { return path + L"\\" + name; }
+};
+
+std::string ReadBytes(const std::wstring& path) {
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return {};
+    std::string out(1 << 16, '\0');
+    DWORD got = 0;
+    ReadFile(f, out.data(), static_cast<DWORD>(out.size()), &got, nullptr);
+    CloseHandle(f);
+    out.resize(got);
+    return out;
+}
+
+void WriteBytes(const std::wstring& path, const std::string& bytes) {
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD w = 0;
+    WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &w, nullptr);
+    CloseHandle(f);
+}
+
+std::wstring AsUtf16(const std::string& bytes) {
+    if (bytes.size() < 2) return {};
+    return std::wstring(reinterpret_cast<const wchar_t*>(bytes.data() + 2), (bytes.size() - 2) / 2);
+}
+
+TEST(ProfileStore, FirstWriteCreatesUnicodeFileAndAnyScriptRoundTrips) {
+    TempDir dir;
+    const std::string ini = Utf8(dir.file(L"Set.ini"));
+    Win32ProfileStore store;
+    EXPECT_FALSE(store.read(ini, "Install", "Installed").has_value());
+    EXPECT_EQ(GetFileAttributesW(dir.file(L"Set.ini").c_str()), INVALID_FILE_ATTRIBUTES) << "a read creates nothing";
+
+    ASSERT_TRUE(store.write(ini, "Install", "Installed", "1"));
+    std::string bytes = ReadBytes(dir.file(L"Set.ini"));
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0xFF);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[1]), 0xFE);
+    std::wstring text = AsUtf16(bytes);
+    EXPECT_NE(text.find(L"[Install]"), std::wstring::npos);
+    EXPECT_NE(text.find(L"Installed=1"), std::wstring::npos);
+
+    // Outside code page 936: Korean, Arabic, an emoji (a surrogate pair).
+    const std::string path = "C:\\사진\\صور\\😀.jpg";
+    ASSERT_TRUE(store.write(ini, "Recent", "File1", path));
+    Win32ProfileStore fresh;
+    EXPECT_EQ(fresh.read(ini, "recent", "file1"), path);
+    EXPECT_EQ(fresh.read(ini, "Install", "Installed"), "1");
+    EXPECT_FALSE(fresh.read(ini, "Install", "Other").has_value());
+}
+
+TEST(ProfileStore, EmptyValueIsNotMissing) {
+    TempDir dir;
+    const std::string ini = Utf8(dir.file(L"Set.ini"));
+    Win32ProfileStore store;
+    ASSERT_TRUE(store.write(ini, "Set", "ZoomType", ""));
+    EXPECT_EQ(store.read(ini, "Set", "ZoomType"), "");
+    // A long value survives the growing read buffer.
+    std::string long_value(5000, 'x');
+    ASSERT_TRUE(store.write(ini, "Set", "Long", long_value));
+    EXPECT_EQ(store.read(ini, "Set", "Long"), long_value);
+}
+
+TEST(ProfileStore, AnsiFileIsConvertedOnceKeepingEveryLine) {
+    TempDir dir;
+    const std::wstring file = dir.file(L"Set.ini");
+    // GBK bytes of "图片" in a comment and in an unknown key, as an older file holds them.
+    const std::string ansi = "; \xcd\xbc\xc6\xac\r\n[Set]\r\nZoomType=1\r\nMine=\xcd\xbc\xc6\xac\r\n[Wnd]\r\nLeft=-20\r\n";
+    WriteBytes(file, ansi);
+    Win32ProfileStore store;
+    EXPECT_EQ(store.read(Utf8(file), "Set", "ZoomType"), "1");
+    std::string bytes = ReadBytes(file);
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0xFF);
+    EXPECT_EQ(AsUtf16(bytes), L"; 图片\r\n[Set]\r\nZoomType=1\r\nMine=图片\r\n[Wnd]\r\nLeft=-20\r\n");
+    EXPECT_EQ(store.read(Utf8(file), "Set", "Mine"), "图片");
+    EXPECT_EQ(store.read(Utf8(file), "Wnd", "Left"), "-20");
+    EXPECT_EQ(GetFileAttributesW((file + L".converting").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST(ProfileStore, FailedConversionLeavesTheAnsiFileAsItWas) {
+    TempDir dir;
+    const std::wstring file = dir.file(L"Set.ini");
+    const std::string ansi = "[Set]\r\nZoomType=1\r\n";
+    WriteBytes(file, ansi);
+    // The temporary file's name is taken by a folder, so the conversion cannot write it.
+    CreateDirectoryW((file + L".converting").c_str(), nullptr);
+    EXPECT_FALSE(EnsureUnicodeProfile(file));
+    EXPECT_EQ(ReadBytes(file), ansi);
+    RemoveDirectoryW((file + L".converting").c_str());
+    EXPECT_TRUE(EnsureUnicodeProfile(file));
+    EXPECT_TRUE(EnsureUnicodeProfile(file));  // already Unicode: untouched
+    EXPECT_EQ(AsUtf16(ReadBytes(file)), L"[Set]\r\nZoomType=1\r\n");
+}
+
+}  // namespace
+}  // namespace lumvex::win
