@@ -31,6 +31,15 @@ int32_t HimetricToPixels(double himetric) {
     return static_cast<int32_t>(v);
 }
 
+PicturePtr PictureForOpen(const ViewerState& state, bool RestartLoad, const LoadFn& load) {
+    const int32_t i = state.CurrentIndex;
+    const bool inList = i >= 0 && i < state.ImageCount && static_cast<size_t>(i) < state.ImageList.size();
+    if (!RestartLoad && inList && state.ImageList[static_cast<size_t>(i)].CachedPicture)
+        return state.ImageList[static_cast<size_t>(i)].CachedPicture;
+    if (!load) return nullptr;
+    return load(state.CurrentFile);
+}
+
 void LoadImageCatch(ViewerState& state, const LoadFn& load) {
     const int64_t current = state.CurrentIndex;
     // Indexes, not references: `load` may run for a while and the list is re-read each time.

@@ -29,7 +29,12 @@ int32_t HimetricToPixels(double himetric);
 
 using LoadFn = std::function<PicturePtr(const std::string& path)>;
 
-// The cache step: afterwards only entries `CurrentIndex` - 1 .. + 1 hold a CachedPicture
+// The picture an open shows for the current entry: its cached picture (the same object),
+// or a fresh decode that is not stored in the entry when `RestartLoad` asks for one or the
+// entry holds none.
+PicturePtr PictureForOpen(const ViewerState& state, bool RestartLoad, const LoadFn& load);
+
+// The cache step, run after an open unless it was asked for with `NoCache`: afterwards only entries `CurrentIndex` - 1 .. + 1 hold a CachedPicture
 // (no wrap-around). A neighbour without one is decoded through `load`; a failed decode
 // leaves none and is retried by the next step. The current entry without one adopts the
 // picture on display (`CurrentPicture` while `ImageShown` and `CurrentFile` is that entry)

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/browse/load_policy.h"
+#include "fakes/fake_picture_loader.h"
+#include "fakes/memory_file_system.h"
+
+namespace lumvex {
+namespace {
+
+using test::FakePictureLoader;
+using test::MakePicture;
+using test::MemoryFileSystem;
+using namespace std::string_literals;
+
+const std::string kPng = "\x89PNG\r\n\x1a\n";
+const std::string kWmf = "\xD7\xCD\xC6\x9A\0\0";
+const std::string kEmf = std::string("\x01\0\0\0\x6C\0\0\0", 8);
+
+TEST(LoadImageFile, RouteFollowsTheKindByContent) {
+    struct {
+        const char* name;
+        std::string bytes;
+        bool gdiPlusDecodes, loaderDecodes;
+        bool gdiPlusTried, loaderTried, loaded;
+        ImageKind kind;
+    } cases[] = {
+        {"a.png", kPng, true, true, true, false, true, ImageKind::PNG},
+        {"named.wmf", kPng, true, false, true, false, true, ImageKind::PNG},  // the name does not route
+        {"m.wmf", kWmf, true, true, false, true, true, ImageKind::WMF},        // GDI+ never touches metafiles
+        {"m.dat", kEmf, true, true, false, true, true, ImageKind::EMF},
+        {"c.cur", "\0\0\2\0"s, false, true, true, true, true, ImageKind::CUR},  // fallback
+        {"x.bin", "junk", false, true, true, true, true, ImageKind::Unknown},  // Unknown still tries both
+        {"bad.jpg", "\xFF\xD8\xFF", false, false, true, true, false, ImageKind::JPEG},
+        {"gone.png", "", false, false, true, true, false, ImageKind::Unknown},
+    };
+    for (auto& c : cases) {
+        MemoryFileSystem fs;
+        FakePictureLoader loader;
+        std::string path = std::string("C:\\p\\") + c.name;
+        if (std::string(c.name) != "gone.png") fs.addFile(path, c.bytes);
+        if (c.gdiPlusDecodes) loader.acceptGdiPlus(path);
+        if (c.loaderDecodes) loader.acceptPictureLoader(path);
+        ViewerState s;
+        s.LastLoadKind = -1;
+        PicturePtr p = LoadImageFile(s, fs, loader, path);
+        EXPECT_EQ(p != nullptr, c.loaded) << c.name;
+        EXPECT_EQ(!loader.gdiPlusCalls.empty(), c.gdiPlusTried) << c.name;
+        EXPECT_EQ(!loader.pictureLoaderCalls.empty(), c.loaderTried) << c.name;
+        EXPECT_LE(loader.gdiPlusCalls.size() + loader.pictureLoaderCalls.size(), 2u) << c.name;
+        EXPECT_EQ(s.LastLoadKind, static_cast<int32_t>(c.kind)) << c.name;
+    }
+}
+
+TEST(LoadImageFile, HimetricToPixelsAt96Dpi) {
+    struct {
+        double himetric;
+        int32_t px;
+    } cases[] = {
+        {0, 0},          {13, 0},          {14, 1},          {2540, 96},  // one inch
+        {26458, 1000},   {105833, 4000},   {-13, 0},         {std::numeric_limits<int32_t>::max(), 81164654},
+        {1e300, INT32_MAX}, {-1e300, INT32_MIN}, {std::nan(""), 0},
+    };
+    for (auto& c : cases) EXPECT_EQ(HimetricToPixels(c.himetric), c.px) << c.himetric;
+}
+
+// A browse list of `n` entries named 0.jpg ... with a loader that decodes every one and
+// remembers the order of its calls.
+struct CacheWorld {
+    explicit CacheWorld(int n) {
+        for (int i = 0; i < n; ++i) s.ImageList.push_back({"C:\\p\\" + std::to_string(i) + ".jpg", nullptr});
+        s.ImageCount = n;
+    }
+    // What the open pipeline leaves before its cache step after showing entry `i`.
+    void show(int i) {
+        s.CurrentIndex = i;
+        s.CurrentFile = s.ImageList[static_cast<size_t>(i)].Path;
+        s.CurrentPicture = PictureForOpen(s, false, load);
+        s.ImageShown = s.CurrentPicture != nullptr;
+        LoadImageCatch(s, load);
+    }
+    std::set<int> cached() const {
+        std::set<int> out;
+        for (size_t i = 0; i < s.ImageList.size(); ++i)
+            if (s.ImageList[i].CachedPicture) out.insert(static_cast<int>(i));
+        return out;
+    }
+    ViewerState s;
+    std::vector<std::string> loads;
+    std::set<std::string> broken;
+    LoadFn load = [this](const std::string& path) -> PicturePtr {
+        loads.push_back(path);
+        return broken.count(path) ? nullptr : MakePicture();
+    };
+};
+
+TEST(LoadImageCatch, OnlyTheCurrentEntryAndItsNeighboursHoldPictures) {
+    struct {
+        int count, at;
+        std::set<int> cached;
+    } cases[] = {
+        {1, 0, {0}}, {2, 1, {0, 1}}, {8, 0, {0, 1}}, {8, 7, {6, 7}}, {8, 4, {3, 4, 5}},
+    };
+    for (auto& c : cases) {
+        CacheWorld w(c.count);
+        w.show(c.at);
+        EXPECT_EQ(w.cached(), c.cached) << c.count << " entries at " << c.at;
+    }
+}
+
+TEST(LoadImageCatch, WalkingAndJumpingKeepsAtMostThreeAndDecodesEachFileOnce) {
+    CacheWorld w(15);
+    for (int i = 0; i <= 10; ++i) {
+        w.show(i);
+        EXPECT_LE(w.cached().size(), 3u) << i;
+    }
+    // Walking forward, each file was decoded exactly once: the shown one was adopted.
+    EXPECT_EQ(w.loads.size(), 12u);
+    std::set<std::string> distinct(w.loads.begin(), w.loads.end());
+    EXPECT_EQ(distinct.size(), w.loads.size());
+
+    PicturePtr beforeJump9 = w.s.ImageList[9].CachedPicture;
+    w.loads.clear();
+    w.show(3);
+    EXPECT_EQ(w.cached(), (std::set<int>{2, 3, 4}));
+    EXPECT_EQ(w.loads, (std::vector<std::string>{"C:\\p\\3.jpg", "C:\\p\\2.jpg", "C:\\p\\4.jpg"}));
+    EXPECT_EQ(w.s.ImageList[3].CachedPicture, w.s.CurrentPicture);  // shared, not decoded twice
+    EXPECT_EQ(beforeJump9.use_count(), 1);                            // released by the list
+}
+
+TEST(LoadImageCatch, ReloadKeepsTheCacheAsItWas) {
+    CacheWorld w(5);
+    w.show(2);
+    PicturePtr cached = w.s.ImageList[2].CachedPicture;
+    w.loads.clear();
+    w.s.CurrentPicture = PictureForOpen(w.s, true, w.load);  // reload decodes afresh
+    LoadImageCatch(w.s, w.load);
+    EXPECT_EQ(w.loads, std::vector<std::string>{"C:\\p\\2.jpg"});
+    EXPECT_NE(w.s.CurrentPicture, cached);
+    EXPECT_EQ(w.s.ImageList[2].CachedPicture, cached);
+}
+
+TEST(LoadImageCatch, FailedEntriesHoldNothingAndAreTriedAgain) {
+    CacheWorld w(4);
+    w.broken = {"C:\\p\\1.jpg", "C:\\p\\2.jpg"};
+    w.show(1);  // the shown file itself fails
+    EXPECT_FALSE(w.s.ImageShown);
+    EXPECT_EQ(w.cached(), (std::set<int>{0}));
+    w.broken.clear();
+    w.loads.clear();
+    LoadImageCatch(w.s, w.load);
+    EXPECT_EQ(w.cached(), (std::set<int>{0, 1, 2}));
+    EXPECT_EQ(w.loads, (std::vector<std::string>{"C:\\p\\1.jpg", "C:\\p\\2.jpg"}));
+}
+
+TEST(LoadImageCatch, AdoptsOnlyThePictureOfTheCurrentFile) {
+    CacheWorld w(3);
+    w.s.CurrentIndex = 1;
+    w.s.CurrentFile = "c:\\P\\1.JPG";  // same file, other spelling
+    w.s.CurrentPicture = MakePicture();
+    w.s.ImageShown = true;
+    LoadImageCatch(w.s, w.load);
+    EXPECT_EQ(w.s.ImageList[1].CachedPicture, w.s.CurrentPicture);
+
+    CacheWorld stale(3);
+    stale.s.CurrentIndex = 1;
+    stale.s.CurrentFile = "C:\\p\\elsewhere.jpg";
+    stale.s.CurrentPicture = MakePicture();
+    stale.s.ImageShown = true;
+    LoadImageCatch(stale.s, stale.load);
+    EXPECT_NE(stale.s.ImageList[1].CachedPicture, stale.s.CurrentPicture);
+    EXPECT_NE(stale.s.ImageList[1].CachedPicture, nullptr);
+}
+
+TEST(LoadImageCatch, ListChangedByADecodeIsNotWrittenPast) {
+    CacheWorld w(6);
+    w.s.CurrentIndex = 2;
+    int calls = 0;
+    LoadFn shrinking = [&](const std::string&) -> PicturePtr {
+        if (++calls == 1) {
+            w.s.ImageList.resize(1);  // what a nested open could leave behind
+            w.s.ImageCount = 1;
+        }
+        return MakePicture();
+    };
+    LoadImageCatch(w.s, shrinking);
+    ASSERT_EQ(w.s.ImageList.size(), 1u);  // the decode was for an entry no longer there
+    EXPECT_EQ(w.s.ImageList[0].CachedPicture, nullptr);
+
+    CacheWorld inconsistent(3);
+    inconsistent.s.ImageCount = 10;
+    inconsistent.s.CurrentIndex = 9;
+    LoadImageCatch(inconsistent.s, inconsistent.load);
+    EXPECT_TRUE(inconsistent.cached().empty());
+    EXPECT_EQ(PictureForOpen(inconsistent.s, false, nullptr), nullptr);
+}
+
+}  // namespace
+}  // namespace lumvex
