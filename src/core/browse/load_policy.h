@@ -12,8 +12,8 @@
 namespace lumvex {
 
 enum class LoaderRoute {
-    PictureLoaderOnly,           // metafiles: GDI+ would rasterise them
-    GdiPlusThenPictureLoader,    // everything else, Unknown included
+    PictureLoaderOnly,         // metafiles stay metafiles, scalable without a raster
+    GdiPlusThenPictureLoader,  // everything else, Unknown included
 };
 
 LoaderRoute ChooseLoaderRoute(ImageKind kind);
@@ -34,13 +34,13 @@ using LoadFn = std::function<PicturePtr(const std::string& path)>;
 // entry holds none.
 PicturePtr PictureForOpen(const ViewerState& state, bool RestartLoad, const LoadFn& load);
 
-// The cache step, run after an open unless it was asked for with `NoCache`: afterwards only entries `CurrentIndex` - 1 .. + 1 hold a CachedPicture
-// (no wrap-around). A neighbour without one is decoded through `load`; a failed decode
-// leaves none and is retried by the next step. The current entry without one adopts the
-// picture on display (`CurrentPicture` while `ImageShown` and `CurrentFile` is that entry)
-// rather than decoding the same file a second time; only when nothing is shown is it
-// decoded. An entry that already holds a picture keeps it, so a reload leaves the cache
-// as it was.
+// The cache step, run after an open unless it was asked for with `NoCache`: afterwards
+// only entries `CurrentIndex` - 1 .. + 1 hold a CachedPicture (no wrap-around). A
+// neighbour without one is decoded through `load`; a failed decode leaves none and is
+// retried by the next step. The current entry without one adopts the picture on display
+// (`CurrentPicture` while `ImageShown` and `CurrentFile` is that entry) rather than
+// decoding the same file a second time; only when nothing is shown is it decoded. An entry
+// that already holds a picture keeps it, so a reload leaves the cache as it was.
 void LoadImageCatch(ViewerState& state, const LoadFn& load);
 void LoadImageCatch(ViewerState& state, const FileSystem& fs, PictureLoader& loader);
 
