@@ -1,0 +1,423 @@
+#include "driver/driver.h"
+
+#include <cstdio>
+
+namespace lumvex::e2e {
+
+double NowMs() {
+    static const LARGE_INTEGER freq = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER c;
+    QueryPerformanceCounter(&c);
+    return 1000.0 * double(c.QuadPart) / double(freq.QuadPart);
+}
+
+bool WaitUntil(const std::function<bool()>& pred, int timeoutMs, int pollMs) {
+    const double end = NowMs() + timeoutMs;
+    for (;;) {
+        if (pred()) return true;
+        if (NowMs() > end) return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(pollMs), QS_ALLINPUT);
+        MSG m;
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+    }
+}
+
+std::wstring W(const std::string& s) {
+    if (s.empty()) return {};
+    int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), int(s.size()), nullptr, 0);
+    std::wstring w(size_t(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, s.data(), int(s.size()), w.data(), n);
+    return w;
+}
+
+std::string U8(const std::wstring& w) {
+    if (w.empty()) return {};
+    int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), nullptr, 0, nullptr, nullptr);
+    std::string s(size_t(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), s.data(), n, nullptr, nullptr);
+    return s;
+}
+
+std::wstring DriverFolder() {
+    wchar_t p[MAX_PATH] = L"";
+    GetModuleFileNameW(nullptr, p, MAX_PATH);
+    std::wstring s = p;
+    return s.substr(0, s.rfind(L'\\'));
+}
+
+std::wstring ViewerExePath() {
+    // build/<tree>/tests/e2e/lumvex_e2e.exe -> build/<tree>/src/win32/lumvex.exe
+    std::wstring d = DriverFolder();
+    std::wstring root = d.substr(0, d.rfind(L'\\'));
+    root = root.substr(0, root.rfind(L'\\'));
+    return root + L"\\src\\win32\\lumvex.exe";
+}
+
+std::wstring DataFolder() {
+    wchar_t p[MAX_PATH] = L"";
+    SHGetSpecialFolderPathW(nullptr, p, CSIDL_APPDATA, TRUE);
+    return std::wstring(p) + L"\\Lumvex";
+}
+
+std::wstring SettingsPath() { return DataFolder() + L"\\Set.ini"; }
+
+void RemoveTree(const std::wstring& path) {
+    WIN32_FIND_DATAW fd;
+    HANDLE h = FindFirstFileW((path + L"\\*").c_str(), &fd);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            std::wstring name = fd.cFileName;
+            if (name == L"." || name == L"..") continue;
+            std::wstring full = path + L"\\" + name;
+            SetFileAttributesW(full.c_str(), FILE_ATTRIBUTE_NORMAL);
+            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveTree(full);
+            else DeleteFileW(full.c_str());
+        } while (FindNextFileW(h, &fd));
+        FindClose(h);
+    }
+    RemoveDirectoryW(path.c_str());
+}
+
+void ResetDataFolder() { RemoveTree(DataFolder()); }
+
+void WriteSettings(std::initializer_list<IniValue> values) {
+    ResetDataFolder();
+    CreateDirectoryW(DataFolder().c_str(), nullptr);
+    HANDLE f = CreateFileW(SettingsPath().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    const unsigned char bom[2] = {0xFF, 0xFE};
+    DWORD w = 0;
+    WriteFile(f, bom, 2, &w, nullptr);
+    CloseHandle(f);
+    WritePrivateProfileStringW(L"Install", L"Installed", L"1", SettingsPath().c_str());
+    for (const IniValue& v : values)
+        WritePrivateProfileStringW(W(v.section).c_str(), W(v.key).c_str(), W(v.value).c_str(), SettingsPath().c_str());
+}
+
+std::string ReadSetting(const std::string& section, const std::string& key) {
+    wchar_t buf[4096] = L"";
+    GetPrivateProfileStringW(W(section).c_str(), W(key).c_str(), L"<missing>", buf, 4096, SettingsPath().c_str());
+    return U8(buf);
+}
+
+std::string ReadFileBytes(const std::wstring& path) {
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return {};
+    std::string out;
+    char buf[65536];
+    DWORD got = 0;
+    while (ReadFile(f, buf, sizeof buf, &got, nullptr) && got) out.append(buf, got);
+    CloseHandle(f);
+    return out;
+}
+
+std::wstring ClassOf(HWND h) {
+    wchar_t b[256] = L"";
+    GetClassNameW(h, b, 256);
+    return b;
+}
+
+std::wstring TextOf(HWND h) {
+    DWORD_PTR len = 0;
+    if (!SendMessageTimeoutW(h, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 3000, &len)) return L"<timeout>";
+    std::wstring s(len + 1, L'\0');
+    DWORD_PTR got = 0;
+    SendMessageTimeoutW(h, WM_GETTEXT, len + 1, reinterpret_cast<LPARAM>(s.data()), SMTO_ABORTIFHUNG, 3000, &got);
+    s.resize(got);
+    return s;
+}
+
+DWORD PidOf(HWND h) {
+    DWORD p = 0;
+    GetWindowThreadProcessId(h, &p);
+    return p;
+}
+
+std::vector<HWND> Descendants(HWND parent) {
+    std::vector<HWND> v;
+    EnumChildWindows(
+        parent,
+        [](HWND h, LPARAM lp) -> BOOL {
+            reinterpret_cast<std::vector<HWND>*>(lp)->push_back(h);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&v));
+    return v;
+}
+
+HWND ChildById(HWND parent, int id) {
+    for (HWND h : Descendants(parent))
+        if (GetDlgCtrlID(h) == id) return h;
+    return nullptr;
+}
+
+HWND FindTopLevel(DWORD pid, const wchar_t* cls, const wchar_t* caption) {
+    struct Ctx {
+        DWORD pid;
+        const wchar_t* cls;
+        const wchar_t* caption;
+        HWND found;
+    } c{pid, cls, caption, nullptr};
+    EnumWindows(
+        [](HWND h, LPARAM lp) -> BOOL {
+            auto* c = reinterpret_cast<Ctx*>(lp);
+            if (PidOf(h) != c->pid || !IsWindowVisible(h)) return TRUE;
+            if (c->cls && ClassOf(h) != c->cls) return TRUE;
+            if (c->caption && TextOf(h) != c->caption) return TRUE;
+            c->found = h;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&c));
+    return c.found;
+}
+
+RECT WindowRectOf(HWND h) {
+    RECT r{};
+    GetWindowRect(h, &r);
+    return r;
+}
+
+RECT ClientRectOnScreen(HWND h) {
+    RECT r{};
+    GetClientRect(h, &r);
+    MapWindowPoints(h, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+Viewer::~Viewer() {
+    if (pi_.hProcess) Close();
+}
+
+bool Viewer::Start(const std::wstring& args, int timeoutMs) {
+    std::wstring cl = L"\"" + ViewerExePath() + L"\"";
+    if (!args.empty()) cl += L" " + args;
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    if (!CreateProcessW(nullptr, cl.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi_)) return false;
+    WaitForInputIdle(pi_.hProcess, static_cast<DWORD>(timeoutMs));
+    return WaitUntil(
+        [&] {
+            if (!main_) main_ = FindTopLevel(pi_.dwProcessId, L"LumvexMain");
+            return main_ && TextOf(main_).rfind(L"Lumvex", 0) == 0;
+        },
+        timeoutMs);
+}
+
+bool Viewer::Running() const { return pi_.hProcess && WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT; }
+
+bool Viewer::WaitExit(int timeoutMs) {
+    return pi_.hProcess && WaitForSingleObject(pi_.hProcess, static_cast<DWORD>(timeoutMs)) == WAIT_OBJECT_0;
+}
+
+DWORD Viewer::Close(int timeoutMs) {
+    DWORD code = 0;
+    if (!pi_.hProcess) return code;
+    if (Running()) {
+        if (main_) PostMessageW(main_, WM_CLOSE, 0, 0);
+        if (!WaitExit(timeoutMs)) TerminateProcess(pi_.hProcess, 99);
+        WaitForSingleObject(pi_.hProcess, 5000);
+    }
+    GetExitCodeProcess(pi_.hProcess, &code);
+    CloseHandle(pi_.hProcess);
+    CloseHandle(pi_.hThread);
+    pi_ = {};
+    main_ = nullptr;
+    return code;
+}
+
+HWND Viewer::Panel(int i) const { return ChildById(main_, 1000 + i); }
+std::wstring Viewer::Title() const { return TextOf(main_); }
+void Viewer::PostCommand(int id) const { PostMessageW(main_, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+void Viewer::PostSysCommand(WPARAM id) const { PostMessageW(main_, WM_SYSCOMMAND, id, 0); }
+
+namespace {
+LPARAM KeyLParam(UINT vk, bool up) {
+    UINT sc = MapVirtualKeyW(vk, MAPVK_VK_TO_VSC);
+    LPARAM lp = 1 | (LPARAM(sc) << 16);
+    if (up) lp |= (LPARAM(1) << 30) | (LPARAM(1) << 31);
+    return lp;
+}
+bool IsExtendedKey(WORD vk) {
+    switch (vk) {
+        case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: case VK_PRIOR: case VK_NEXT:
+        case VK_HOME: case VK_END: case VK_INSERT: case VK_DELETE: case VK_DIVIDE: return true;
+        default: return false;
+    }
+}
+INPUT KeyInput(WORD vk, bool up) {
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = vk;
+    in.ki.wScan = WORD(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+    in.ki.dwFlags = (up ? KEYEVENTF_KEYUP : 0) | (IsExtendedKey(vk) ? KEYEVENTF_EXTENDEDKEY : 0);
+    return in;
+}
+INPUT MouseInput(DWORD flags, LONG x = 0, LONG y = 0, DWORD data = 0) {
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = flags;
+    in.mi.dx = x;
+    in.mi.dy = y;
+    in.mi.mouseData = data;
+    return in;
+}
+UINT SendMouseMove(POINT p) {
+    int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
+    INPUT in = MouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, (p.x * 65535 + cx / 2) / (cx - 1),
+                          (p.y * 65535 + cy / 2) / (cy - 1));
+    return SendInput(1, &in, sizeof in);
+}
+}  // namespace
+
+void PostKey(HWND h, UINT vk) {
+    PostMessageW(h, WM_KEYDOWN, vk, KeyLParam(vk, false));
+    PostMessageW(h, WM_KEYUP, vk, KeyLParam(vk, true));
+}
+
+bool Foreground(HWND h, int timeoutMs) {
+    return WaitUntil(
+        [&] {
+            if (GetForegroundWindow() == h) return true;
+            SetForegroundWindow(h);
+            return false;
+        },
+        timeoutMs, 20);
+}
+
+UINT SendChord(std::initializer_list<WORD> keys) {
+    std::vector<INPUT> v;
+    for (WORD k : keys) v.push_back(KeyInput(k, false));
+    for (auto it = keys.end(); it != keys.begin();) v.push_back(KeyInput(*--it, true));
+    return SendInput(UINT(v.size()), v.data(), sizeof(INPUT));
+}
+
+bool MoveMouseTo(POINT p, int timeoutMs) {
+    // An absolute move to where the cursor already is gets dropped: step beside it first.
+    SendMouseMove({p.x + 2, p.y + 2});
+    SendMouseMove(p);
+    return WaitUntil(
+        [&] {
+            POINT c;
+            GetCursorPos(&c);
+            return c.x == p.x && c.y == p.y;
+        },
+        timeoutMs);
+}
+
+UINT SendMouseButton(DWORD downFlag, DWORD upFlag) {
+    INPUT v[2] = {MouseInput(downFlag), MouseInput(upFlag)};
+    return SendInput(2, v, sizeof(INPUT));
+}
+
+void SendMouseDown(DWORD flag) {
+    INPUT in = MouseInput(flag);
+    SendInput(1, &in, sizeof in);
+}
+
+void SendMouseUp(DWORD flag) { SendMouseDown(flag); }
+
+bool DropFiles(HWND target, const std::vector<std::wstring>& files, POINT clientPt) {
+    std::wstring list;
+    for (const auto& f : files) {
+        list += f;
+        list += L'\0';
+    }
+    list += L'\0';
+    size_t bytes = sizeof(DROPFILES) + list.size() * sizeof(wchar_t);
+    std::vector<char> buf(bytes, 0);
+    auto* df = reinterpret_cast<DROPFILES*>(buf.data());
+    df->pFiles = sizeof(DROPFILES);
+    df->pt = clientPt;
+    df->fWide = TRUE;
+    memcpy(buf.data() + sizeof(DROPFILES), list.data(), list.size() * sizeof(wchar_t));
+    HANDLE proc = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, PidOf(target));
+    if (!proc) return false;
+    void* remote = VirtualAllocEx(proc, nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    bool ok = remote && WriteProcessMemory(proc, remote, buf.data(), bytes, nullptr);
+    CloseHandle(proc);  // the block stays in the viewer: DragFinish cannot free it there
+    return ok && PostMessageW(target, WM_DROPFILES, reinterpret_cast<WPARAM>(remote), 0);
+}
+
+MenuProbe::~MenuProbe() {
+    if (hook_) UnhookWindowsHookEx(hook_);
+    if (shared_) UnmapViewOfFile(shared_);
+    if (map_) CloseHandle(map_);
+}
+
+bool MenuProbe::Attach(HWND w) {
+    if (!dll_) dll_ = LoadLibraryW((DriverFolder() + L"\\lvprobe.dll").c_str());
+    if (!dll_) return false;
+    auto proc = reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(dll_, "LumvexProbeHook")));
+    if (!map_) {
+        wchar_t name[64];
+        swprintf(name, 64, L"Local\\LumvexProbe.%lu", GetCurrentProcessId());
+        map_ = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 1 << 17, name);
+        shared_ = map_ ? static_cast<LONG*>(MapViewOfFile(map_, FILE_MAP_ALL_ACCESS, 0, 0, 0)) : nullptr;
+    }
+    if (!hook_) hook_ = SetWindowsHookExW(WH_GETMESSAGE, proc, dll_, GetWindowThreadProcessId(w, nullptr));
+    return hook_ && shared_;
+}
+
+std::wstring MenuProbe::Dump(HWND w, LPARAM what) {
+    if (!shared_) return L"<not attached>";
+    static const UINT msg = RegisterWindowMessageW(L"LUMVEX_PROBE");
+    LONG seq = shared_[0];
+    PostMessageW(w, msg, GetCurrentProcessId(), what);
+    if (!WaitUntil([&] { return shared_[0] != seq; }, 5000, 5)) return L"<timeout>";
+    return reinterpret_cast<const wchar_t*>(shared_ + 2);
+}
+
+std::wstring MenuProbe::MenuBar(HWND w) { return Dump(w, 0); }
+std::wstring MenuProbe::SystemMenu(HWND w) { return Dump(w, 1); }
+std::wstring MenuProbe::PopupMenu(HWND w, HWND popup) { return Dump(w, reinterpret_cast<LPARAM>(popup)); }
+
+std::wstring MenuProbe::Line(const std::wstring& dump, unsigned id) {
+    const std::wstring key = L":id=" + std::to_wstring(id);
+    size_t pos = 0;
+    while ((pos = dump.find(key, pos)) != std::wstring::npos) {
+        size_t end = pos + key.size();
+        if (end < dump.size() && (dump[end] == L' ' || dump[end] == L'|')) {
+            size_t bol = dump.rfind(L'\n', pos);
+            bol = bol == std::wstring::npos ? 0 : bol + 1;
+            size_t eol = dump.find(L'\n', pos);
+            return dump.substr(bol, eol == std::wstring::npos ? std::wstring::npos : eol - bol);
+        }
+        pos = end;
+    }
+    return L"";
+}
+
+bool SaveScreenBmp(const std::wstring& path, RECT r) {
+    if (r.right <= r.left) r = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bmp = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY | CAPTUREBLT);
+    SelectObject(mem, old);
+    const DWORD stride = DWORD((w * 3 + 3) & ~3), size = stride * DWORD(h);
+    BITMAPFILEHEADER fh{0x4D42, DWORD(sizeof fh + sizeof(BITMAPINFOHEADER) + size), 0, 0,
+                        DWORD(sizeof fh + sizeof(BITMAPINFOHEADER))};
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    bool ok = f != INVALID_HANDLE_VALUE && bits;
+    if (ok) {
+        DWORD wr;
+        WriteFile(f, &fh, sizeof fh, &wr, nullptr);
+        WriteFile(f, &bi.bmiHeader, sizeof(BITMAPINFOHEADER), &wr, nullptr);
+        WriteFile(f, bits, size, &wr, nullptr);
+    }
+    if (f != INVALID_HANDLE_VALUE) CloseHandle(f);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+    return ok;
+}
+
+}  // namespace lumvex::e2e

@@ -1,0 +1,112 @@
+#pragma once
+// The e2e driver: starts the real lumvex.exe in the same Wine prefix and desktop, drives
+// it as a user does (commands, keys, wheel, mouse, drops) and reads back what a user sees
+// (window texts, rectangles, styles, menu states through the probe, files written).
+// Never sleeps for a fixed time: every wait polls a condition with a deadline.
+#include <windows.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace lumvex::e2e {
+
+double NowMs();
+// Polls `pred` until it holds or `timeoutMs` passes; keeps this thread's messages moving.
+bool WaitUntil(const std::function<bool()>& pred, int timeoutMs = 10000, int pollMs = 10);
+
+std::wstring W(const std::string& utf8);
+std::string U8(const std::wstring& wide);
+
+// ---- places ----
+std::wstring DriverFolder();               // the folder of this test program
+std::wstring ViewerExePath();              // the lumvex.exe of the same build
+std::wstring DataFolder();                 // %APPDATA%\Lumvex as the viewer sees it
+std::wstring SettingsPath();               // DataFolder() + \Set.ini
+void RemoveTree(const std::wstring& path);  // deletes a folder with everything in it
+// A fresh, empty data folder (the viewer then starts as on a first start).
+void ResetDataFolder();
+// A fresh data folder whose UTF-16 Set.ini holds Installed=1 and the given values
+// ({"Set", "ZoomType", "1"}, ...), so that a case can start in any configuration.
+struct IniValue {
+    std::string section, key, value;
+};
+void WriteSettings(std::initializer_list<IniValue> values);
+// A value of Set.ini as the profile routines read it; "<missing>" when absent.
+std::string ReadSetting(const std::string& section, const std::string& key);
+std::string ReadFileBytes(const std::wstring& path);
+
+// ---- windows ----
+std::wstring ClassOf(HWND h);
+std::wstring TextOf(HWND h);  // WM_GETTEXT, across processes
+DWORD PidOf(HWND h);
+std::vector<HWND> Descendants(HWND parent);
+HWND ChildById(HWND parent, int id);
+HWND FindTopLevel(DWORD pid, const wchar_t* cls, const wchar_t* caption = nullptr);
+RECT WindowRectOf(HWND h);
+RECT ClientRectOnScreen(HWND h);
+
+// ---- the viewer process ----
+class Viewer {
+public:
+    ~Viewer();
+    // Starts lumvex.exe with `args` (already quoted as needed) and waits until its main
+    // window is visible with the initial title set.
+    bool Start(const std::wstring& args = L"", int timeoutMs = 20000);
+    HWND Main() const { return main_; }
+    DWORD Pid() const { return pi_.dwProcessId; }
+    bool Running() const;
+    // WM_CLOSE and wait for the process to end; returns its exit code.
+    DWORD Close(int timeoutMs = 10000);
+    bool WaitExit(int timeoutMs = 10000);
+    HWND Panel(int i) const;  // status panel i
+    std::wstring Title() const;
+    void PostCommand(int id) const;
+    void PostSysCommand(WPARAM id) const;
+
+private:
+    PROCESS_INFORMATION pi_{};
+    HWND main_ = nullptr;
+};
+
+// ---- input ----
+void PostKey(HWND h, UINT vk);
+bool Foreground(HWND h, int timeoutMs = 5000);
+UINT SendChord(std::initializer_list<WORD> keys);
+bool MoveMouseTo(POINT screen, int timeoutMs = 3000);
+UINT SendMouseButton(DWORD downFlag, DWORD upFlag);
+void SendMouseDown(DWORD flag);
+void SendMouseUp(DWORD flag);
+// Opens `files` on `target` as a drop: the DROPFILES block is written into the viewer's
+// own memory, since a drop handle of this process means nothing there.
+bool DropFiles(HWND target, const std::vector<std::wstring>& files, POINT clientPt);
+
+// ---- menus, read in place by lvprobe.dll ----
+class MenuProbe {
+public:
+    ~MenuProbe();
+    bool Attach(HWND viewerWindow);
+    // One line per item: "pos:id=N[ separator][ checked][ grayed][ radio][ default]|caption".
+    std::wstring MenuBar(HWND w);
+    std::wstring SystemMenu(HWND w);
+    std::wstring PopupMenu(HWND viewerWindow, HWND popupWindow);
+    // The dump line of the item with command id `id`, or "" when absent.
+    static std::wstring Line(const std::wstring& dump, unsigned id);
+
+private:
+    std::wstring Dump(HWND w, LPARAM what);
+    HMODULE dll_ = nullptr;
+    HHOOK hook_ = nullptr;
+    HANDLE map_ = nullptr;
+    LONG* shared_ = nullptr;
+};
+
+// ---- pictures ----
+// Captures a screen rectangle (all of it when empty) into a 24-bit BMP file.
+bool SaveScreenBmp(const std::wstring& path, RECT r = {0, 0, 0, 0});
+
+}  // namespace lumvex::e2e

@@ -1,0 +1,78 @@
+// lvshot.exe — for a person on a machine without a screen: waits until the viewer's main
+// window is up and idle, then saves the whole (virtual) screen as a BMP file.
+//   lvshot.exe OUT.bmp [TIMEOUT_MS]
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+HWND FindViewer() {
+    HWND found = nullptr;
+    EnumWindows(
+        [](HWND h, LPARAM lp) -> BOOL {
+            wchar_t cls[64] = L"";
+            GetClassNameW(h, cls, 64);
+            if (IsWindowVisible(h) && wcscmp(cls, L"LumvexMain") == 0) {
+                *reinterpret_cast<HWND*>(lp) = h;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+bool SaveScreen(const wchar_t* path) {
+    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    HDC screen = GetDC(nullptr), mem = CreateCompatibleDC(screen);
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bmp = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    BitBlt(mem, 0, 0, w, h, screen, 0, 0, SRCCOPY | CAPTUREBLT);
+    SelectObject(mem, old);
+    const DWORD stride = DWORD((w * 3 + 3) & ~3), size = stride * DWORD(h);
+    BITMAPFILEHEADER fh{0x4D42, DWORD(sizeof fh + sizeof(BITMAPINFOHEADER) + size), 0, 0,
+                        DWORD(sizeof fh + sizeof(BITMAPINFOHEADER))};
+    HANDLE f = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    bool ok = f != INVALID_HANDLE_VALUE && bits;
+    if (ok) {
+        DWORD wr;
+        WriteFile(f, &fh, sizeof fh, &wr, nullptr);
+        WriteFile(f, &bi.bmiHeader, sizeof(BITMAPINFOHEADER), &wr, nullptr);
+        WriteFile(f, bits, size, &wr, nullptr);
+        CloseHandle(f);
+    }
+    DeleteObject(bmp);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+    return ok;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc < 2) {
+        fprintf(stderr, "usage: lvshot OUT.bmp [TIMEOUT_MS]\n");
+        return 2;
+    }
+    const DWORD timeout = argc > 2 ? DWORD(_wtoi(argv[2])) : 30000;
+    const ULONGLONG end = GetTickCount64() + timeout;
+    HWND viewer = nullptr;
+    while (!(viewer = FindViewer())) {
+        if (GetTickCount64() > end) return 1;
+        Sleep(50);
+    }
+    // Idle twice in a row: the open, its paint and the deferred neighbour loads are done.
+    for (int idle = 0; idle < 2 && GetTickCount64() < end;) {
+        DWORD_PTR r;
+        idle = SendMessageTimeoutW(viewer, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &r) ? idle + 1 : 0;
+        RedrawWindow(viewer, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        Sleep(100);
+    }
+    return SaveScreen(argv[1]) ? 0 : 1;
+}
