@@ -65,4 +65,15 @@ std::optional<uint64_t> Win32FileSystem::fileSize(const std::string& path) const
     return (uint64_t{d.nFileSizeHigh} << 32) | d.nFileSizeLow;
 }
 
+std::string Win32FileSystem::absolutePath(const std::string& path) const {
+    std::wstring w = Wide(path);
+    DWORD n = GetFullPathNameW(w.c_str(), 0, nullptr, nullptr);
+    if (!n) return path;
+    std::wstring out(n, L'\0');
+    n = GetFullPathNameW(w.c_str(), n, out.data(), nullptr);
+    if (!n || n >= out.size()) return path;
+    out.resize(n);
+    return Utf8(out);
+}
+
 }  // namespace lumvex::win

@@ -12,6 +12,7 @@ public:
     std::vector<std::byte> readPrefix(const std::string& path, size_t n) const override;
     std::vector<DirEntry> list(const std::string& pattern) const override;
     std::optional<uint64_t> fileSize(const std::string& path) const override;
+    std::string absolutePath(const std::string& path) const override;
 };
 
 }  // namespace lumvex::win

@@ -4,6 +4,8 @@
 
 #include "core/app/menu_tree.h"
 #include "core/app/viewer_app.h"
+#include "fakes/fake_clock.h"
+#include "fakes/fake_picture_loader.h"
 #include "fakes/memory_file_system.h"
 #include "fakes/memory_profile_store.h"
 #include "fakes/recording_main_view.h"
@@ -17,7 +19,9 @@ struct World {
     test::MemoryFileSystem fs;
     test::MemoryProfileStore ini;
     test::RecordingMainView view;
-    ViewerApp app{{view, fs, ini}};
+    test::FakePictureLoader loader;
+    test::FakeClock clock;
+    ViewerApp app{{view, fs, ini, loader, clock}};
     void start(const std::string& cmd = "") {
         app.Initialize({15, 15});
         app.Load(cmd);
@@ -27,18 +31,34 @@ struct World {
 TEST(ViewerApp, FirstStartPlacesDefaultWindowCentredAndTitles) {
     World w;
     w.start("  \"C:\\x y\\a.jpg\" ");
-    EXPECT_EQ(w.view.title, "Lumvex v1.0");
     EXPECT_TRUE(w.view.onTopMenuAdded);
     EXPECT_EQ(w.view.rect, (PixelRect{112, 109, 800, 550}));
     EXPECT_EQ(w.app.state().WindowCenterX, 512);
     EXPECT_EQ(w.app.state().WindowCenterY, 384);
     EXPECT_EQ(w.app.state().CommandLine, "C:\\x y\\a.jpg");
+    EXPECT_EQ(w.view.panels[5], "文件无效") << "a missing file ends in the failure display";
+    EXPECT_EQ(w.view.title, "Lumvex - a.jpg");
     EXPECT_EQ(w.view.background, 0x808080u);
-    EXPECT_TRUE(w.view.checked[MenuId::ZoomActual]);
-    EXPECT_FALSE(w.view.checked[MenuId::ZoomFit]);
+    EXPECT_TRUE(w.view.radio[MenuId::ZoomActual]);
+    EXPECT_FALSE(w.view.radio[MenuId::ZoomFit]);
     EXPECT_TRUE(w.view.checked[MenuId::FreeMove]);  // FreeMove defaults on
     EXPECT_FALSE(w.view.checked[MenuId::AutoSize]);
     EXPECT_EQ(w.view.layouts, 1);
+}
+
+TEST(ViewerApp, EmptyCommandLineKeepsTheVersionTitle) {
+    World w;
+    w.start("   ");
+    EXPECT_EQ(w.view.title, "Lumvex v1.0");
+    EXPECT_TRUE(w.view.shown);
+    EXPECT_TRUE(w.view.panels.empty());
+}
+
+TEST(ViewerApp, RelativeCommandLineIsMadeAbsolute) {
+    World w;
+    w.start("photo.jpg");
+    EXPECT_EQ(w.app.state().CommandLine, "C:\\work\\photo.jpg");
+    EXPECT_EQ(w.app.state().ListFolder, "C:\\work");
 }
 
 TEST(ViewerApp, SavedSettingsApplyAtStart) {
@@ -58,7 +78,7 @@ TEST(ViewerApp, SavedSettingsApplyAtStart) {
     EXPECT_TRUE(w.view.onTopChecked);
     EXPECT_TRUE(w.app.settings().AutoSize);  // toggled on, not off
     EXPECT_TRUE(w.view.checked[MenuId::AutoSize]);
-    EXPECT_TRUE(w.view.checked[MenuId::ZoomFit]);
+    EXPECT_TRUE(w.view.radio[MenuId::ZoomFit]);
     EXPECT_EQ(w.view.background, 0u);
 
     w.app.OnSystemCommand(kOnTopSystemCommand);

@@ -2,6 +2,7 @@
 
 #include "core/app/paths.h"
 #include "core/app/window_record.h"
+#include "core/browse/status_text.h"
 
 namespace lumvex {
 namespace {
@@ -25,22 +26,35 @@ void ViewerApp::Initialize(TwipsPerPixel tpp) {
 }
 
 std::string ViewerApp::WindowTitle() const {
-    return std::string(kAppTitle) + " v" + std::to_string(version_.major) + "." + std::to_string(version_.minor);
+    return lumvex::WindowTitle(state_.CurrentFile, version_.major, version_.minor);
 }
+
+void ViewerApp::SetWinTitle() { ports_.view.setTitle(WindowTitle()); }
 
 void ViewerApp::Load(const std::string& rawCommandLine) {
     Step([&] { InitBase(); });
     // Dropped files are accepted by the window itself from its creation on.
-    Step([&] { state_.CommandLine = CleanCommandLine(rawCommandLine); });
+    Step([&] {
+        state_.CommandLine = CleanCommandLine(rawCommandLine);
+        // A path typed relative to a console's folder has no folder part of its own; the
+        // browse list would be built from the wrong folder.
+        if (!state_.CommandLine.empty() && !IsAbsolutePath(state_.CommandLine))
+            state_.CommandLine = ports_.fs.absolutePath(state_.CommandLine);
+    });
     Step([&] { ResizeControl(); });
     Step([&] { ports_.view.show(); });
-    // Opening the command-line path and the association prompt join here once those exist.
+    Step([&] {
+        if (state_.CommandLine.empty()) return;
+        ShellOpenImage(state_.CommandLine, false, false, false);
+        ports_.view.processPendingEvents();
+    });
+    // The association prompt joins here with the association dialog.
 }
 
 void ViewerApp::InitBase() {
     MainView& v = ports_.view;
     const TwipsPerPixel tpp{state_.TwipsPerPixelX, state_.TwipsPerPixelY};
-    Step([&] { v.setTitle(WindowTitle()); });
+    Step([&] { SetWinTitle(); });
     Step([&] { v.addOnTopSystemMenu(); });
     Step([&] {
         InitialPlacement p = PlanInitialPlacement(settings_);
@@ -57,7 +71,7 @@ void ViewerApp::InitBase() {
         }
     });
     Step([&] { UpdateCenterPos(); });
-    Step([&] { SetZoomType(settings_.ZoomType); });
+    Step([&] { SelectZoomType(settings_.ZoomType); });
     Step([&] {
         if (settings_.AutoSize) ToggleAutoSize();
     });
@@ -86,12 +100,18 @@ void ViewerApp::QueryUnload() {
 }
 
 void ViewerApp::ResizeControl() {
-    ports_.view.placeStrips(ComputeMainLayout(ports_.view.clientSize(), {state_.TwipsPerPixelX, state_.TwipsPerPixelY}));
+    layout_ = ComputeMainLayout(ports_.view.clientSize(), Tpp());
+    ports_.view.placeStrips(layout_);
 }
 
 void ViewerApp::OnResize() {
     Step([&] { ResizeControl(); });
-    // Re-fitting or re-centring the picture joins here with the painting code.
+    Step([&] {
+        if (state_.AutoSizing) return;
+        if (settings_.ZoomType == 1) PaintImage(state_.CurrentPicture, settings_.ZoomType, false, false);
+        else ImageCenter();
+    });
+    Step([&] { SetMousePointer(); });
     Step([&] {
         if (!state_.AutoSizing) UpdateCenterPos();
     });
@@ -118,10 +138,16 @@ void ViewerApp::SetWinOnTop(bool on) {
     Step([&] { ports_.view.checkOnTopSystemMenu(on); });
 }
 
-void ViewerApp::SetZoomType(int32_t zoomType) {
-    settings_.ZoomType = zoomType == 0 ? 0 : 1;
-    ports_.view.setMenuChecked(MenuId::ZoomActual, settings_.ZoomType == 0);
-    ports_.view.setMenuChecked(MenuId::ZoomFit, settings_.ZoomType == 1);
+void ViewerApp::CheckZoomMenuItem(int32_t index) {
+    ports_.view.setMenuRadio(MenuId::ZoomActual, MenuId::ZoomFit, index == 0 ? MenuId::ZoomActual : MenuId::ZoomFit);
+}
+
+void ViewerApp::SelectZoomType(int32_t index) {
+    index = index == 0 ? 0 : 1;
+    Step([&] { CheckZoomMenuItem(index); });
+    // The toolbar's check frames for the two modes join here with the toolbar.
+    settings_.ZoomType = index;
+    if (state_.ImageShown) Step([&] { PaintImage(state_.CurrentPicture, settings_.ZoomType, settings_.AutoSize, false); });
 }
 
 void ViewerApp::ToggleAutoSize() {
@@ -139,8 +165,11 @@ void ViewerApp::ToggleFreeMove() {
 bool ViewerApp::OnCommand(MenuId id) {
     switch (id) {
         case MenuId::Exit: ports_.view.close(); return true;
-        case MenuId::ZoomActual: SetZoomType(0); return true;
-        case MenuId::ZoomFit: SetZoomType(1); return true;
+        case MenuId::ZoomActual: case MenuId::ZoomConActual: SelectZoomType(0); return true;
+        case MenuId::ZoomFit: case MenuId::ZoomConFit: SelectZoomType(1); return true;
+        case MenuId::ZoomIn: case MenuId::SizeConIn: ResizeImage(true); return true;
+        case MenuId::ZoomOut: case MenuId::SizeConOut: ResizeImage(false); return true;
+        case MenuId::ResOpen: ShellOpenImage(state_.CurrentFile, true, false, false); return true;
         case MenuId::AutoSize: ToggleAutoSize(); return true;
         case MenuId::FreeMove: ToggleFreeMove(); return true;
         default: return false;

@@ -1,14 +1,19 @@
 #pragma once
 // The application object: owns the one Settings and the one ViewerState and runs the
-// start-up and shutdown sequences and the window-level events against the ports.
+// start-up and shutdown sequences, the open pipeline, painting and the window-level
+// events against the ports.
+#include <cstdint>
 #include <string>
 
 #include "core/app/layout.h"
 #include "core/app/menu_tree.h"
 #include "core/app/viewer_state.h"
 #include "core/config/settings.h"
+#include "core/view/zoom.h"
+#include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/main_view.h"
+#include "platform/picture_loader.h"
 #include "platform/profile_store.h"
 
 namespace lumvex {
@@ -21,6 +26,8 @@ struct AppPorts {
     MainView& view;
     FileSystem& fs;
     ProfileStore& ini;
+    PictureLoader& loader;
+    Clock& clock;
 };
 
 class ViewerApp {
@@ -45,23 +52,45 @@ public:
     // A menu or accelerator command; false when it is not (yet) a command of the viewer.
     bool OnCommand(MenuId id);
 
+    // The one open pipeline: true when a picture was displayed.
+    bool ShellOpenImage(std::string strFileName, bool RestartLoad, bool NoCache, bool bChangeOpen);
     std::string WindowTitle() const;
+    void SetWinTitle();
     void SetWinOnTop(bool on);
+
+    // Zoom and painting.
+    double PaintImage(const PicturePtr& picture, int32_t zoomType, bool autoSize, bool measureTime);
+    void ResizeImage(bool bigger);
+    void SelectZoomType(int32_t index);
+    void ImageCenter();
+    void SetMousePointer();
+    // The image box as placed, in pixels relative to the viewing area.
+    const PixelRect& imageBox() const { return imageBox_; }
 
 private:
     void InitBase();
     void ResizeControl();
     void UpdateCenterPos();
-    void SetZoomType(int32_t zoomType);
+    void CheckZoomMenuItem(int32_t index);
     void ToggleAutoSize();
     void ToggleFreeMove();
+    void ShowOpenFailure(bool NoCache);
+    void PlaceImageBox(const TwipsRect& rect);
+    TwipsSize ViewAreaTwips() const;
+    TwipsSize ImageBoxTwips() const;
+    TwipsPerPixel Tpp() const { return {state_.TwipsPerPixelX, state_.TwipsPerPixelY}; }
 
     AppPorts ports_;
     ProgramVersion version_;
     Settings settings_;
     ViewerState state_;
+    MainLayoutPx layout_;
+    PixelRect imageBox_;
     bool autoSizeChecked_ = false;
     bool freeMoveChecked_ = false;
+    // Counts opens, so that work resumed after pending events were processed can tell
+    // that a nested open has replaced what it was about to show.
+    uint64_t openGeneration_ = 0;
 };
 
 }  // namespace lumvex

@@ -51,6 +51,8 @@ public:
         return f->second.bytes.size();
     }
 
+    std::string absolutePath(const std::string& path) const override { return currentFolder + "\\" + path; }
+
     void addDir(const std::string& path) { dirs_.insert(FoldCase(path)); }
     // Adds a file (and its folder); `path` keeps its spelling for listings.
     void addFile(const std::string& path, std::string bytes = {}) {
@@ -60,6 +62,7 @@ public:
     void removeFile(const std::string& path) { files_.erase(FoldCase(path)); }
 
     std::string appData = "C:\\Users\\me\\AppData\\Roaming";
+    std::string currentFolder = "C:\\work";
     bool failCreate = false;
     mutable int prefixReads = 0;
 

@@ -1,5 +1,6 @@
 #pragma once
 // A main window that records what the core asks of it.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -32,8 +33,32 @@ public:
     void setPanelText(int panel, const std::string& text) override { panels[panel] = text; }
     void setMenuChecked(MenuId id, bool c) override { checked[id] = c; }
     void setMenuEnabled(MenuId id, bool e) override { enabled[id] = e; }
+    void setMenuRadio(MenuId first, MenuId last, MenuId on) override {
+        for (int id = int(first); id <= int(last); ++id) radio[MenuId(id)] = MenuId(id) == on;
+    }
+    void showMessage(const std::string& text, MessageIcon) override { messages.push_back(text); }
+    void setImageBoxVisible(bool v) override { imageBoxVisible = v; }
+    void placeImageBox(const PixelRect& r) override { imageBox = r; }
+    void clearImageBox() override { boxPicture.reset(); stretched.reset(); }
+    void setImageBoxPicture(PicturePtr p) override { boxPicture = std::move(p); stretched.reset(); }
+    void drawImageStretched(const PicturePtr& p, const PixelRect& r) override {
+        stretched = p;
+        stretchedRect = r;
+        ++stretchedDraws;
+    }
+    void showPreview(PicturePtr p, const PixelRect&) override { preview = std::move(p); }
+    void hidePreview() override { preview.reset(); }
+    void setImageCursor(ImageCursor c) override { cursor = c; }
+    void showFileIcon(const std::string& path) override { iconPath = path; }
     void close() override { closed = true; }
-    void processPendingEvents() override { ++pendingEventRuns; }
+    void processPendingEvents() override {
+        ++pendingEventRuns;
+        if (onPendingEvents) {
+            auto f = std::move(onPendingEvents);  // runs once, like a queued event
+            onPendingEvents = nullptr;
+            f();
+        }
+    }
 
     std::string title;
     PixelRect rect{100, 100, 640, 480};
@@ -46,7 +71,15 @@ public:
     int layouts = 0, pendingEventRuns = 0;
     uint32_t background = 0xDEADBEEF;
     std::map<int, std::string> panels;
-    std::map<MenuId, bool> checked, enabled;
+    std::map<MenuId, bool> checked, enabled, radio;
+    std::vector<std::string> messages;
+    bool imageBoxVisible = false;
+    PixelRect imageBox, stretchedRect;
+    PicturePtr boxPicture, stretched, preview;
+    int stretchedDraws = 0;
+    ImageCursor cursor = ImageCursor::Default;
+    std::string iconPath;
+    std::function<void()> onPendingEvents;
     std::vector<std::string> log;
 };
 

@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include "core/app/viewer_app.h"
+#include "fakes/fake_clock.h"
+#include "fakes/fake_picture_loader.h"
+#include "fakes/memory_file_system.h"
+#include "fakes/memory_profile_store.h"
+#include "fakes/recording_main_view.h"
+
+namespace lumvex {
+namespace {
+
+constexpr double kHimetricPerPixel = 26.45836;
+int32_t Hm(int32_t px) { return int32_t(px * kHimetricPerPixel + 0.5); }
+
+const std::string kPng = "\x89PNG\r\n\x1a\n0000000000000000";
+const std::string kJpeg = "\xff\xd8\xff\xe0" "000000000000";
+const std::string kGif = "GIF89a0000000000";
+
+struct World {
+    test::MemoryFileSystem fs;
+    test::MemoryProfileStore ini;
+    test::RecordingMainView view;
+    test::FakePictureLoader loader;
+    test::FakeClock clock;
+    ViewerApp app{{view, fs, ini, loader, clock}};
+    ViewerState& st = app.state();
+
+    World() {
+        view.client = {784, 491};  // a 800 x 550 window at 96 dpi: the viewing area is 784 x 444
+        app.Initialize({15, 15});
+        app.Load("");
+    }
+    // A decodable picture file of w x h pixels.
+    void image(const std::string& path, int32_t w, int32_t h, const std::string& bytes = kPng) {
+        fs.addFile(path, bytes);
+        loader.acceptGdiPlus(path, MakePicture(Hm(w), Hm(h)));
+    }
+    bool open(const std::string& path, bool restart = false, bool noCache = false, bool change = false) {
+        return app.ShellOpenImage(path, restart, noCache, change);
+    }
+    int cached() const {
+        int n = 0;
+        for (auto& e : st.ImageList) n += e.CachedPicture != nullptr;
+        return n;
+    }
+    static PicturePtr MakePicture(int32_t w, int32_t h, bool handle = true) { return test::MakePicture(w, h, handle); }
+};
+
+TEST(OpenPipeline, OpensAFileOfAFolderAndFillsTitleAndPanels) {
+    World w;
+    w.image("C:\\pics\\a.png", 10, 10);
+    w.image("C:\\pics\\B.jpg", 4000, 3000, kJpeg);
+    w.image("C:\\pics\\c.png", 10, 10);
+    w.fs.addFile("C:\\pics\\notes.txt", "hello");
+    w.clock.step = 125;  // every reading advances the clock
+    ASSERT_TRUE(w.open("C:\\pics\\b.jpg"));
+    EXPECT_EQ(w.st.ImageCount, 3);
+    EXPECT_EQ(w.st.CurrentIndex, 1);
+    EXPECT_EQ(w.view.title, "Lumvex - b.jpg");
+    EXPECT_EQ(w.view.panels[0], "2/3");
+    EXPECT_EQ(w.view.panels[1], "100%");
+    EXPECT_EQ(w.view.panels[2], "4000x3000 JPEG");
+    EXPECT_EQ(w.view.panels[5], "载入于0.12 秒");  // 125 ms: 0.125 rounds to even
+    EXPECT_EQ(w.view.panels[3], "16 字节");
+    EXPECT_EQ(w.view.panels[4], "   C:\\pics\\b.jpg");
+    EXPECT_EQ(w.view.iconPath, "C:\\pics\\b.jpg");
+    EXPECT_TRUE(w.st.ImageShown);
+    EXPECT_TRUE(w.view.imageBoxVisible);
+    // Actual size: the picture itself is the box's background, centred (negative offsets).
+    EXPECT_EQ(w.view.boxPicture, w.st.CurrentPicture);
+    EXPECT_EQ(w.view.imageBox, (PixelRect{(784 - 4000) / 2, (444 - 3000) / 2, 4000, 3000}));
+    EXPECT_EQ(w.view.cursor, ImageCursor::Move);
+    // The current entry shares the shown picture; its neighbours are decoded.
+    EXPECT_EQ(w.st.ImageList[1].CachedPicture, w.st.CurrentPicture);
+    EXPECT_EQ(w.cached(), 3);
+}
+
+TEST(OpenPipeline, FitModeShrinksNeverEnlargesAndZoomStepsFromTheFit) {
+    World w;
+    w.app.SelectZoomType(1);
+    w.image("C:\\p\\wide.png", 4000, 1000);
+    w.image("C:\\p\\small.png", 100, 50);
+    ASSERT_TRUE(w.open("C:\\p\\wide.png"));
+    EXPECT_EQ(w.view.imageBox, (PixelRect{0, 124, 784, 196}));
+    EXPECT_EQ(w.view.panels[1], "19%");
+    EXPECT_EQ(w.st.ZoomStep, -5);
+    EXPECT_EQ(w.view.stretched, w.st.CurrentPicture);
+    EXPECT_EQ(w.view.preview, nullptr) << "the preview is gone once the drawing is done";
+    EXPECT_EQ(w.view.boxPicture, nullptr) << "a fitted display keeps only its own bitmap";
+    w.app.ResizeImage(true);
+    EXPECT_EQ(w.view.panels[1], "20%");
+    w.app.ResizeImage(false);
+    w.app.ResizeImage(false);
+    EXPECT_EQ(w.view.panels[1], "10%");
+    EXPECT_EQ(w.view.imageBox, (PixelRect{192, 172, 400, 100}));
+
+    ASSERT_TRUE(w.open("C:\\p\\small.png"));
+    EXPECT_EQ(w.view.imageBox, (PixelRect{342, 197, 100, 50}));
+    EXPECT_EQ(w.view.panels[1], "100%");
+}
+
+TEST(OpenPipeline, ZoomSequenceAndScreenCap) {
+    World w;
+    w.view.screen = {1920, 1080};
+    w.image("C:\\p\\a.png", 1000, 500);
+    ASSERT_TRUE(w.open("C:\\p\\a.png"));
+    std::vector<std::string> seen;
+    for (int i = 0; i < 7; ++i) {
+        w.app.ResizeImage(true);
+        seen.push_back(w.view.panels[1]);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"150%", "200%", "300%", "500%", "576%", "576%", "576%"}));
+    EXPECT_EQ(w.view.imageBox.width, 5760);
+    w.app.ResizeImage(false);
+    EXPECT_EQ(w.view.panels[1], "500%");
+    // Choosing a mode repaints from step 0.
+    w.app.OnCommand(MenuId::ZoomActual);
+    EXPECT_EQ(w.view.panels[1], "100%");
+    EXPECT_EQ(w.st.ZoomStep, 0);
+}
+
+TEST(OpenPipeline, FailureDisplayKeepsTheFileInTheList) {
+    World w;
+    w.image("C:\\p\\a.png", 10, 10);
+    w.fs.addFile("C:\\p\\broken.png", "junk");
+    w.image("C:\\p\\zero.png", 10, 0);  // a picture of no height: nothing to divide by
+    w.image("C:\\p\\nohandle.png", 10, 10);
+    w.loader.acceptGdiPlus("C:\\p\\nohandle.png", test::MakePicture(Hm(10), Hm(10), false));
+    ASSERT_TRUE(w.open("C:\\p\\a.png"));
+    for (const char* bad : {"C:\\p\\broken.png", "C:\\p\\zero.png", "C:\\p\\nohandle.png", "C:\\p\\gone.png"}) {
+        EXPECT_FALSE(w.open(bad)) << bad;
+        EXPECT_EQ(w.view.panels[5], "文件无效") << bad;
+        EXPECT_EQ(w.view.panels[1], "") << bad;
+        EXPECT_EQ(w.view.panels[2], "") << bad;
+        EXPECT_EQ(w.view.title, "Lumvex - " + std::string(bad).substr(5)) << bad;
+        EXPECT_FALSE(w.st.ImageShown);
+        EXPECT_EQ(w.st.CurrentPicture, nullptr);
+        EXPECT_FALSE(w.view.imageBoxVisible);
+        EXPECT_EQ(w.st.CurrentFile, bad);
+        EXPECT_EQ(w.st.ImageList[w.st.CurrentIndex].Path, bad);
+    }
+    EXPECT_EQ(w.view.panels[3], "未知大小");
+    EXPECT_EQ(w.st.ImageCount, 5);  // the missing file joined the list at its end
+    EXPECT_FALSE(w.open(""));
+}
+
+TEST(OpenPipeline, BrowseModes) {
+    World w;
+    w.image("C:\\a\\a.png", 1, 1);
+    w.image("C:\\a\\b.png", 1, 1);
+    w.image("C:\\a\\c.png", 1, 1);
+    w.image("C:\\d\\d.png", 1, 1);
+    w.fs.addFile("C:\\a\\y.dat", kPng);
+    w.loader.acceptGdiPlus("C:\\a\\y.dat");
+    w.fs.addDir("C:\\empty");
+
+    // Mode 0: a file outside the extensions joins at the end; another folder replaces the list.
+    ASSERT_TRUE(w.open("C:\\a\\y.dat"));
+    EXPECT_EQ(w.view.panels[0], "4/4");
+    EXPECT_EQ(w.view.panels[2], "100x100 PNG");
+    ASSERT_TRUE(w.open("C:\\d"));
+    EXPECT_EQ(w.st.CurrentFile, "C:\\d\\d.png");
+    EXPECT_EQ(w.view.panels[0], "1/1");
+    EXPECT_FALSE(w.open("C:\\empty")) << "a folder without images opens nothing";
+    EXPECT_EQ(w.st.CurrentFile, "C:\\d\\d.png");
+    EXPECT_EQ(w.st.ListFolder, "C:\\d");
+
+    // Mode 1: the list stays and a new file goes right after the current one.
+    World m;
+    m.app.settings().Browse = 1;
+    m.fs = w.fs;
+    m.loader = w.loader;
+    ASSERT_TRUE(m.open("C:\\a\\b.png"));
+    ASSERT_TRUE(m.open("C:\\d\\d.png"));
+    std::vector<std::string> paths;
+    for (auto& e : m.st.ImageList) paths.push_back(e.Path);
+    EXPECT_EQ(paths, (std::vector<std::string>{"C:\\a\\a.png", "C:\\a\\b.png", "C:\\d\\d.png", "C:\\a\\c.png"}));
+    EXPECT_EQ(m.view.panels[0], "3/4");
+    // A folder is refused with a message and the current image comes back.
+    ASSERT_TRUE(m.open("C:\\a"));
+    ASSERT_EQ(m.view.messages.size(), 1u);
+    EXPECT_EQ(m.view.messages[0], "该模式不支持添加目录，请切换至默认模式。");
+    EXPECT_EQ(m.st.CurrentFile, "C:\\d\\d.png");
+    EXPECT_EQ(m.st.ImageCount, 4);
+}
+
+TEST(OpenPipeline, DriveRootAndCaseInsensitivePaths) {
+    World w;
+    w.image("C:\\x.png", 1, 1);
+    w.fs.addDir("C:");
+    w.fs.addDir("C:\\");
+    ASSERT_TRUE(w.open("C:\\"));
+    EXPECT_EQ(w.st.ListFolder, "C:");
+    EXPECT_EQ(w.st.CurrentFile, "C:\\x.png");
+    ASSERT_TRUE(w.open("c:\\X.PNG"));
+    EXPECT_EQ(w.st.ImageCount, 1) << "one entry for both spellings";
+}
+
+TEST(OpenPipeline, ReloadDecodesAfreshAndKeepsTheCache) {
+    World w;
+    for (const char* p : {"C:\\p\\a.png", "C:\\p\\b.png"}) {
+        w.fs.addFile(p, kPng);
+        w.loader.acceptGdiPlus(p);  // a new picture object for every decode
+    }
+    ASSERT_TRUE(w.open("C:\\p\\a.png"));
+    const PicturePtr cachedB = w.st.ImageList[1].CachedPicture;
+    const size_t calls = w.loader.gdiPlusCalls.size();
+    ASSERT_TRUE(w.app.OnCommand(MenuId::ResOpen));
+    EXPECT_EQ(w.loader.gdiPlusCalls.size(), calls + 1);
+    EXPECT_EQ(w.st.ImageList[1].CachedPicture, cachedB);
+    EXPECT_NE(w.st.CurrentPicture, w.st.ImageList[0].CachedPicture) << "the fresh picture is not stored";
+}
+
+TEST(OpenPipeline, NestedOpenDuringPendingEventsLeavesAConsistentState) {
+    World w;
+    w.app.SelectZoomType(1);
+    for (const char* p : {"C:\\p\\1.png", "C:\\p\\2.png", "C:\\p\\3.png", "C:\\p\\4.png", "C:\\p\\5.png"})
+        w.image(p, 2000, 2000);
+    // While the first open shows its preview, the user already asks for the last image.
+    w.view.onPendingEvents = [&] { w.open("C:\\p\\5.png"); };
+    EXPECT_TRUE(w.open("C:\\p\\1.png"));
+    EXPECT_EQ(w.st.CurrentFile, "C:\\p\\5.png");
+    EXPECT_EQ(w.view.title, "Lumvex - 5.png");
+    EXPECT_EQ(w.view.panels[0], "5/5");
+    EXPECT_EQ(w.st.CurrentPicture, w.st.ImageList[4].CachedPicture);
+    EXPECT_EQ(w.view.stretched, w.st.CurrentPicture) << "the outer open must not paint over the inner one";
+    EXPECT_LE(w.cached(), 3);
+    EXPECT_EQ(w.st.ImageList[0].CachedPicture, nullptr);
+}
+
+TEST(OpenPipeline, ResizeRefitsInFitModeAndRecentresInActualMode) {
+    World w;
+    w.image("C:\\p\\big.png", 2000, 1000);
+    ASSERT_TRUE(w.open("C:\\p\\big.png"));
+    w.view.client = {1000, 647};  // viewing area 1000 x 600
+    w.app.OnResize();
+    EXPECT_EQ(w.view.imageBox, (PixelRect{-500, -200, 2000, 1000}));
+    w.app.SelectZoomType(1);
+    EXPECT_EQ(w.view.imageBox, (PixelRect{0, 50, 1000, 500}));
+    w.view.client = {500, 647};
+    w.app.OnResize();
+    EXPECT_EQ(w.view.imageBox, (PixelRect{0, 175, 500, 250}));
+    EXPECT_EQ(w.view.panels[1], "25%");
+    EXPECT_EQ(w.view.cursor, ImageCursor::Default);
+}
+
+TEST(OpenPipeline, GifShowsAsAStillPictureForNow) {
+    World w;
+    w.image("C:\\p\\anim.gif", 100, 50, kGif);
+    ASSERT_TRUE(w.open("C:\\p\\anim.gif"));
+    EXPECT_TRUE(w.st.CurrentIsGif);
+    EXPECT_EQ(w.view.panels[2], "100x50 GIF");
+}
+
+}  // namespace
+}  // namespace lumvex
