@@ -3,6 +3,7 @@
 // block with its fields spelled out; the pixel data is a token sub-block, since the reader
 // never decodes it.
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,14 @@ inline void put16(Bytes& b, uint32_t v) {
 }
 
 inline void append(Bytes& b, const Bytes& more) { b.insert(b.end(), more.begin(), more.end()); }
+
+// Starts a block with its leading bytes.
+inline Bytes start(std::initializer_list<unsigned char> first) {
+    Bytes b;
+    b.reserve(64);
+    for (unsigned char x : first) b.push_back(x);
+    return b;
+}
 
 // Colour tables are filled so that every entry is recognisable: entry k of a table made
 // with `base` is R = base + k, G = base + k + 1, B = base + k + 2.
@@ -52,8 +61,8 @@ inline Bytes header(std::string_view version = "GIF89a", uint32_t width = 8, uin
 }
 
 inline Bytes looping(uint32_t count) {
-    Bytes b = {0x21, 0xFF,  // extension introducer, application extension label
-               11};         // block size
+    Bytes b = start({0x21, 0xFF,  // extension introducer, application extension label
+                     11});        // block size
     for (char ch : std::string_view("NETSCAPE2.0")) b.push_back(static_cast<unsigned char>(ch));  // id + auth code
     b.push_back(3);  // sub-block size
     b.push_back(1);  // sub-block id: loop count
@@ -63,17 +72,17 @@ inline Bytes looping(uint32_t count) {
 }
 
 inline Bytes comment(std::string_view text) {
-    Bytes b = {0x21, 0xFE,                               // extension introducer, comment label
-               static_cast<unsigned char>(text.size())};  // sub-block size
-    b.insert(b.end(), text.begin(), text.end());
+    Bytes b = start({0x21, 0xFE,                                // extension introducer, comment label
+                     static_cast<unsigned char>(text.size())});  // sub-block size
+    for (char ch : text) b.push_back(static_cast<unsigned char>(ch));
     b.push_back(0);  // block terminator
     return b;
 }
 
 // Graphic control extension; transparentIndex < 0 means the frame is opaque.
 inline Bytes gce(int disposal = 0, uint32_t delayCs = 0, int transparentIndex = -1) {
-    Bytes b = {0x21, 0xF9,  // extension introducer, graphic control label
-               4};          // block size
+    Bytes b = start({0x21, 0xF9,  // extension introducer, graphic control label
+                     4});         // block size
     // packed: bits 2-4 disposal, bit 1 user input (unused), bit 0 transparency flag
     b.push_back(static_cast<unsigned char>((disposal << 2) | (transparentIndex >= 0 ? 1 : 0)));
     put16(b, delayCs);                                                           // delay, 1/100 s
@@ -86,7 +95,7 @@ inline Bytes gce(int disposal = 0, uint32_t delayCs = 0, int transparentIndex = 
 // sub-blocks closed by their terminator.
 inline Bytes image(uint32_t left = 0, uint32_t top = 0, uint32_t width = 8, uint32_t height = 6,
                    int localSizeField = kNoTable) {
-    Bytes b = {0x2C};  // image separator
+    Bytes b = start({0x2C});  // image separator
     put16(b, left);
     put16(b, top);
     put16(b, width);

@@ -36,8 +36,10 @@ bool equalsFolded(const std::string& s, const char* want, char (*fold)(char)) {
 }
 
 // A read position over the file with a small read-ahead window. The parser walks block
-// headers and sub-block size bytes; skipping data moves the position without reading it,
-// and the window keeps the many one-byte reads of a sub-block chain to a few file reads.
+// headers and sub-block size bytes; skipping data moves the position without reading it.
+// The window holds any block header whole and reaches the next size byte of a chain of
+// small sub-blocks; it stays small so that each file read is bounded and a load costs a
+// fixed amount per block, never a pass over the image data.
 class Cursor {
 public:
     Cursor(ByteFile& file, int64_t size) : file_(file), size_(size) {}
@@ -104,7 +106,7 @@ private:
         std::memcpy(dst, window_.data() + (at - winStart_), static_cast<size_t>(n));
     }
 
-    static constexpr int64_t kWindow = 4096;
+    static constexpr int64_t kWindow = 256;
     ByteFile& file_;
     const int64_t size_;
     int64_t pos_ = 0;
