@@ -2,12 +2,14 @@
 // window, then runs the message loop on this one user-interface thread.
 #include <windows.h>
 #include <commctrl.h>
+#include <ole2.h>
 
 #include <vector>
 
 #include "core/app/viewer_app.h"
 #include "win32/file_system_win32.h"
 #include "win32/main_window.h"
+#include "win32/picture_loader_win32.h"
 #include "win32/profile_store_win32.h"
 #include "win32/text_conv.h"
 
@@ -57,14 +59,18 @@ std::wstring ArgumentsText() {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    // Single-threaded apartment: the OLE picture objects live on this thread.
+    OleInitialize(nullptr);
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&icc);
 
     win::Win32FileSystem fs;
     win::Win32ProfileStore ini;
+    win::Win32PictureLoader loader;
+    win::Win32Clock clock;
     win::MainWindow window;
     if (!window.CreateMain()) return 1;
-    ViewerApp app({window, fs, ini}, ReadProgramVersion());
+    ViewerApp app({window, fs, ini, loader, clock}, ReadProgramVersion());
     app.Initialize(ScreenTwipsPerPixel());
     window.Attach(app);
     app.Load(win::Utf8(ArgumentsText()));
@@ -75,5 +81,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
+    OleUninitialize();
     return static_cast<int>(msg.wParam);
 }

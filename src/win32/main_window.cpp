@@ -9,7 +9,6 @@
 namespace lumvex::win {
 namespace {
 constexpr COLORREF kGrey = RGB(128, 128, 128);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 COLORREF ToColorRef(uint32_t rgb) { return static_cast<COLORREF>(rgb & 0xFFFFFF); }  // both are 0x00BBGGRR
 
@@ -41,10 +40,10 @@ bool MainWindow::CreateMain() {
     BuildMenus();
     toolbar_.CreateIn(hwnd(), kIdToolbar, GetSysColor(COLOR_BTNFACE));
     viewArea_.CreateIn(hwnd(), kIdViewArea, kGrey);
-    imageBox_.CreateIn(viewArea_.hwnd(), kIdImageBox, kWhite);
-    ShowWindow(imageBox_.hwnd(), SW_HIDE);
+    imageBox_.CreateIn(viewArea_.hwnd(), kIdImageBox);
     statusBar_.CreateIn(hwnd(), kIdStatusBar, GetSysColor(COLOR_BTNFACE));
     for (int i = 0; i < kPanelCount; ++i) panels_[i].CreateIn(statusBar_.hwnd(), kIdPanelBase + i);
+    fileIcon_.CreateIn(panels_[kPathPanel].hwnd(), kIdFileIcon);
     for (int i = 0; i < kSplitCount; ++i) splits_[i].CreateIn(toolbar_.hwnd(), kIdSplitBase + i);
     return true;
 }
@@ -152,7 +151,10 @@ void MainWindow::PaintTopLines(HDC dc) {
     DrawBevelLine(dc, {0, layout_.line2Y, layout_.lineWidth - 1, layout_.line2Y, true});
 }
 
-void MainWindow::setViewBackground(uint32_t rgb) { viewArea_.SetBackground(ToColorRef(rgb)); }
+void MainWindow::setViewBackground(uint32_t rgb) {
+    viewArea_.SetBackground(ToColorRef(rgb));
+    imageBox_.SetBackground(ToColorRef(rgb));  // transparent parts show the viewing area's colour
+}
 
 void MainWindow::setPanelText(int panel, const std::string& text) {
     if (panel >= 0 && panel < kPanelCount) panels_[panel].SetText(Wide(text));
@@ -169,6 +171,41 @@ void MainWindow::setMenuEnabled(MenuId id, bool enabled) {
     EnableMenuItem(contextMenu_.get(), static_cast<UINT>(id), flags);
     EnableMenuItem(selectMenu_.get(), static_cast<UINT>(id), flags);
 }
+
+void MainWindow::setMenuRadio(MenuId first, MenuId last, MenuId checked) {
+    CheckMenuRadioItem(GetMenu(hwnd()), static_cast<UINT>(first), static_cast<UINT>(last), static_cast<UINT>(checked),
+                       MF_BYCOMMAND);
+}
+
+void MainWindow::showMessage(const std::string& text, MessageIcon icon) {
+    MessageBoxW(hwnd(), Wide(text).c_str(), L"Lumvex",
+                MB_OK | (icon == MessageIcon::Warning ? MB_ICONWARNING : MB_ICONINFORMATION));
+}
+
+void MainWindow::setImageBoxVisible(bool visible) { ShowWindow(imageBox_.hwnd(), visible ? SW_SHOWNA : SW_HIDE); }
+
+void MainWindow::placeImageBox(const PixelRect& r) { Place(imageBox_.hwnd(), r); }
+
+void MainWindow::clearImageBox() { imageBox_.Clear(); }
+
+void MainWindow::setImageBoxPicture(PicturePtr picture) { imageBox_.SetPicture(std::move(picture)); }
+
+void MainWindow::drawImageStretched(const PicturePtr& picture, const PixelRect& t) {
+    imageBox_.DrawStretched(picture, {t.left, t.top, t.left + t.width, t.top + t.height});
+}
+
+void MainWindow::showPreview(PicturePtr picture, const PixelRect& t) {
+    imageBox_.ShowPreview(std::move(picture), {t.left, t.top, t.left + t.width, t.top + t.height});
+}
+
+void MainWindow::hidePreview() { imageBox_.HidePreview(); }
+
+void MainWindow::setImageCursor(ImageCursor cursor) {
+    // The viewer's own cursor artwork replaces the system one with the mouse handling.
+    imageBox_.SetCursorHandle(cursor == ImageCursor::Move ? LoadCursorW(nullptr, IDC_SIZEALL) : nullptr);
+}
+
+void MainWindow::showFileIcon(const std::string& path) { fileIcon_.ShowFor(Wide(path)); }
 
 void MainWindow::close() { PostMessageW(hwnd(), WM_CLOSE, 0, 0); }
 

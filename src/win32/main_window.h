@@ -7,6 +7,7 @@
 #include "platform/main_view.h"
 #include "win32/controls.h"
 #include "win32/handles.h"
+#include "win32/image_box.h"
 #include "win32/window.h"
 
 namespace lumvex::win {
@@ -17,6 +18,7 @@ enum ControlId : int {
     kIdStatusBar = 901,
     kIdViewArea = 902,
     kIdImageBox = 903,
+    kIdFileIcon = 904,
     kIdPanelBase = 1000,  // Panels(i) = kIdPanelBase + i
     kIdSplitBase = 1100,
 };
@@ -51,6 +53,17 @@ public:
     void setPanelText(int panel, const std::string& text) override;
     void setMenuChecked(MenuId id, bool checked) override;
     void setMenuEnabled(MenuId id, bool enabled) override;
+    void setMenuRadio(MenuId first, MenuId last, MenuId checked) override;
+    void showMessage(const std::string& text, MessageIcon icon) override;
+    void setImageBoxVisible(bool visible) override;
+    void placeImageBox(const PixelRect& rect) override;
+    void clearImageBox() override;
+    void setImageBoxPicture(PicturePtr picture) override;
+    void drawImageStretched(const PicturePtr& picture, const PixelRect& target) override;
+    void showPreview(PicturePtr picture, const PixelRect& target) override;
+    void hidePreview() override;
+    void setImageCursor(ImageCursor cursor) override;
+    void showFileIcon(const std::string& path) override;
     void close() override;
     void processPendingEvents() override;
 
@@ -63,7 +76,9 @@ private:
     void PaintTopLines(HDC dc);
 
     ViewerApp* app_ = nullptr;
-    Strip toolbar_, statusBar_, viewArea_, imageBox_;
+    Strip toolbar_, statusBar_, viewArea_;
+    ImageBox imageBox_;
+    FileIconBox fileIcon_;
     std::array<Panel, kPanelCount> panels_;
     std::array<Split, kSplitCount> splits_;
     unique_menu contextMenu_, selectMenu_;  // pop-up only, never in the bar

@@ -114,6 +114,45 @@ std::string ReadFileBytes(const std::wstring& path) {
     return out;
 }
 
+TempFolder::TempFolder() {
+    wchar_t base[MAX_PATH] = L"";
+    GetTempPathW(MAX_PATH, base);
+    static int counter = 0;
+    path = std::wstring(base) + L"lumvex-e2e-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++counter);
+    RemoveTree(path);
+    CreateDirectoryW(path.c_str(), nullptr);
+}
+
+TempFolder::~TempFolder() { RemoveTree(path); }
+
+bool WriteBytes(const std::wstring& path, const std::string& bytes) {
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return false;
+    DWORD w = 0;
+    bool ok = WriteFile(f, bytes.data(), DWORD(bytes.size()), &w, nullptr) && w == bytes.size();
+    CloseHandle(f);
+    return ok;
+}
+
+bool WriteBmp(const std::wstring& path, int w, int h, COLORREF left, COLORREF right) {
+    const int stride = (w * 3 + 3) & ~3;
+    std::string bits(size_t(stride) * size_t(h), '\0');
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            COLORREF c = x < w / 2 ? left : right;
+            char* p = &bits[size_t(y) * stride + size_t(x) * 3];
+            p[0] = char(GetBValue(c));
+            p[1] = char(GetGValue(c));
+            p[2] = char(GetRValue(c));
+        }
+    BITMAPINFOHEADER bih{sizeof bih, w, h, 1, 24, BI_RGB, DWORD(bits.size()), 2835, 2835, 0, 0};
+    BITMAPFILEHEADER bfh{0x4D42, DWORD(sizeof bfh + sizeof bih + bits.size()), 0, 0, DWORD(sizeof bfh + sizeof bih)};
+    std::string out(reinterpret_cast<const char*>(&bfh), sizeof bfh);
+    out.append(reinterpret_cast<const char*>(&bih), sizeof bih);
+    out += bits;
+    return WriteBytes(path, out);
+}
+
 std::wstring ClassOf(HWND h) {
     wchar_t b[256] = L"";
     GetClassNameW(h, b, 256);
@@ -230,6 +269,12 @@ DWORD Viewer::Close(int timeoutMs) {
 
 HWND Viewer::Panel(int i) const { return ChildById(main_, 1000 + i); }
 std::wstring Viewer::Title() const { return TextOf(main_); }
+std::wstring Viewer::PanelText(int i) const { return TextOf(Panel(i)); }
+HWND Viewer::ImageBox() const { return ChildById(main_, 903); }
+HWND Viewer::ViewArea() const { return ChildById(main_, 902); }
+bool Viewer::WaitPanel(int i, const std::wstring& text, int timeoutMs) const {
+    return WaitUntil([&] { return TextOf(Panel(i)) == text; }, timeoutMs);
+}
 void Viewer::PostCommand(int id) const { PostMessageW(main_, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
 void Viewer::PostSysCommand(WPARAM id) const { PostMessageW(main_, WM_SYSCOMMAND, id, 0); }
 

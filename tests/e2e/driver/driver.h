@@ -40,6 +40,17 @@ void WriteSettings(std::initializer_list<IniValue> values);
 std::string ReadSetting(const std::string& section, const std::string& key);
 std::string ReadFileBytes(const std::wstring& path);
 
+// A fresh folder for a case's files under the temp folder, removed by its destructor.
+struct TempFolder {
+    TempFolder();
+    ~TempFolder();
+    std::wstring path;
+    std::wstring operator/(const std::wstring& name) const { return path + L"\\" + name; }
+};
+// A 24-bit BMP of w x h pixels: left half `left`, right half `right` (COLORREF values).
+bool WriteBmp(const std::wstring& path, int w, int h, COLORREF left = RGB(200, 40, 40), COLORREF right = RGB(40, 40, 200));
+bool WriteBytes(const std::wstring& path, const std::string& bytes);
+
 // ---- windows ----
 std::wstring ClassOf(HWND h);
 std::wstring TextOf(HWND h);  // WM_GETTEXT, across processes
@@ -64,6 +75,11 @@ public:
     DWORD Close(int timeoutMs = 10000);
     bool WaitExit(int timeoutMs = 10000);
     HWND Panel(int i) const;  // status panel i
+    std::wstring PanelText(int i) const;
+    HWND ImageBox() const;    // `IM`
+    HWND ViewArea() const;
+    // Waits until panel i shows `text`.
+    bool WaitPanel(int i, const std::wstring& text, int timeoutMs = 10000) const;
     std::wstring Title() const;
     void PostCommand(int id) const;
     void PostSysCommand(WPARAM id) const;

@@ -1,0 +1,161 @@
+#include "win32/image_box.h"
+
+#include <shellapi.h>
+
+#include "win32/ole_picture.h"
+
+namespace lumvex::win {
+namespace {
+const wchar_t kImageBoxClass[] = L"LumvexImageBox";
+const wchar_t kFileIconClass[] = L"LumvexFileIcon";
+}  // namespace
+
+bool ImageBox::CreateIn(HWND parent, int id) {
+    Register(kImageBoxClass, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, nullptr);
+    return Create(kImageBoxClass, L"", WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 0, 1, 1, parent,
+                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)));
+}
+
+void ImageBox::SetBackground(COLORREF color) {
+    background_ = color;
+    InvalidateRect(hwnd(), nullptr, FALSE);
+}
+
+void ImageBox::Clear() {
+    picture_.reset();
+    bitmap_.reset();
+    bitmapSize_ = {};
+    InvalidateRect(hwnd(), nullptr, FALSE);
+}
+
+void ImageBox::SetPicture(PicturePtr picture) {
+    bitmap_.reset();
+    picture_ = std::move(picture);
+    InvalidateRect(hwnd(), nullptr, FALSE);
+}
+
+void ImageBox::DrawStretched(const PicturePtr& picture, const RECT& target) {
+    picture_.reset();
+    RECT client{};
+    GetClientRect(hwnd(), &client);
+    if (client.right <= 0 || client.bottom <= 0 || !picture) return;
+    window_dc screen(hwnd());
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), client.right, -client.bottom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    unique_bitmap dib(CreateDIBSection(screen.get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!dib) return;
+    unique_mem_dc mem(CreateCompatibleDC(screen.get()));
+    {
+        scoped_select sel(mem.get(), dib.get());
+        SetBkColor(mem.get(), background_);
+        ExtTextOutW(mem.get(), 0, 0, ETO_OPAQUE, &client, nullptr, 0, nullptr);
+        // Smooth shrinking: the box holds the final drawing, so quality wins over speed here.
+        SetStretchBltMode(mem.get(), HALFTONE);
+        SetBrushOrgEx(mem.get(), 0, 0, nullptr);
+        RenderPicture(mem.get(), *picture, target);
+    }
+    bitmap_ = std::move(dib);
+    bitmapSize_ = {client.right, client.bottom};
+    InvalidateRect(hwnd(), nullptr, FALSE);
+}
+
+void ImageBox::ShowPreview(PicturePtr picture, const RECT& target) {
+    preview_ = std::move(picture);
+    previewRect_ = target;
+    InvalidateRect(hwnd(), nullptr, FALSE);
+    UpdateWindow(hwnd());
+}
+
+void ImageBox::HidePreview() {
+    if (!preview_) return;
+    preview_.reset();
+    InvalidateRect(hwnd(), nullptr, FALSE);
+}
+
+void ImageBox::SetCursorHandle(HCURSOR cursor) {
+    cursor_ = cursor;
+    POINT p;
+    if (GetCursorPos(&p) && WindowFromPoint(p) == hwnd()) SetCursor(cursor_ ? cursor_ : LoadCursorW(nullptr, IDC_ARROW));
+}
+
+void ImageBox::Paint(HDC dc, const RECT& update) {
+    RECT client{};
+    GetClientRect(hwnd(), &client);
+    SetBkColor(dc, background_);
+    if (preview_) {
+        ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &update, nullptr, 0, nullptr);
+        SetStretchBltMode(dc, COLORONCOLOR);  // the cheap look, for a moment
+        RenderPicture(dc, *preview_, previewRect_);
+        return;
+    }
+    if (bitmap_) {
+        unique_mem_dc mem(CreateCompatibleDC(dc));
+        scoped_select sel(mem.get(), bitmap_.get());
+        BitBlt(dc, update.left, update.top, update.right - update.left, update.bottom - update.top, mem.get(),
+               update.left, update.top, SRCCOPY);
+        return;
+    }
+    ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &update, nullptr, 0, nullptr);
+    if (picture_) RenderPicture(dc, *picture_, client);
+}
+
+LRESULT ImageBox::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+        case WM_ERASEBKGND: return 1;
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(hwnd(), &ps);
+            Paint(dc, ps.rcPaint);
+            EndPaint(hwnd(), &ps);
+            return 0;
+        }
+        case WM_SETCURSOR:
+            if (LOWORD(lp) == HTCLIENT && cursor_) {
+                SetCursor(cursor_);
+                return TRUE;
+            }
+            break;
+    }
+    return Default(msg, wp, lp);
+}
+
+bool FileIconBox::CreateIn(HWND parent, int id) {
+    Register(kFileIconClass, CS_HREDRAW | CS_VREDRAW, nullptr);
+    return Create(kFileIconClass, L"", WS_CHILD | WS_VISIBLE, 0, 1, 1, 16, 16, parent,
+                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)));
+}
+
+void FileIconBox::ShowFor(const std::wstring& path) {
+    SHFILEINFOW info{};
+    icon_.reset();
+    if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES &&
+        SHGetFileInfoW(path.c_str(), 0, &info, sizeof info, SHGFI_ICON | SHGFI_SMALLICON) && info.hIcon) {
+        icon_.reset(info.hIcon);
+    } else if (SHGetFileInfoW(L"file", FILE_ATTRIBUTE_NORMAL, &info, sizeof info,
+                              SHGFI_ICON | SHGFI_SMALLICON | SHGFI_USEFILEATTRIBUTES) &&
+               info.hIcon) {
+        icon_.reset(info.hIcon);  // the generic file picture for a path that is gone
+    }
+    InvalidateRect(hwnd(), nullptr, TRUE);
+    UpdateWindow(hwnd());
+}
+
+LRESULT FileIconBox::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_ERASEBKGND) {
+        RECT r;
+        GetClientRect(hwnd(), &r);
+        FillRect(reinterpret_cast<HDC>(wp), &r, GetSysColorBrush(COLOR_BTNFACE));
+        return 1;
+    }
+    if (msg == WM_PAINT) {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd(), &ps);
+        if (icon_) DrawIconEx(dc, 0, 0, icon_.get(), 16, 16, 0, nullptr, DI_NORMAL);
+        EndPaint(hwnd(), &ps);
+        return 0;
+    }
+    return Default(msg, wp, lp);
+}
+
+}  // namespace lumvex::win

@@ -1,0 +1,48 @@
+#pragma once
+// `IM`: the borderless box that always has the displayed size of the image. At actual size
+// it draws the picture itself; fitted or zoomed it keeps one bitmap of its own size.
+#include "platform/picture.h"
+#include "win32/handles.h"
+#include "win32/window.h"
+
+namespace lumvex::win {
+
+class ImageBox : public Window {
+public:
+    bool CreateIn(HWND parent, int id);
+    void SetBackground(COLORREF color);
+    void Clear();
+    void SetPicture(PicturePtr picture);
+    void DrawStretched(const PicturePtr& picture, const RECT& target);
+    void ShowPreview(PicturePtr picture, const RECT& target);
+    void HidePreview();
+    void SetCursorHandle(HCURSOR cursor);
+
+protected:
+    LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+
+private:
+    void Paint(HDC dc, const RECT& update);
+    COLORREF background_ = RGB(255, 255, 255);
+    PicturePtr picture_;   // actual size: drawn at its natural size
+    unique_bitmap bitmap_;  // fitted or zoomed: the drawing, of the box's size
+    SIZE bitmapSize_{};
+    PicturePtr preview_;
+    RECT previewRect_{};
+    HCURSOR cursor_ = nullptr;
+};
+
+// The 16 x 16 shell icon of a file, drawn at the left edge of the path panel.
+class FileIconBox : public Window {
+public:
+    bool CreateIn(HWND parent, int id);
+    void ShowFor(const std::wstring& path);
+
+protected:
+    LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+
+private:
+    unique_icon icon_;
+};
+
+}  // namespace lumvex::win

@@ -1,0 +1,41 @@
+#pragma once
+// Pictures as OLE picture objects: the bitmap or metafile, its HIMETRIC size, and drawing.
+#include <windows.h>
+#include <ocidl.h>
+#include <olectl.h>
+
+#include <string>
+
+#include "platform/picture.h"
+
+namespace lumvex::win {
+
+class OlePicture : public Picture {
+public:
+    explicit OlePicture(IPicture* picture);  // takes over the reference
+    ~OlePicture() override;
+    OlePicture(const OlePicture&) = delete;
+    OlePicture& operator=(const OlePicture&) = delete;
+
+    int32_t widthHimetric() const override { return width_; }
+    int32_t heightHimetric() const override { return height_; }
+    bool hasHandle() const override;
+    IPicture* get() const { return picture_; }
+
+private:
+    IPicture* picture_;
+    int32_t width_ = 0, height_ = 0;
+};
+
+// A picture object that owns `bitmap` (freed with the last reference); none on failure,
+// and the bitmap is then freed here.
+PicturePtr PictureFromBitmap(HBITMAP bitmap);
+// The toolkit's loader: any file OLE decodes (bitmaps, GIF, JPEG, icons, cursors, metafiles).
+PicturePtr LoadPictureFile(const std::wstring& path);
+// Decodes a picture from bytes in memory.
+PicturePtr PictureFromMemory(const void* data, size_t size);
+
+// Draws the whole picture into the rectangle, honouring transparency; false on failure.
+bool RenderPicture(HDC dc, const Picture& picture, const RECT& target);
+
+}  // namespace lumvex::win

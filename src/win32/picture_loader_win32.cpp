@@ -1,0 +1,41 @@
+#include "win32/picture_loader_win32.h"
+
+#include <windows.h>
+#include <objidl.h>  // GDI+ needs it, and the lean Windows headers leave it out
+#include <gdiplus.h>
+
+#include "win32/ole_picture.h"
+#include "win32/text_conv.h"
+
+namespace lumvex::win {
+
+PicturePtr Win32PictureLoader::loadWithGdiPlus(const std::string& path) {
+    using namespace Gdiplus;
+    // GDI+ lives for this one load only: nothing of it outlives the call.
+    GdiplusStartupInput input;
+    ULONG_PTR token = 0;
+    if (GdiplusStartup(&token, &input, nullptr) != Ok) return nullptr;
+    HBITMAP bitmap = nullptr;
+    GpImage* image = nullptr;
+    if (DllExports::GdipLoadImageFromFile(Wide(path).c_str(), &image) == Ok && image) {
+        if (DllExports::GdipCreateHBITMAPFromBitmap(reinterpret_cast<GpBitmap*>(image), &bitmap, 0) != Ok) bitmap = nullptr;
+        DllExports::GdipDisposeImage(image);
+    }
+    GdiplusShutdown(token);
+    return PictureFromBitmap(bitmap);
+}
+
+PicturePtr Win32PictureLoader::loadWithPictureLoader(const std::string& path) { return LoadPictureFile(Wide(path)); }
+
+double Win32Clock::nowMs() const {
+    static const LARGE_INTEGER freq = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER c;
+    QueryPerformanceCounter(&c);
+    return 1000.0 * double(c.QuadPart) / double(freq.QuadPart);
+}
+
+}  // namespace lumvex::win

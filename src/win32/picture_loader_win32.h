@@ -1,0 +1,18 @@
+#pragma once
+#include "platform/clock.h"
+#include "platform/picture_loader.h"
+
+namespace lumvex::win {
+
+class Win32PictureLoader : public PictureLoader {
+public:
+    PicturePtr loadWithGdiPlus(const std::string& path) override;
+    PicturePtr loadWithPictureLoader(const std::string& path) override;
+};
+
+class Win32Clock : public Clock {
+public:
+    double nowMs() const override;
+};
+
+}  // namespace lumvex::win

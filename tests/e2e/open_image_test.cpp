@@ -1,0 +1,123 @@
+// Opening and showing images: the browse list, title and panels, fit and zoom, failures.
+#include <gtest/gtest.h>
+
+#include "driver/driver.h"
+
+namespace lumvex::e2e {
+namespace {
+
+constexpr int kZoomIn = 401, kZoomOut = 402, kZoomActual = 403, kZoomFit = 404, kReload = 104;
+
+std::wstring Quoted(const std::wstring& p) { return L"\"" + p + L"\""; }
+
+SIZE SizeOf(HWND h) {
+    RECT r = WindowRectOf(h);
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+TEST(OpenImage, FolderOnTheCommandLineFillsTitleAndPanels) {
+    ResetDataFolder();
+    TempFolder dir;
+    ASSERT_TRUE(WriteBmp(dir / L"a.bmp", 200, 100));
+    ASSERT_TRUE(WriteBmp(dir / L"b.bmp", 30, 20));
+    ASSERT_TRUE(WriteBmp(dir / L"图片.bmp", 40, 20));
+    Viewer v;
+    ASSERT_TRUE(v.Start(Quoted(dir.path)));
+    ASSERT_TRUE(WaitUntil([&] { return v.Title() == L"Lumvex - a.bmp"; })) << U8(v.Title());
+    EXPECT_EQ(v.PanelText(0), L"1/3");
+    EXPECT_EQ(v.PanelText(1), L"100%");
+    EXPECT_EQ(v.PanelText(2), L"200x100 BMP");
+    EXPECT_EQ(v.PanelText(3), L"59 KB");  // 54 + 600 x 100 bytes
+    EXPECT_EQ(v.PanelText(4), L"   " + (dir / L"a.bmp"));
+    EXPECT_EQ(v.PanelText(5).rfind(L"载入于", 0), 0u) << U8(v.PanelText(5));
+    EXPECT_EQ(v.PanelText(5).substr(v.PanelText(5).size() - 2), L" 秒");
+    // Actual size, centred in the viewing area.
+    RECT area = ClientRectOnScreen(v.ViewArea());
+    RECT im = WindowRectOf(v.ImageBox());
+    EXPECT_TRUE(IsWindowVisible(v.ImageBox()));
+    EXPECT_EQ(im.right - im.left, 200);
+    EXPECT_EQ(im.bottom - im.top, 100);
+    EXPECT_EQ(im.left - area.left, ((area.right - area.left) - 200) / 2);
+
+    // A file opened directly joins by name; a Chinese name round-trips.
+    Viewer w;
+    v.Close();
+    ASSERT_TRUE(w.Start(Quoted(dir / L"图片.bmp")));
+    ASSERT_TRUE(WaitUntil([&] { return w.Title() == L"Lumvex - 图片.bmp"; })) << U8(w.Title());
+    EXPECT_TRUE(w.WaitPanel(0, L"3/3"));
+    EXPECT_EQ(w.PanelText(2), L"40x20 BMP");
+}
+
+TEST(OpenImage, FitShrinksToTheViewingAreaAndZoomStepsThroughTheTable) {
+    WriteSettings({{"Set", "ZoomType", "1"}});
+    TempFolder dir;
+    ASSERT_TRUE(WriteBmp(dir / L"wide.bmp", 2000, 500));
+    Viewer v;
+    ASSERT_TRUE(v.Start(Quoted(dir / L"wide.bmp")));
+    ASSERT_TRUE(WaitUntil([&] { return v.PanelText(5).rfind(L"载入于", 0) == 0; }));
+    RECT area = ClientRectOnScreen(v.ViewArea());
+    const int aw = area.right - area.left;
+    SIZE im = SizeOf(v.ImageBox());
+    EXPECT_EQ(im.cx, aw) << "the width limits a wide picture";
+    EXPECT_EQ(im.cy, (aw * 500 + 1000) / 2000);
+    EXPECT_EQ(v.PanelText(1), std::to_wstring(aw * 100 / 2000) + L"%");
+
+    // Actual size, then the enlarge steps up to the three-screen cap, then back down.
+    v.PostCommand(kZoomActual);
+    ASSERT_TRUE(v.WaitPanel(1, L"100%"));
+    EXPECT_EQ(SizeOf(v.ImageBox()).cx, 2000);
+    v.PostCommand(kZoomOut);
+    ASSERT_TRUE(v.WaitPanel(1, L"80%"));
+    v.PostCommand(kZoomIn);
+    ASSERT_TRUE(v.WaitPanel(1, L"100%"));
+    v.PostCommand(kZoomIn);
+    ASSERT_TRUE(v.WaitPanel(1, L"150%"));
+    const int cap = 3 * GetSystemMetrics(SM_CXSCREEN);
+    v.PostCommand(kZoomIn);  // 4000 px would pass three screens: cut to the cap
+    const std::wstring capped = std::to_wstring(cap * 100 / 2000) + L"%";
+    ASSERT_TRUE(v.WaitPanel(1, capped)) << U8(v.PanelText(1));
+    EXPECT_EQ(SizeOf(v.ImageBox()).cx, cap);
+    v.PostCommand(kZoomIn);  // at the cap nothing more happens
+    v.PostCommand(kZoomOut);
+    ASSERT_TRUE(v.WaitPanel(1, L"150%")) << U8(v.PanelText(1));
+    v.PostCommand(kZoomFit);
+    ASSERT_TRUE(v.WaitPanel(1, std::to_wstring(aw * 100 / 2000) + L"%"));
+}
+
+TEST(OpenImage, BrokenFileShowsTheFailureDisplayAndReloadReadsAfresh) {
+    ResetDataFolder();
+    TempFolder dir;
+    ASSERT_TRUE(WriteBmp(dir / L"a.bmp", 64, 32));
+    ASSERT_TRUE(WriteBytes(dir / L"broken.png", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(50, 'x')));
+    ASSERT_TRUE(WriteBytes(dir / L"empty.jpg", ""));
+    Viewer v;
+    ASSERT_TRUE(v.Start(Quoted(dir / L"broken.png")));
+    ASSERT_TRUE(WaitUntil([&] { return v.Title() == L"Lumvex - broken.png"; })) << U8(v.Title());
+    EXPECT_TRUE(v.WaitPanel(5, L"文件无效"));
+    EXPECT_EQ(v.PanelText(0), L"2/3");
+    EXPECT_EQ(v.PanelText(1), L"");
+    EXPECT_EQ(v.PanelText(2), L"");
+    EXPECT_EQ(v.PanelText(3), L"58 字节");
+    EXPECT_FALSE(IsWindowVisible(v.ImageBox()));
+
+    // The file is replaced on disk by a real picture: reload shows it.
+    ASSERT_TRUE(WriteBmp(dir / L"broken.png", 30, 10));
+    v.PostCommand(kReload);
+    ASSERT_TRUE(v.WaitPanel(2, L"30x10 BMP")) << U8(v.PanelText(2));
+    EXPECT_EQ(v.PanelText(5).rfind(L"载入于", 0), 0u);
+    EXPECT_TRUE(IsWindowVisible(v.ImageBox()));
+}
+
+TEST(OpenImage, MissingPathShowsTheFailureDisplay) {
+    ResetDataFolder();
+    TempFolder dir;
+    Viewer v;
+    ASSERT_TRUE(v.Start(Quoted(dir / L"nothing here.jpg")));
+    ASSERT_TRUE(v.WaitPanel(5, L"文件无效"));
+    EXPECT_EQ(v.Title(), L"Lumvex - nothing here.jpg");
+    EXPECT_EQ(v.PanelText(0), L"1/1");
+    EXPECT_EQ(v.PanelText(3), L"未知大小");
+}
+
+}  // namespace
+}  // namespace lumvex::e2e
