@@ -66,7 +66,11 @@ void Panel::Paint(HDC dc) {
         scoped_select font(dc, UiFont());
         TEXTMETRICW tm{};
         GetTextMetricsW(dc, &tm);
-        LabelOrigin o = PanelLabelOrigin(c, tm.tmHeight);
+        int blanks = 0;
+        while (blanks < n && buf[blanks] == L' ') ++blanks;
+        SIZE blankSize{};
+        if (blanks) GetTextExtentPoint32W(dc, buf, blanks, &blankSize);
+        LabelOrigin o = PanelLabelOrigin(c, tm.tmHeight, reservedLeft_, blankSize.cx);
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
         RECT clip{0, 0, c.width, c.height};

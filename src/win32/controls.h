@@ -19,6 +19,8 @@ public:
     void SetLook(BevelLook look);
     // A bare frame: no background, no label; only the four bevel lines show.
     void SetBare(bool bare);
+    // Pixels at the left edge taken by a picture in front of the text.
+    void ReserveLeft(int pixels) { reservedLeft_ = pixels; }
 
 protected:
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
@@ -27,6 +29,7 @@ private:
     void Paint(HDC dc);
     BevelLook look_ = BevelLook::Sunken;
     bool bare_ = false;
+    int reservedLeft_ = 0;
 };
 
 class Split : public Window {

@@ -44,6 +44,7 @@ bool MainWindow::CreateMain() {
     statusBar_.CreateIn(hwnd(), kIdStatusBar, GetSysColor(COLOR_BTNFACE));
     for (int i = 0; i < kPanelCount; ++i) panels_[i].CreateIn(statusBar_.hwnd(), kIdPanelBase + i);
     fileIcon_.CreateIn(panels_[kPathPanel].hwnd(), kIdFileIcon);
+    panels_[kPathPanel].ReserveLeft(17);  // the 16-pixel icon at x = 1
     for (int i = 0; i < kSplitCount; ++i) splits_[i].CreateIn(toolbar_.hwnd(), kIdSplitBase + i);
     return true;
 }

@@ -125,3 +125,27 @@ TEST(Layout, OtherDpiAndCentre) {
 
 }  // namespace
 }  // namespace lumvex
+
+#include "core/chrome/panel_layout.h"
+
+namespace lumvex {
+namespace {
+
+TEST(PanelLayout, BevelLooksAndLabelPlace) {
+    auto sunken = PanelBevel({65, 17}, BevelLook::Sunken);
+    EXPECT_EQ(sunken[0], (BevelLine{0, 0, 0, 16, false}));
+    EXPECT_EQ(sunken[3], (BevelLine{0, 16, 64, 16, true}));
+    auto raised = PanelBevel({65, 17}, BevelLook::Raised);
+    EXPECT_TRUE(raised[0].light);
+    EXPECT_FALSE(raised[2].light);
+    EXPECT_EQ(PanelLabelOrigin({100, 17}, 13).x, 2);
+    EXPECT_EQ(PanelLabelOrigin({100, 17}, 13).y, 2);
+    EXPECT_EQ(PanelLabelOrigin({100, 17}, 14).y, 2);  // 1.5 rounds to even
+    // The path panel's text clears the icon even when blanks are narrow...
+    EXPECT_EQ(PanelLabelOrigin({300, 17}, 13, 17, 9).x, 9);
+    // ...and keeps the usual two pixels when they are wide enough.
+    EXPECT_EQ(PanelLabelOrigin({300, 17}, 13, 17, 18).x, 2);
+}
+
+}  // namespace
+}  // namespace lumvex

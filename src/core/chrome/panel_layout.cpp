@@ -15,8 +15,10 @@ std::array<BevelLine, 4> PanelBevel(PixelSize c, BevelLook look) {
     }};
 }
 
-LabelOrigin PanelLabelOrigin(PixelSize c, int32_t textHeight) {
-    return {2, RoundHalfEven((double(c.height) - textHeight) / 2)};
+LabelOrigin PanelLabelOrigin(PixelSize c, int32_t textHeight, int32_t reservedLeft, int32_t leadingBlankWidth) {
+    int32_t x = 2;
+    if (reservedLeft > 0 && reservedLeft + 1 - leadingBlankWidth > x) x = reservedLeft + 1 - leadingBlankWidth;
+    return {x, RoundHalfEven((double(c.height) - textHeight) / 2)};
 }
 
 std::array<BevelLine, 2> SplitLines(PixelSize c) {

@@ -21,10 +21,14 @@ struct BevelLine {
 std::array<BevelLine, 4> PanelBevel(PixelSize client, BevelLook look);
 
 // Where the label goes: two pixels in, centred vertically (it may stand above a short panel).
+// A panel with a picture at its left edge (the path panel's file icon, `reservedLeft`
+// pixels wide) starts its text far enough in that the text's leading blanks
+// (`leadingBlankWidth` pixels) end where the picture ends, whatever the font's blank width.
 struct LabelOrigin {
     int32_t x, y;
 };
-LabelOrigin PanelLabelOrigin(PixelSize client, int32_t textHeight);
+LabelOrigin PanelLabelOrigin(PixelSize client, int32_t textHeight, int32_t reservedLeft = 0,
+                             int32_t leadingBlankWidth = 0);
 
 // The separator's grey and white lines.
 std::array<BevelLine, 2> SplitLines(PixelSize client);
