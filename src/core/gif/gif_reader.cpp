@@ -354,6 +354,23 @@ const GifFrame* GifReader::Frame(int32_t index) const {
     return const_cast<GifReader*>(this)->Frame(index);
 }
 
+bool GifReader::RemoveFrame(int32_t index) {
+    if (!Frame(index)) return false;
+    frames_.erase(frames_.begin() + (index - 1));
+    return true;
+}
+
+std::optional<std::vector<std::byte>> GifReader::FileBytes() const {
+    if (!file_) return std::nullopt;
+    try {
+        std::vector<std::byte> bytes(static_cast<size_t>(file_->size()));
+        if (!file_->read(0, bytes)) return std::nullopt;
+        return bytes;
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+}
+
 std::span<const std::byte> GifReader::FrameStream(int32_t index) {
     const GifFrame* frame = Frame(index);
     if (!frame || !file_) return {};

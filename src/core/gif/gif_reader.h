@@ -65,6 +65,17 @@ public:
     GifFrame* Frame(int32_t index);
     const GifFrame* Frame(int32_t index) const;
 
+    // Frame editing by the control: drops frame `index` (1-based); false outside 1..count.
+    // The logical window is the control's to recompute.
+    bool RemoveFrame(int32_t index);
+    void setLogicalWindow(int16_t cx, int16_t cy) {
+        rec_.logicalCx = cx;
+        rec_.logicalCy = cy;
+    }
+    // Every byte of the loaded file, read afresh (to embed it in a host's store); nullopt
+    // when nothing is loaded or the file cannot be read whole.
+    std::optional<std::vector<std::byte>> FileBytes() const;
+
     // Builds the one-frame stream of frame `index` (1-based) in the reader's own buffer:
     // the file's header bytes, the frame's bytes as read from the file now, and a trailer.
     // Empty when there is no such frame or its bytes cannot be read. The view is valid until
