@@ -14,6 +14,11 @@ struct PixelSize {
     friend bool operator==(const PixelSize&, const PixelSize&) = default;
 };
 
+struct PixelPoint {
+    int32_t x = 0, y = 0;
+    friend bool operator==(const PixelPoint&, const PixelPoint&) = default;
+};
+
 enum class WindowState { Normal = 0, Minimized = 1, Maximized = 2 };
 
 }  // namespace lumvex

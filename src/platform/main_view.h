@@ -1,10 +1,15 @@
 #pragma once
 // The main window as the core sees it. Geometry is in whole pixels: the core does the
 // twips arithmetic itself with the one twips-per-pixel figure, so nothing is converted twice.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
 #include <string>
 
 #include "core/app/layout.h"
 #include "core/app/menu_tree.h"
+#include "core/browse/navigation.h"
 #include "platform/geometry.h"
 #include "platform/picture.h"
 
@@ -13,7 +18,7 @@ namespace lumvex {
 enum class MessageIcon { Information, Warning };
 
 // The cursor of the image box: the view's mode.
-enum class ImageCursor { Default, Move };
+enum class ImageCursor { Default, Move, Grab, Select };
 
 struct MainView {
     virtual ~MainView() = default;
@@ -64,6 +69,34 @@ struct MainView {
     virtual void setImageCursor(ImageCursor cursor) = 0;
     // The small shell icon of the file in the path panel (a generic one when it has none).
     virtual void showFileIcon(const std::string& path) = 0;
+
+    // Input plumbing: dropped files, the thread's message hook, the cursor and capture.
+    virtual void acceptDroppedFiles(bool on) = 0;
+    virtual bool installMessageHook(bool install) = 0;
+    // The zoom cursor for every window of the program while Ctrl is held.
+    virtual void setScreenZoomCursor(bool on) = 0;
+    // Confines the cursor to a screen rectangle (left, top, width, height); none frees it.
+    virtual void clipCursor(const std::optional<PixelRect>& screenRect) = 0;
+    virtual void releaseMouseCapture() = 0;
+    virtual PixelPoint cursorPos() const = 0;
+    // The screen position of the viewing area's top-left client pixel.
+    virtual PixelPoint viewAreaOrigin() const = 0;
+    // Leave notices for the image box (select mode follows the cursor off the image).
+    virtual void trackMouseLeave() = 0;
+    virtual bool isActiveWindow() const = 0;
+
+    // The image's pop-up menu at the cursor, "全屏(&F)" its default item; returns when it closed.
+    virtual void popupContextMenu() = 0;
+    // The radio mark by position on the context menu's zoom items (positions 11 and 12).
+    virtual void checkContextZoomItem(uintptr_t menu, int32_t zoomType) = 0;
+
+    // Dialogs: a path, or empty text when cancelled or when the dialog could not be shown.
+    virtual std::string showOpenDialog(const std::string& title, std::span<const FileFilter> filters) = 0;
+    virtual std::string browseForFolder(const std::string& title) = 0;
+    // The modal go-to box; `onOk` gets its text and answers whether the box may close.
+    virtual void runGoToDialog(bool topMost, const std::function<bool(const std::string&)>& onOk) = 0;
+    // Waits up to `ms` for events and lets them run; false once the program is ending.
+    virtual bool waitForEvents(int ms) = 0;
 
     // Closes the window through the shutdown sequence.
     virtual void close() = 0;

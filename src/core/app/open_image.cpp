@@ -115,7 +115,8 @@ bool ViewerApp::ShellOpenImage(std::string path, bool RestartLoad, bool NoCache,
             Step([&] { v.setPanelText(5, LoadTimePanelText(state_.LoadTimeText)); });
             // The recent lists join here (folder when bIsDir, else the file) unless bChangeOpen.
             state_.ImageShown = true;
-            // The toolbar's and the menus' enabled states join here.
+            // The toolbar's enabled states join here.
+            Step([&] { SetMainMenuEnabled(); });
             Step([&] { v.processPendingEvents(); });
             if (!NoCache) LoadImageCatch(state_, load);
             return true;
@@ -130,6 +131,7 @@ bool ViewerApp::ShellOpenImage(std::string path, bool RestartLoad, bool NoCache,
 void ViewerApp::ShowOpenFailure(bool NoCache) {
     MainView& v = ports_.view;
     state_.ImageShown = false;
+    Step([&] { SetMainMenuEnabled(); });
     Step([&] { v.clearImageBox(); });
     state_.CurrentPicture.reset();
     Step([&] { v.setImageBoxVisible(false); });

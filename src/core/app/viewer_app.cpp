@@ -33,7 +33,8 @@ void ViewerApp::SetWinTitle() { ports_.view.setTitle(WindowTitle()); }
 
 void ViewerApp::Load(const std::string& rawCommandLine) {
     Step([&] { InitBase(); });
-    // Dropped files are accepted by the window itself from its creation on.
+    Step([&] { ports_.view.acceptDroppedFiles(true); });
+    Step([&] { state_.HookInstalled = ports_.view.installMessageHook(true); });
     Step([&] {
         state_.CommandLine = CleanCommandLine(rawCommandLine);
         // A path typed relative to a console's folder has no folder part of its own; the
@@ -79,6 +80,8 @@ void ViewerApp::InitBase() {
     Step([&] {
         if (settings_.FreeMove) ToggleFreeMove();
     });
+    Step([&] { SetMainMenuEnabled(); });
+    Step([&] { SetContextMenuEnabled(); });
     Step([&] {
         if (settings_.AlwaysOnTop) SetWinOnTop(true);
     });
@@ -92,6 +95,9 @@ void ViewerApp::QueryUnload() {
         state_.ImageCount = 0;
     });
     Step([&] { state_.ButtonPictures.clear(); });
+    Step([&] { ports_.view.acceptDroppedFiles(false); });
+    Step([&] { state_.HookInstalled = ports_.view.installMessageHook(false); });
+    state_.KeyScrolling = false;
     Step([&] {
         settings_.Wnd = SaveWinSize(settings_.Wnd, state_.FullScreenOn, settings_.AutoSize,
                                     ports_.view.windowState(), ports_.view.windowRect());
@@ -154,6 +160,7 @@ void ViewerApp::ToggleAutoSize() {
     autoSizeChecked_ = !autoSizeChecked_;
     settings_.AutoSize = autoSizeChecked_;
     ports_.view.setMenuChecked(MenuId::AutoSize, autoSizeChecked_);
+    ports_.view.setMenuChecked(MenuId::AutoSizeCon, autoSizeChecked_);
 }
 
 void ViewerApp::ToggleFreeMove() {
@@ -170,6 +177,14 @@ bool ViewerApp::OnCommand(MenuId id) {
         case MenuId::ZoomIn: case MenuId::SizeConIn: ResizeImage(true); return true;
         case MenuId::ZoomOut: case MenuId::SizeConOut: ResizeImage(false); return true;
         case MenuId::ResOpen: ShellOpenImage(state_.CurrentFile, true, false, false); return true;
+        case MenuId::Open: case MenuId::OpenCon: OpenFileCommand(); return true;
+        case MenuId::OpenDir: OpenFolderCommand(); return true;
+        case MenuId::Next: ChangeImage(true); return true;
+        case MenuId::Previous: ChangeImage(false); return true;
+        case MenuId::First: GoToImage(0); return true;
+        case MenuId::Last: GoToImage(state_.ImageCount - 1); return true;
+        case MenuId::GoToImage: GoToCommand(); return true;
+        case MenuId::AutoSizeCon: ToggleAutoSize(); return true;
         case MenuId::AutoSize: ToggleAutoSize(); return true;
         case MenuId::FreeMove: ToggleFreeMove(); return true;
         default: return false;

@@ -9,6 +9,7 @@
 #include "core/app/menu_tree.h"
 #include "core/app/viewer_state.h"
 #include "core/config/settings.h"
+#include "core/view/input.h"
 #include "core/view/zoom.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
@@ -64,6 +65,31 @@ public:
     void SelectZoomType(int32_t index);
     void ImageCenter();
     void SetMousePointer();
+    // Navigation and the Open dialogs.
+    void ChangeImage(bool next);
+    void GoToImage(int32_t index);
+    void OpenFileCommand();
+    void OpenFolderCommand();
+    void GoToCommand();
+    void OpenDroppedFile(const std::string& path);
+
+    // Input. Mouse coordinates are image-box client pixels; buttons 1 left, 2 right, 4
+    // middle; `shift` is the modifier bit set.
+    void OnKeyDown(int key, int shift);
+    void OnKeyUp();
+    void OnHookMessage(const HookMessage& m, bool removing, bool onImageBox);
+    void OnImageMouseDown(int button, int shift, int x, int y);
+    void OnImageMouseMove(int buttons, int shift, int x, int y);
+    void OnImageMouseUp(int button, int shift, int x, int y);
+    void OnViewAreaMouseUp(int button);
+    void OnDoubleClick();
+    void OnDeactivate();
+    // A menu is about to open: `id` names it when it is one of the bar's menus.
+    void OnMenuPopup(MenuId id, uintptr_t menu);
+    void EndDropImage();
+    void ResetKeyModes();
+    ImageCursor imageCursor() const { return imageCursor_; }
+
     // The image box as placed, in pixels relative to the viewing area.
     const PixelRect& imageBox() const { return imageBox_; }
 
@@ -72,6 +98,12 @@ private:
     void ResizeControl();
     void UpdateCenterPos();
     void CheckZoomMenuItem(int32_t index);
+    void SetImageCursor(ImageCursor cursor);
+    void MoveImageBox(int32_t left, int32_t top);
+    void ScrollLoop(KeyAction direction);
+    void RunKeyAction(KeyAction action);
+    void SetMainMenuEnabled();
+    void SetContextMenuEnabled();
     void ToggleAutoSize();
     void ToggleFreeMove();
     void ShowOpenFailure(bool NoCache);
@@ -86,6 +118,10 @@ private:
     ViewerState state_;
     MainLayoutPx layout_;
     PixelRect imageBox_;
+    ImageCursor imageCursor_ = ImageCursor::Default;
+    double grabX_ = 0, grabY_ = 0;
+    bool inPanMove_ = false;
+    bool justDblClicked_ = false;
     bool autoSizeChecked_ = false;
     bool freeMoveChecked_ = false;
     // Counts opens, so that work resumed after pending events were processed can tell

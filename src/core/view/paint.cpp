@@ -105,9 +105,5 @@ void ViewerApp::ImageCenter() {
     ports_.view.placeImageBox(imageBox_);
 }
 
-void ViewerApp::SetMousePointer() {
-    ports_.view.setImageCursor(ImageExceedsArea(ImageBoxTwips(), ViewAreaTwips()) ? ImageCursor::Move
-                                                                                 : ImageCursor::Default);
-}
 
 }  // namespace lumvex

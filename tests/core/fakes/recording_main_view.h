@@ -50,6 +50,38 @@ public:
     void hidePreview() override { preview.reset(); }
     void setImageCursor(ImageCursor c) override { cursor = c; }
     void showFileIcon(const std::string& path) override { iconPath = path; }
+    void acceptDroppedFiles(bool on) override { acceptingDrops = on; }
+    bool installMessageHook(bool on) override { hookInstalled = on; return on; }
+    void setScreenZoomCursor(bool on) override { zoomCursor = on; }
+    void clipCursor(const std::optional<PixelRect>& r) override { clip = r; }
+    void releaseMouseCapture() override { ++captureReleases; }
+    PixelPoint cursorPos() const override { return cursor_; }
+    PixelPoint viewAreaOrigin() const override { return areaOrigin; }
+    void trackMouseLeave() override { ++leaveTracking; }
+    bool isActiveWindow() const override { return active; }
+    void popupContextMenu() override {
+        ++contextMenus;
+        contextMenuUpSeen = onPopup ? onPopup() : false;
+    }
+    void checkContextZoomItem(uintptr_t menu, int32_t zoomType) override { contextZoom = {menu, zoomType}; }
+    std::string showOpenDialog(const std::string& title, std::span<const FileFilter> f) override {
+        dialogTitles.push_back(title);
+        filterCount = f.size();
+        return openAnswer;
+    }
+    std::string browseForFolder(const std::string& title) override {
+        dialogTitles.push_back(title);
+        return folderAnswer;
+    }
+    void runGoToDialog(bool, const std::function<bool(const std::string&)>& onOk) override {
+        for (const std::string& text : goToTexts)
+            if (onOk(text)) { goToClosedBy = text; return; }
+    }
+    bool waitForEvents(int) override {
+        ++waits;
+        if (onWait) onWait();
+        return !ending;
+    }
     void close() override { closed = true; }
     void processPendingEvents() override {
         ++pendingEventRuns;
@@ -80,6 +112,17 @@ public:
     ImageCursor cursor = ImageCursor::Default;
     std::string iconPath;
     std::function<void()> onPendingEvents;
+    bool acceptingDrops = false, hookInstalled = false, zoomCursor = false, active = true, ending = false;
+    std::optional<PixelRect> clip;
+    int captureReleases = 0, leaveTracking = 0, contextMenus = 0, waits = 0;
+    PixelPoint cursor_, areaOrigin{100, 150};
+    std::function<bool()> onPopup;
+    bool contextMenuUpSeen = false;
+    std::pair<uintptr_t, int32_t> contextZoom{0, -1};
+    std::vector<std::string> dialogTitles, goToTexts;
+    size_t filterCount = 0;
+    std::string openAnswer, folderAnswer, goToClosedBy;
+    std::function<void()> onWait;
     std::vector<std::string> log;
 };
 

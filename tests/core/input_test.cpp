@@ -1,0 +1,318 @@
+#include <gtest/gtest.h>
+
+#include "core/app/menu_state.h"
+#include "core/app/viewer_app.h"
+#include "core/browse/navigation.h"
+#include "core/view/input.h"
+#include "fakes/fake_clock.h"
+#include "fakes/fake_picture_loader.h"
+#include "fakes/memory_file_system.h"
+#include "fakes/memory_profile_store.h"
+#include "fakes/recording_main_view.h"
+
+namespace lumvex {
+namespace {
+
+using A = KeyAction;
+
+TEST(KeyMap, ActionsByKeyModifiersAndState) {
+    KeyContext shownMove{true, true, false, false, true, false};
+    KeyContext failed{false, false, false, false, true, false};  // a file is current, its image is not shown
+    KeyContext nothing{};
+    KeyContext full{false, false, false, true, false, false};
+    struct Case {
+        int key, shift;
+        KeyContext ctx;
+        std::vector<A> expected;
+    } cases[] = {
+        {vk::Right, 0, shownMove, {A::ScrollRight}},
+        {vk::Right, kAltBit, shownMove, {A::EdgeRight}},
+        {vk::Right, kCtrlBit, shownMove, {}},
+        {vk::Home, kAltBit, shownMove, {A::Center}},
+        {vk::Home, 0, shownMove, {A::First}},
+        {vk::Add, 0, shownMove, {A::ZoomIn}},
+        {vk::Plus, 0, shownMove, {A::ZoomIn}},
+        {vk::Minus, 0, shownMove, {A::ZoomOut}},
+        {vk::Add, 0, failed, {}},
+        {vk::PageDown, 0, failed, {A::Next}},
+        {vk::Divide, 0, failed, {A::ZoomFit}},
+        {vk::Multiply, 0, failed, {A::ZoomActual}},
+        {vk::End, 0, failed, {A::Last}},
+        {vk::PageUp, kShiftBit, failed, {}},
+        {vk::G, kCtrlBit, failed, {A::GoToDialog}},
+        {vk::G, kCtrlBit | kShiftBit, failed, {}},
+        {vk::PageDown, 0, nothing, {}},
+        {vk::Escape, 0, full, {A::ToggleFullScreen}},
+        {vk::Escape, 0, KeyContext{true, false, true, false, true, false}, {A::CancelSelection}},
+        {vk::Left, 0, KeyContext{true, false, false, false, true, false}, {}},  // no move mode: arrows do nothing
+        {vk::Left, 0, KeyContext{true, true, false, false, true, true}, {}},   // a loop already runs
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KeyDownActions(c.key, c.shift, c.ctx), c.expected) << "key " << c.key << " shift " << c.shift;
+}
+
+TEST(DragArithmetic, ClipStepArrowsAndEdges) {
+    // A box 1000 wide at -300 in an area 400 wide: the cursor, grabbed at 350, may go from
+    // 350 - (-300 + 1000 - 400) = 50 to 350 + 300 = 650 (box pixels).
+    EXPECT_EQ(DragClipAxis(350, -300, 1000, 400).from, 50);
+    EXPECT_EQ(DragClipAxis(350, -300, 1000, 400).to, 650);
+    EXPECT_EQ(DragClipAxis(20, 10, 100, 400).to, 21) << "a box that cannot move pins the cursor";
+
+    // Dragging right past the left edge stops the box and moves the grab point...
+    DragAxis d = DragStepAxis(500, 350, -300, 1000, 400);
+    EXPECT_EQ(d.pos, 0);
+    EXPECT_EQ(d.grab, 500);
+    // ...so that turning back moves it again at once.
+    EXPECT_EQ(DragStepAxis(490, d.grab, 0, 1000, 400).pos, -10);
+    // Past the far edge it stops at area - box.
+    DragAxis far = DragStepAxis(-900, 350, -300, 1000, 400);
+    EXPECT_EQ(far.pos, -600);
+    EXPECT_EQ(far.grab, -300);
+    EXPECT_EQ(DragStepAxis(123, 5, 7, 100, 400).pos, 7) << "not larger: no move along this axis";
+
+    EXPECT_EQ(ArrowStep(-5, 1000, 400, true), -4);
+    EXPECT_EQ(ArrowStep(0, 1000, 400, true), 0);
+    EXPECT_EQ(ArrowStep(-599, 1000, 400, false), -600);
+    EXPECT_EQ(ArrowStep(-600, 1000, 400, false), -600);
+    EXPECT_EQ(AltEdge(-300, 1000, 400, true), 0);
+    EXPECT_EQ(AltEdge(-300, 1000, 400, false), -600);
+    EXPECT_EQ(AltEdge(100, 200, 400, false), 100) << "a narrower box stays";
+}
+
+TEST(GoTo, NumberParsing) {
+    struct {
+        const char* text;
+        std::optional<int32_t> index;
+    } cases[] = {
+        {"3", 2}, {"0", std::nullopt}, {"11", std::nullopt}, {"-2", std::nullopt}, {"", std::nullopt},
+        {"2.9", 1}, {"4abc", 3}, {"  5", 4}, {"9999999999", std::nullopt}, {"1e1", 9}, {"abc", std::nullopt},
+        {"10", 9}, {".", std::nullopt}, {"1e99999", std::nullopt},
+    };
+    for (auto& c : cases) EXPECT_EQ(GoToIndexFromText(c.text, 10), c.index) << c.text;
+}
+
+TEST(MenuState, EnablingRules) {
+    auto get = [](const MenuStates& m, MenuId id) {
+        for (auto [i, on] : m)
+            if (i == id) return on;
+        ADD_FAILURE() << "no rule for " << int(id);
+        return false;
+    };
+    ViewerState none;
+    for (auto [id, on] : MainMenuEnabled(none)) EXPECT_FALSE(on) << int(id);
+    for (auto [id, on] : ContextMenuEnabled(none)) EXPECT_FALSE(on) << int(id);
+
+    ViewerState failed;
+    failed.CurrentFile = "C:\\x.jpg";
+    failed.ImageCount = 3;
+    failed.CurrentIndex = 0;
+    auto m = MainMenuEnabled(failed);
+    for (MenuId id : {MenuId::ResOpen, MenuId::SaveAs, MenuId::CopyFile, MenuId::CopyTo, MenuId::MoveTo, MenuId::Del})
+        EXPECT_TRUE(get(m, id)) << int(id);
+    for (MenuId id : {MenuId::ZoomIn, MenuId::ZoomOut, MenuId::CopyPicture, MenuId::Wp, MenuId::OtherEdit})
+        EXPECT_FALSE(get(m, id)) << int(id);
+    auto c = ContextMenuEnabled(failed);
+    EXPECT_TRUE(get(c, MenuId::Next));
+    EXPECT_FALSE(get(c, MenuId::Previous));
+    EXPECT_FALSE(get(c, MenuId::First));
+    EXPECT_TRUE(get(c, MenuId::Last));
+    EXPECT_TRUE(get(c, MenuId::GoToImage));
+
+    ViewerState one = failed;
+    one.ImageCount = 1;
+    one.ImageShown = true;
+    auto o = ContextMenuEnabled(one);
+    for (MenuId id : {MenuId::Next, MenuId::Previous, MenuId::First, MenuId::Last, MenuId::GoToImage})
+        EXPECT_FALSE(get(o, id)) << int(id);
+    EXPECT_TRUE(get(o, MenuId::CopyImage));
+}
+
+constexpr double kHimetricPerPixel = 26.45836;
+
+struct World {
+    test::MemoryFileSystem fs;
+    test::MemoryProfileStore ini;
+    test::RecordingMainView view;
+    test::FakePictureLoader loader;
+    test::FakeClock clock;
+    ViewerApp app{{view, fs, ini, loader, clock}};
+    ViewerState& st = app.state();
+
+    explicit World(int images = 4, int w = 1000, int h = 300) {
+        view.client = {784, 491};  // viewing area 784 x 444
+        app.Initialize({15, 15});
+        app.Load("");
+        for (int i = 1; i <= images; ++i) {
+            std::string p = "C:\\p\\" + std::to_string(i) + ".png";
+            fs.addFile(p, "\x89PNG");
+            loader.acceptGdiPlus(p, test::MakePicture(int(w * kHimetricPerPixel + 0.5), int(h * kHimetricPerPixel + 0.5)));
+        }
+    }
+    HookMessage wheel(int delta) {
+        HookMessage m;
+        m.message = 0x20A;
+        m.wParam = uintptr_t(uint32_t(delta) << 16);
+        return m;
+    }
+    HookMessage key(uint32_t message, int vkey) {
+        HookMessage m;
+        m.message = message;
+        m.wParam = uintptr_t(vkey);
+        return m;
+    }
+};
+
+TEST(Navigation, StepsStopAtTheEndsAndGoToRunsTheDialog) {
+    World w;
+    ASSERT_TRUE(w.app.ShellOpenImage("C:\\p\\1.png", false, false, false));
+    w.app.ChangeImage(false);
+    EXPECT_EQ(w.st.CurrentIndex, 0) << "no wrap at the start";
+    w.app.OnKeyDown(vk::PageDown, 0);
+    EXPECT_EQ(w.view.panels[0], "2/4");
+    w.app.OnKeyDown(vk::End, 0);
+    EXPECT_EQ(w.view.panels[0], "4/4");
+    w.app.ChangeImage(true);
+    EXPECT_EQ(w.st.CurrentIndex, 3) << "no wrap at the end";
+    w.app.OnKeyDown(vk::Home, 0);
+    EXPECT_EQ(w.view.panels[0], "1/4");
+
+    w.view.goToTexts = {"0", "", "9", "3.7"};
+    w.app.OnKeyDown(vk::G, kCtrlBit);
+    EXPECT_EQ(w.view.messages, (std::vector<std::string>{"图片不存在", "图片不存在", "图片不存在"}));
+    EXPECT_EQ(w.view.goToClosedBy, "3.7");
+    EXPECT_EQ(w.view.panels[0], "3/4");
+
+    // Cancelled dialogs open nothing.
+    w.app.OnCommand(MenuId::Open);
+    w.app.OnCommand(MenuId::OpenDir);
+    EXPECT_EQ(w.view.dialogTitles, (std::vector<std::string>{"打开图片", "选择目录"}));
+    EXPECT_EQ(w.view.filterCount, 10u);
+    EXPECT_EQ(w.view.panels[0], "3/4");
+    w.view.openAnswer = "C:\\p\\1.png";
+    w.app.OnCommand(MenuId::Open);
+    EXPECT_EQ(w.view.panels[0], "1/4");
+}
+
+TEST(Hook, WheelBrowsesOrZoomsAndShiftCtrlSwitchModes) {
+    World w;
+    ASSERT_TRUE(w.app.ShellOpenImage("C:\\p\\1.png", false, false, false));
+    w.app.OnHookMessage(w.wheel(-120), false, false);
+    EXPECT_EQ(w.st.CurrentIndex, 0) << "a message only looked at does nothing";
+    w.app.OnHookMessage(w.wheel(-120), true, false);
+    EXPECT_EQ(w.st.CurrentIndex, 1) << "towards the user: next";
+    w.app.OnHookMessage(w.wheel(120), true, false);
+    EXPECT_EQ(w.st.CurrentIndex, 0);
+    w.view.active = false;  // a dialog of the program is active
+    w.app.OnHookMessage(w.wheel(-120), true, false);
+    EXPECT_EQ(w.st.CurrentIndex, 0);
+    w.view.active = true;
+
+    // Ctrl held: the zoom cursor, and the wheel zooms.
+    w.app.OnHookMessage(w.key(0x100, vk::Ctrl), false, false);
+    w.app.OnHookMessage(w.key(0x100, vk::Ctrl), true, false);
+    EXPECT_TRUE(w.st.ZoomKeyDown);
+    EXPECT_TRUE(w.view.zoomCursor);
+    w.app.OnHookMessage(w.wheel(-120), true, false);
+    EXPECT_EQ(w.view.panels[1], "150%");
+    w.app.OnHookMessage(w.key(0x101, vk::Ctrl), true, false);
+    EXPECT_FALSE(w.view.zoomCursor);
+
+    // Shift held: select mode, tracked off the image.
+    w.app.OnHookMessage(w.key(0x100, vk::Shift), true, false);
+    EXPECT_EQ(w.app.imageCursor(), ImageCursor::Select);
+    HookMessage move;
+    move.message = 0x200;
+    w.app.OnHookMessage(move, true, true);
+    w.app.OnHookMessage(move, true, true);
+    EXPECT_EQ(w.view.leaveTracking, 1);
+    w.app.OnHookMessage(w.key(0x101, vk::Shift), true, false);
+    EXPECT_FALSE(w.st.SelectKeyDown);
+    EXPECT_EQ(w.app.imageCursor(), ImageCursor::Move) << "back to the view's mode: 1500 px is wider than the area";
+}
+
+TEST(Mouse, DragConfinedUnlessFreeMoveAndEndsOnDeactivation) {
+    World w(1, 2000, 1000);
+    w.app.settings().FreeMove = false;
+    ASSERT_TRUE(w.app.ShellOpenImage("C:\\p\\1.png", false, false, false));
+    const PixelRect box = w.app.imageBox();
+    EXPECT_EQ(box, (PixelRect{-608, -278, 2000, 1000}));
+    ASSERT_EQ(w.app.imageCursor(), ImageCursor::Move);
+    w.app.OnImageMouseDown(1, 0, 1000, 500);
+    EXPECT_EQ(w.app.imageCursor(), ImageCursor::Grab);
+    EXPECT_TRUE(w.st.DraggingImage);
+    ASSERT_TRUE(w.view.clip.has_value());
+    // Image box at screen (100 - 608, 150 - 278): the cursor may go 392 .. 1608 across.
+    EXPECT_EQ(*w.view.clip, (PixelRect{100 - 608 + 392, 150 - 278 + 222, 1608 - 392, 778 - 222}));
+    // The cursor moves 50 px right and 20 px down on the screen: the box follows.
+    w.view.cursor_ = {100 - 608 + 1000 + 50, 150 - 278 + 500 + 20};
+    w.app.OnImageMouseMove(1, 0, 0, 0);
+    EXPECT_EQ(w.app.imageBox().left, -558);
+    EXPECT_EQ(w.app.imageBox().top, -258);
+    // Far to the right: the left edge stops at the area's edge.
+    w.view.cursor_.x += 5000;
+    w.app.OnImageMouseMove(1, 0, 0, 0);
+    EXPECT_EQ(w.app.imageBox().left, 0);
+    EXPECT_EQ(w.view.stretchedDraws, 0) << "dragging never redraws the picture";
+    w.app.OnDeactivate();
+    EXPECT_FALSE(w.st.DraggingImage);
+    EXPECT_FALSE(w.view.clip.has_value());
+    EXPECT_EQ(w.app.imageCursor(), ImageCursor::Move);
+    EXPECT_GE(w.view.captureReleases, 1);
+}
+
+TEST(Keys, ArrowLoopMovesAPixelPerPassUntilAKeyIsReleased) {
+    World w(1, 2000, 1000);
+    ASSERT_TRUE(w.app.ShellOpenImage("C:\\p\\1.png", false, false, false));
+    int passes = 0;
+    w.view.onWait = [&] {
+        if (++passes == 5) w.app.OnKeyUp();
+    };
+    w.app.OnKeyDown(vk::Left, 0);
+    EXPECT_EQ(w.app.imageBox().left, -608 + 5);
+    EXPECT_FALSE(w.st.KeyScrolling);
+    w.app.OnKeyDown(vk::Right, kAltBit);
+    EXPECT_EQ(w.app.imageBox().left, 784 - 2000);
+    w.app.OnKeyDown(vk::Home, kAltBit);
+    EXPECT_EQ(w.app.imageBox().left, -608);
+    // The program ending stops a loop too.
+    w.view.onWait = nullptr;
+    w.view.ending = true;
+    w.app.OnKeyDown(vk::Down, 0);
+    EXPECT_FALSE(w.st.KeyScrolling);
+}
+
+TEST(Mouse, ContextMenuStatesAndZoomMark) {
+    World w(3);
+    ASSERT_TRUE(w.app.ShellOpenImage("C:\\p\\1.png", false, false, false));
+    w.view.onPopup = [&] {
+        w.app.OnMenuPopup(MenuId::None, 77);
+        return w.st.ContextMenuUp;
+    };
+    w.app.OnViewAreaMouseUp(2);
+    EXPECT_EQ(w.view.contextMenus, 1);
+    EXPECT_TRUE(w.view.contextMenuUpSeen);
+    EXPECT_FALSE(w.st.ContextMenuUp);
+    EXPECT_EQ(w.view.contextZoom, (std::pair<uintptr_t, int32_t>{77, 0}));
+    EXPECT_FALSE(w.view.enabled[MenuId::Previous]);
+    EXPECT_TRUE(w.view.enabled[MenuId::Next]);
+    EXPECT_TRUE(w.view.enabled[MenuId::GoToImage]);
+    // A double click is consumed: the next release only clears the flag.
+    w.app.OnDoubleClick();
+    w.app.OnImageMouseUp(1, 0, 0, 0);
+    w.app.OnImageMouseUp(2, 0, 0, 0);
+    EXPECT_EQ(w.view.contextMenus, 2);
+}
+
+TEST(Drop, OpensTheDroppedPath) {
+    World w;
+    w.app.OpenDroppedFile("C:\\p\\2.png");
+    EXPECT_EQ(w.view.title, "Lumvex - 2.png");
+    EXPECT_TRUE(w.view.acceptingDrops);
+    EXPECT_TRUE(w.view.hookInstalled);
+    w.app.QueryUnload();
+    EXPECT_FALSE(w.view.hookInstalled);
+    EXPECT_FALSE(w.view.acceptingDrops);
+}
+
+}  // namespace
+}  // namespace lumvex
