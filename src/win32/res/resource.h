@@ -1,3 +1,29 @@
 #pragma once
 // Resource ids shared by the .rc script and the code.
 #define IDI_LUMVEX 1
+
+// Cursors (CURSOR resources), rendered from art/cursor_*.svg; hotspots in brackets.
+#define IDC_CURSOR_MOVE 101    // open hand: the picture can be dragged (16,16)
+#define IDC_CURSOR_GRAB 102    // closed hand while dragging (16,16)
+#define IDC_CURSOR_SELECT 103  // crosshair for selecting a rectangle (15,15)
+#define IDC_CURSOR_ZOOM 104    // magnifier with a plus (12,12)
+
+// Toolbar pictures (BITMAP resources, 16 x 16, 24-bit, RGB(192,192,192) is transparent),
+// rendered from art/tb_NN_*.svg; the id of button N is IDB_TOOLBAR_BASE + N.
+#define IDB_TOOLBAR_BASE 200
+#define IDB_TOOLBAR_COUNT 15
+#define IDB_TB_OPEN_FILE 200    // 打开文件
+#define IDB_TB_OPEN_FOLDER 201  // 打开目录
+#define IDB_TB_SAVE_AS 202      // 图片另存为
+#define IDB_TB_COPY 203         // 复制图片
+#define IDB_TB_PREVIOUS 204     // 上一个图片
+#define IDB_TB_NEXT 205         // 下一个图片
+#define IDB_TB_ZOOM_IN 206      // 放大
+#define IDB_TB_ZOOM_OUT 207     // 缩小
+#define IDB_TB_ACTUAL_SIZE 208  // 实际大小
+#define IDB_TB_FIT_WINDOW 209   // 适合窗口
+#define IDB_TB_AUTO_SIZE 210    // 自动适应图像
+#define IDB_TB_FULL_SCREEN 211  // 全屏
+#define IDB_TB_SLIDESHOW 212    // 幻灯片
+#define IDB_TB_OPTIONS 213      // 选项
+#define IDB_TB_ABOUT 214        // 关于
