@@ -51,6 +51,7 @@ std::string GetTempGifPath(const TempFiles& files) {
 
 GifControl::GifControl(const GifControlPorts& ports)
     : surface_(ports.surface),
+      decoder_(ports.decoder),
       tempFiles_(ports.tempFiles),
       reader_(ports.files),
       composer_(reader_, ports.surface, ports.decoder),

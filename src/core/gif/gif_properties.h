@@ -65,6 +65,19 @@ public:
     void setGifFileName(const std::string& path);
     bool gifTempFile() const { return tempFile_; }
 
+    // What the load found (see the reader).
+    int32_t gifFrameCount() const { return reader_.gifFrameCount(); }
+    int32_t gifAnimationTime() const { return reader_.gifAnimationTime(); }
+    int32_t gifTransparencyState() const { return reader_.gifTransparencyState(); }
+    const std::string& gifVersion() const { return reader_.gifVersion(); }
+    int16_t gifLogicalWindowCx() const { return reader_.gifLogicalWindowCx(); }
+    int16_t gifLogicalWindowCy() const { return reader_.gifLogicalWindowCy(); }
+    int32_t gifWindowBkgColor() const { return reader_.gifWindowBkgColor(); }
+    // 1-based; nullptr outside 1..count. A host may move, retime or key the frame.
+    GifFrame* Frame(int32_t index) { return reader_.Frame(index); }
+    // Frame `index` decoded on its own; nullptr when there is none or it cannot be decoded.
+    PicturePtr FrameImage(int32_t index) { return reader_.FrameImage(index, decoder_); }
+
     // Animation.
     bool Animate() const { return animation_.Animate(); }
     void setAnimate(bool on) { animation_.setAnimate(on); }
@@ -125,6 +138,7 @@ private:
     int32_t borderAllowance() const;
 
     GifSurface& surface_;
+    PictureDecoder& decoder_;
     TempFiles& tempFiles_;
     GifReader reader_;
     GifComposer composer_;
