@@ -116,7 +116,7 @@ LRESULT Split::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 bool Strip::CreateIn(HWND parent, int id, COLORREF background, DWORD extraStyle) {
-    Register(kStripClass, CS_HREDRAW | CS_VREDRAW, nullptr);
+    Register(kStripClass, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, nullptr);
     color_ = background;
     brush_.reset(CreateSolidBrush(background));
     return Create(kStripClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | extraStyle, 0, 0, 0,
@@ -130,6 +130,7 @@ void Strip::SetBackground(COLORREF rgb) {
 }
 
 LRESULT Strip::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    if (onMouse && (msg == WM_RBUTTONUP || msg == WM_LBUTTONDBLCLK)) onMouse(msg, wp, lp);
     if (msg == WM_ERASEBKGND) {
         RECT r;
         GetClientRect(hwnd(), &r);

@@ -1,6 +1,7 @@
 #pragma once
 // The flat chrome controls: the bevelled text panel, the etched separator and the plain
 // strips (toolbar strip, status strip, viewing area) that hold them.
+#include <functional>
 #include <string>
 
 #include "core/chrome/panel_layout.h"
@@ -46,6 +47,7 @@ public:
     bool CreateIn(HWND parent, int id, COLORREF background, DWORD extraStyle = 0);
     void SetBackground(COLORREF rgb);
     COLORREF Background() const { return color_; }
+    std::function<void(UINT, WPARAM, LPARAM)> onMouse;
 
 protected:
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;

@@ -76,7 +76,8 @@ void ImageBox::HidePreview() {
 void ImageBox::SetCursorHandle(HCURSOR cursor) {
     cursor_ = cursor;
     POINT p;
-    if (GetCursorPos(&p) && WindowFromPoint(p) == hwnd()) SetCursor(cursor_ ? cursor_ : LoadCursorW(nullptr, IDC_ARROW));
+    if (!override_ && GetCursorPos(&p) && WindowFromPoint(p) == hwnd())
+        SetCursor(cursor_ ? cursor_ : LoadCursorW(nullptr, IDC_ARROW));
 }
 
 void ImageBox::Paint(HDC dc, const RECT& update) {
@@ -111,11 +112,15 @@ LRESULT ImageBox::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         }
         case WM_SETCURSOR:
-            if (LOWORD(lp) == HTCLIENT && cursor_) {
-                SetCursor(cursor_);
+            if (LOWORD(lp) == HTCLIENT && (override_ || cursor_)) {
+                SetCursor(override_ ? override_ : cursor_);
                 return TRUE;
             }
             break;
+        case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_LBUTTONDBLCLK: case WM_RBUTTONDOWN: case WM_RBUTTONUP:
+        case WM_MOUSEMOVE: case WM_CAPTURECHANGED:
+            if (onMouse) onMouse(msg, wp, lp);
+            return 0;
     }
     return Default(msg, wp, lp);
 }

@@ -1,6 +1,9 @@
 #pragma once
 // `IM`: the borderless box that always has the displayed size of the image. At actual size
 // it draws the picture itself; fitted or zoomed it keeps one bitmap of its own size.
+#include <functional>
+#include <string>
+
 #include "platform/picture.h"
 #include "win32/handles.h"
 #include "win32/window.h"
@@ -17,6 +20,9 @@ public:
     void ShowPreview(PicturePtr picture, const RECT& target);
     void HidePreview();
     void SetCursorHandle(HCURSOR cursor);
+    // A cursor that wins over the box's own (the zoom cursor while Ctrl is held).
+    void SetOverrideCursor(HCURSOR cursor) { override_ = cursor; }
+    std::function<void(UINT, WPARAM, LPARAM)> onMouse;
 
 protected:
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
@@ -30,6 +36,7 @@ private:
     PicturePtr preview_;
     RECT previewRect_{};
     HCURSOR cursor_ = nullptr;
+    HCURSOR override_ = nullptr;
 };
 
 // The 16 x 16 shell icon of a file, drawn at the left edge of the path panel.

@@ -1,8 +1,12 @@
 #include "win32/main_window.h"
 
+#include <shellapi.h>
+#include <windowsx.h>
+
 #include <vector>
 
 #include "core/app/texts.h"
+#include "win32/shell_dialogs.h"
 #include "win32/res/resource.h"  // IDI_LUMVEX
 #include "win32/text_conv.h"
 
@@ -14,6 +18,21 @@ COLORREF ToColorRef(uint32_t rgb) { return static_cast<COLORREF>(rgb & 0xFFFFFF)
 
 void Place(HWND h, const PixelRect& r) {
     SetWindowPos(h, nullptr, r.left, r.top, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The one window the thread's hook reports to (a hook has no place for a pointer of its own).
+MainWindow* g_hookTarget = nullptr;
+
+int ModifierBits() {
+    return (GetKeyState(VK_SHIFT) < 0 ? 1 : 0) | (GetKeyState(VK_CONTROL) < 0 ? 2 : 0) | (GetKeyState(VK_MENU) < 0 ? 4 : 0);
+}
+
+int ButtonBits(WPARAM wp) {
+    return ((wp & MK_LBUTTON) ? 1 : 0) | ((wp & MK_RBUTTON) ? 2 : 0) | ((wp & MK_MBUTTON) ? 4 : 0);
+}
+
+int ShiftBits(WPARAM wp) {
+    return ((wp & MK_SHIFT) ? 1 : 0) | ((wp & MK_CONTROL) ? 2 : 0) | (GetKeyState(VK_MENU) < 0 ? 4 : 0);
 }
 
 std::wstring Caption(const MenuEntry& e) {
@@ -37,10 +56,22 @@ bool MainWindow::CreateMain() {
                 CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr))
         return false;
     SendMessageW(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(iconSmall_.get()));
+    // The view's own cursors; the system's shapes stand in if a resource is missing.
+    const struct {
+        int id;
+        const wchar_t* fallback;
+    } cursors[] = {{IDC_CURSOR_MOVE, IDC_SIZEALL}, {IDC_CURSOR_GRAB, IDC_SIZEALL}, {IDC_CURSOR_SELECT, IDC_CROSS},
+                   {IDC_CURSOR_ZOOM, IDC_CROSS}};
+    for (int i = 0; i < 4; ++i) {
+        cursors_[i] = static_cast<HCURSOR>(LoadImageW(inst, MAKEINTRESOURCEW(cursors[i].id), IMAGE_CURSOR, 0, 0, LR_DEFAULTSIZE));
+        if (!cursors_[i]) cursors_[i] = LoadCursorW(nullptr, cursors[i].fallback);
+    }
     BuildMenus();
     toolbar_.CreateIn(hwnd(), kIdToolbar, GetSysColor(COLOR_BTNFACE));
     viewArea_.CreateIn(hwnd(), kIdViewArea, kGrey);
     imageBox_.CreateIn(viewArea_.hwnd(), kIdImageBox);
+    imageBox_.onMouse = [this](UINT m, WPARAM w, LPARAM l) { OnImageMouse(m, w, l); };
+    viewArea_.onMouse = [this](UINT m, WPARAM w, LPARAM l) { OnViewAreaMouse(m, w, l); };
     statusBar_.CreateIn(hwnd(), kIdStatusBar, GetSysColor(COLOR_BTNFACE));
     for (int i = 0; i < kPanelCount; ++i) panels_[i].CreateIn(statusBar_.hwnd(), kIdPanelBase + i);
     fileIcon_.CreateIn(panels_[kPathPanel].hwnd(), kIdFileIcon);
@@ -58,6 +89,7 @@ void MainWindow::BuildMenus() {
         HMENU parent = e.depth == 0 ? nullptr : stack.back();
         if (e.kind == MenuKind::Popup) {
             HMENU popup = CreatePopupMenu();
+            popupIds_.push_back({popup, e.id});
             if (e.depth == 0 && e.hidden) {
                 (e.id == MenuId::Context ? contextMenu_ : selectMenu_).reset(popup);
             } else {
@@ -78,7 +110,18 @@ void MainWindow::BuildMenus() {
     if (!accels.empty()) accel_.reset(CreateAcceleratorTableW(accels.data(), static_cast<int>(accels.size())));
 }
 
-bool MainWindow::TranslateAccelerators(MSG& msg) {
+bool MainWindow::PreTranslate(MSG& msg) {
+    const bool ours = msg.hwnd == hwnd() || IsChild(hwnd(), msg.hwnd);
+    if (!ours) return false;
+    if (app_) {
+        try {
+            if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN)
+                app_->OnKeyDown(static_cast<int>(msg.wParam), ModifierBits());
+            else if (msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP)
+                app_->OnKeyUp();
+        } catch (...) {
+        }
+    }
     return accel_ && TranslateAcceleratorW(hwnd(), accel_.get(), &msg);
 }
 
@@ -201,9 +244,143 @@ void MainWindow::showPreview(PicturePtr picture, const PixelRect& t) {
 
 void MainWindow::hidePreview() { imageBox_.HidePreview(); }
 
-void MainWindow::setImageCursor(ImageCursor cursor) {
-    // The viewer's own cursor artwork replaces the system one with the mouse handling.
-    imageBox_.SetCursorHandle(cursor == ImageCursor::Move ? LoadCursorW(nullptr, IDC_SIZEALL) : nullptr);
+HCURSOR MainWindow::CursorFor(ImageCursor cursor) const {
+    switch (cursor) {
+        case ImageCursor::Move: return cursors_[0];
+        case ImageCursor::Grab: return cursors_[1];
+        case ImageCursor::Select: return cursors_[2];
+        default: return nullptr;
+    }
+}
+
+void MainWindow::setImageCursor(ImageCursor cursor) { imageBox_.SetCursorHandle(CursorFor(cursor)); }
+
+void MainWindow::acceptDroppedFiles(bool on) { DragAcceptFiles(hwnd(), on ? TRUE : FALSE); }
+
+bool MainWindow::installMessageHook(bool install) {
+    if (install && !hook_) {
+        g_hookTarget = this;
+        hook_.reset(SetWindowsHookExW(WH_GETMESSAGE, &MainWindow::HookProc, nullptr, GetCurrentThreadId()));
+    } else if (!install) {
+        hook_.reset();
+        if (g_hookTarget == this) g_hookTarget = nullptr;
+    }
+    return static_cast<bool>(hook_);
+}
+
+LRESULT CALLBACK MainWindow::HookProc(int code, WPARAM wp, LPARAM lp) {
+    MainWindow* self = g_hookTarget;
+    if (code == HC_ACTION && self && self->app_) {
+        try {
+            const MSG* m = reinterpret_cast<const MSG*>(lp);
+            HookMessage hm{reinterpret_cast<intptr_t>(m->hwnd), m->message, m->wParam, m->lParam,
+                           static_cast<uint32_t>(m->time)};
+            self->app_->OnHookMessage(hm, wp == PM_REMOVE, m->hwnd == self->imageBox_.hwnd());
+        } catch (...) {
+        }
+    }
+    // Nothing is swallowed: the message goes on as it came.
+    return CallNextHookEx(nullptr, code, wp, lp);
+}
+
+void MainWindow::setScreenZoomCursor(bool on) {
+    zoomCursor_ = on;
+    imageBox_.SetOverrideCursor(on ? cursors_[3] : nullptr);
+    SetCursor(on ? cursors_[3] : LoadCursorW(nullptr, IDC_ARROW));
+    POINT p;
+    if (GetCursorPos(&p)) SetCursorPos(p.x, p.y);  // lets the window under the cursor set its own again
+}
+
+void MainWindow::clipCursor(const std::optional<PixelRect>& r) {
+    if (!r) {
+        ClipCursor(nullptr);
+        return;
+    }
+    RECT rc{r->left, r->top, r->left + r->width, r->top + r->height};
+    ClipCursor(&rc);
+}
+
+void MainWindow::releaseMouseCapture() { ReleaseCapture(); }
+
+PixelPoint MainWindow::cursorPos() const {
+    POINT p{};
+    GetCursorPos(&p);
+    return {p.x, p.y};
+}
+
+PixelPoint MainWindow::viewAreaOrigin() const {
+    POINT p{0, 0};
+    ClientToScreen(viewArea_.hwnd(), &p);
+    return {p.x, p.y};
+}
+
+void MainWindow::trackMouseLeave() {
+    TRACKMOUSEEVENT t{};
+    t.cbSize = sizeof t;
+    t.dwFlags = TME_HOVER | TME_LEAVE;
+    t.hwndTrack = imageBox_.hwnd();
+    t.dwHoverTime = 1;
+    TrackMouseEvent(&t);
+}
+
+bool MainWindow::isActiveWindow() const { return GetActiveWindow() == hwnd(); }
+
+void MainWindow::popupContextMenu() {
+    POINT p{};
+    GetCursorPos(&p);
+    SetMenuDefaultItem(contextMenu_.get(), static_cast<UINT>(MenuId::FullScreenCon), FALSE);
+    TrackPopupMenu(contextMenu_.get(), TPM_LEFTALIGN | TPM_RIGHTBUTTON, p.x, p.y, 0, hwnd(), nullptr);
+}
+
+void MainWindow::checkContextZoomItem(uintptr_t menu, int32_t zoomType) {
+    if (!menu) return;
+    CheckMenuRadioItem(reinterpret_cast<HMENU>(menu), 11, 12, zoomType == 0 ? 11 : 12, MF_BYPOSITION);
+}
+
+std::string MainWindow::showOpenDialog(const std::string& title, std::span<const FileFilter> filters) {
+    return Utf8(ShowOpenDialog(hwnd(), Wide(title), filters));
+}
+
+std::string MainWindow::browseForFolder(const std::string& title) { return Utf8(BrowseForFolder(hwnd(), Wide(title))); }
+
+void MainWindow::runGoToDialog(bool topMost, const std::function<bool(const std::string&)>& onOk) {
+    const int tx = app_ ? app_->state().TwipsPerPixelX : 15, ty = app_ ? app_->state().TwipsPerPixelY : 15;
+    RunGoToDialog(hwnd(), tx, ty, topMost, onOk);
+}
+
+bool MainWindow::waitForEvents(int ms) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(ms), QS_ALLINPUT);
+    processPendingEvents();
+    return !quitting_ && IsWindow(hwnd());
+}
+
+void MainWindow::OnImageMouse(UINT msg, WPARAM wp, LPARAM lp) {
+    if (!app_) return;
+    const int x = GET_X_LPARAM(lp), y = GET_Y_LPARAM(lp), shift = ShiftBits(wp);
+    switch (msg) {
+        case WM_LBUTTONDOWN:
+            SetCapture(imageBox_.hwnd());  // a drag keeps its messages outside the box too
+            app_->OnImageMouseDown(1, shift, x, y);
+            break;
+        case WM_RBUTTONDOWN: app_->OnImageMouseDown(2, shift, x, y); break;
+        case WM_MOUSEMOVE: app_->OnImageMouseMove(ButtonBits(wp), shift, x, y); break;
+        case WM_LBUTTONUP:
+            if (GetCapture() == imageBox_.hwnd()) ReleaseCapture();
+            app_->OnImageMouseUp(1, shift, x, y);
+            break;
+        case WM_RBUTTONUP: app_->OnImageMouseUp(2, shift, x, y); break;
+        case WM_LBUTTONDBLCLK: app_->OnDoubleClick(); break;
+        case WM_CAPTURECHANGED:
+            // Capture taken away mid-drag (another window grabbed the mouse): end the drag.
+            if (app_->state().DraggingImage && reinterpret_cast<HWND>(lp) != imageBox_.hwnd()) app_->EndDropImage();
+            break;
+    }
+}
+
+void MainWindow::OnViewAreaMouse(UINT msg, WPARAM, LPARAM) {
+    if (!app_) return;
+    if (msg == WM_RBUTTONUP) app_->OnViewAreaMouseUp(2);
+    else if (msg == WM_LBUTTONDBLCLK) app_->OnDoubleClick();
 }
 
 void MainWindow::showFileIcon(const std::string& path) { fileIcon_.ShowFor(Wide(path)); }
@@ -214,10 +391,11 @@ void MainWindow::processPendingEvents() {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) {
+            quitting_ = true;
             PostQuitMessage(static_cast<int>(msg.wParam));  // leave it for the main loop
             break;
         }
-        if (TranslateAccelerators(msg)) continue;
+        if (PreTranslate(msg)) continue;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
@@ -248,6 +426,36 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             auto* mm = reinterpret_cast<MINMAXINFO*>(lp);
             mm->ptMinTrackSize = {360, 160};
             mm->ptMaxTrackSize = {32767, 32767};
+            return 0;
+        }
+        case WM_ACTIVATE:
+            if (app_ && LOWORD(wp) == WA_INACTIVE) app_->OnDeactivate();
+            break;
+        case WM_INITMENUPOPUP:
+            if (app_) {
+                MenuId id = MenuId::None;
+                for (auto& [menu, menuId] : popupIds_)
+                    if (menu == reinterpret_cast<HMENU>(wp)) id = menuId;
+                app_->OnMenuPopup(id, static_cast<uintptr_t>(wp));
+            }
+            break;
+        case WM_SETCURSOR:
+            if (zoomCursor_) {
+                SetCursor(cursors_[3]);
+                return TRUE;
+            }
+            break;
+        case WM_DROPFILES: {
+            HDROP drop = reinterpret_cast<HDROP>(wp);
+            std::wstring first;
+            if (DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) > 0) {
+                UINT n = DragQueryFileW(drop, 0, nullptr, 0);
+                first.assign(n + 1, L'\0');
+                DragQueryFileW(drop, 0, first.data(), n + 1);
+                first.resize(wcslen(first.c_str()));
+            }
+            DragFinish(drop);
+            if (app_ && !first.empty()) app_->OpenDroppedFile(Utf8(first));
             return 0;
         }
         case WM_SYSCOMMAND:

@@ -2,6 +2,8 @@
 // frm_Main: the main window, its strips and panels, its menus; the core's MainView.
 #include <array>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "core/app/viewer_app.h"
 #include "platform/main_view.h"
@@ -32,8 +34,9 @@ public:
 
     bool CreateMain();
     void Attach(ViewerApp& app) { app_ = &app; }
-    // The message loop's filter: accelerators of the menu tree.
-    bool TranslateAccelerators(MSG& msg);
+    // The message loop's filter: the window previews every key of its own windows (the
+    // key map), then the menu tree's accelerators. True when the message was consumed.
+    bool PreTranslate(MSG& msg);
 
     // MainView
     void setTitle(const std::string& text) override;
@@ -64,6 +67,21 @@ public:
     void hidePreview() override;
     void setImageCursor(ImageCursor cursor) override;
     void showFileIcon(const std::string& path) override;
+    void acceptDroppedFiles(bool on) override;
+    bool installMessageHook(bool install) override;
+    void setScreenZoomCursor(bool on) override;
+    void clipCursor(const std::optional<PixelRect>& screenRect) override;
+    void releaseMouseCapture() override;
+    PixelPoint cursorPos() const override;
+    PixelPoint viewAreaOrigin() const override;
+    void trackMouseLeave() override;
+    bool isActiveWindow() const override;
+    void popupContextMenu() override;
+    void checkContextZoomItem(uintptr_t menu, int32_t zoomType) override;
+    std::string showOpenDialog(const std::string& title, std::span<const FileFilter> filters) override;
+    std::string browseForFolder(const std::string& title) override;
+    void runGoToDialog(bool topMost, const std::function<bool(const std::string&)>& onOk) override;
+    bool waitForEvents(int ms) override;
     void close() override;
     void processPendingEvents() override;
 
@@ -72,6 +90,10 @@ protected:
 
 private:
     void BuildMenus();
+    void OnImageMouse(UINT msg, WPARAM wp, LPARAM lp);
+    void OnViewAreaMouse(UINT msg, WPARAM wp, LPARAM lp);
+    HCURSOR CursorFor(ImageCursor cursor) const;
+    static LRESULT CALLBACK HookProc(int code, WPARAM wp, LPARAM lp);
     void Unload();
     void PaintTopLines(HDC dc);
 
@@ -82,6 +104,11 @@ private:
     std::array<Panel, kPanelCount> panels_;
     std::array<Split, kSplitCount> splits_;
     unique_menu contextMenu_, selectMenu_;  // pop-up only, never in the bar
+    std::vector<std::pair<HMENU, MenuId>> popupIds_;
+    unique_hook hook_;
+    HCURSOR cursors_[4] = {};  // move, grab, select, zoom
+    bool zoomCursor_ = false;
+    bool quitting_ = false;
     unique_accel accel_;
     unique_icon icon_, iconSmall_;
     MainLayoutPx layout_;

@@ -43,11 +43,11 @@ void ViewerApp::MoveImageBox(int32_t left, int32_t top) {
 }
 
 void ViewerApp::SetMainMenuEnabled() {
-    for (auto [id, on] : MainMenuEnabled(state_)) Step([&] { ports_.view.setMenuEnabled(id, on); });
+    for (const auto& item : MainMenuEnabled(state_)) Step([&] { ports_.view.setMenuEnabled(item.first, item.second); });
 }
 
 void ViewerApp::SetContextMenuEnabled() {
-    for (auto [id, on] : ContextMenuEnabled(state_)) Step([&] { ports_.view.setMenuEnabled(id, on); });
+    for (const auto& item : ContextMenuEnabled(state_)) Step([&] { ports_.view.setMenuEnabled(item.first, item.second); });
 }
 
 void ViewerApp::OnMenuPopup(MenuId id, uintptr_t menu) {

@@ -267,6 +267,10 @@ DWORD Viewer::Close(int timeoutMs) {
     return code;
 }
 
+bool Viewer::WaitIdle(int timeoutMs) const {
+    return pi_.hProcess && WaitForInputIdle(pi_.hProcess, static_cast<DWORD>(timeoutMs)) == 0;
+}
+
 HWND Viewer::Panel(int i) const { return ChildById(main_, 1000 + i); }
 std::wstring Viewer::Title() const { return TextOf(main_); }
 std::wstring Viewer::PanelText(int i) const { return TextOf(Panel(i)); }

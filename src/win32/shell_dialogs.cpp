@@ -1,0 +1,74 @@
+#include "win32/shell_dialogs.h"
+
+#include <commdlg.h>
+#include <shlobj.h>
+
+#include <vector>
+
+#include "win32/modal_dialog.h"
+#include "win32/text_conv.h"
+
+namespace lumvex::win {
+
+std::wstring ShowOpenDialog(HWND owner, const std::wstring& title, std::span<const FileFilter> filters) {
+    std::wstring filter;
+    for (const FileFilter& f : filters) {
+        filter += Wide(f.description);
+        filter += L'\0';
+        filter += Wide(f.patterns);
+        filter += L'\0';
+    }
+    filter += L'\0';
+    // Long paths and names in any script: a generous buffer, not the old 255 characters.
+    std::vector<wchar_t> file(32768, L'\0');
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = owner;
+    ofn.hInstance = GetModuleHandleW(nullptr);
+    ofn.lpstrFilter = filter.c_str();
+    ofn.nFilterIndex = 0;
+    ofn.lpstrFile = file.data();
+    ofn.nMaxFile = static_cast<DWORD>(file.size());
+    ofn.lpstrTitle = title.c_str();
+    ofn.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+    if (!GetOpenFileNameW(&ofn)) return {};
+    return std::wstring(file.data());
+}
+
+std::wstring BrowseForFolder(HWND owner, const std::wstring& title) {
+    BROWSEINFOW bi{};
+    bi.hwndOwner = owner;
+    bi.lpszTitle = title.c_str();
+    bi.ulFlags = BIF_RETURNONLYFSDIRS | BIF_DONTGOBELOWDOMAIN;
+    LPITEMIDLIST item = SHBrowseForFolderW(&bi);
+    if (!item) return {};
+    std::vector<wchar_t> path(32768, L'\0');
+    std::wstring result;
+    if (SHGetPathFromIDListW(item, path.data()))
+        result = path.data();
+    CoTaskMemFree(item);
+    return result;
+}
+
+void RunGoToDialog(HWND owner, int tx, int ty, bool topMost, const std::function<bool(const std::string&)>& onOk) {
+    // Laid out in twips like the rest of the window, placed on whole pixels.
+    auto px = [&](int l, int t, int w, int h) {
+        return RECT{l / tx, t / ty, (l + w) / tx, (t + h) / ty};
+    };
+    enum { kIdLabel = 100, kIdText = 101 };
+    ModalDialog dlg(owner, L"定位", SIZE{2985 / tx, 540 / ty}, topMost);
+    dlg.AddLabel(kIdLabel, L"位置:", px(60, 180, 450, 255));
+    HWND text = dlg.AddEdit(kIdText, L"", px(540, 120, 675, 270), ES_RIGHT);
+    SendMessageW(text, EM_SETLIMITTEXT, 10, 0);
+    dlg.AddButton(IDOK, L"转到", px(1380, 120, 735, 300), true);
+    dlg.AddButton(IDCANCEL, L"取消", px(2160, 120, 735, 300), false);
+    dlg.onCommand = [&](int id) {
+        if (id != IDOK) return id == IDCANCEL;
+        wchar_t buf[64] = L"";
+        GetWindowTextW(text, buf, 64);
+        return onOk(Utf8(buf));
+    };
+    dlg.Run(text);
+}
+
+}  // namespace lumvex::win

@@ -1,0 +1,21 @@
+#pragma once
+// The common Open dialog, the folder browser and the go-to box.
+#include <windows.h>
+
+#include <functional>
+#include <span>
+#include <string>
+
+#include "core/browse/navigation.h"
+
+namespace lumvex::win {
+
+// The chosen file's full path, or empty text.
+std::wstring ShowOpenDialog(HWND owner, const std::wstring& title, std::span<const FileFilter> filters);
+// The chosen folder's path, or empty text (also for an item without a file-system path).
+std::wstring BrowseForFolder(HWND owner, const std::wstring& title);
+// "定位": `onOk` receives the typed text and answers whether the box may close.
+void RunGoToDialog(HWND owner, int twipsPerPixelX, int twipsPerPixelY, bool topMost,
+                   const std::function<bool(const std::string&)>& onOk);
+
+}  // namespace lumvex::win
