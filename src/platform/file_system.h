@@ -26,6 +26,8 @@ struct FileSystem {
     // ("." and ".." excluded).
     virtual std::vector<DirEntry> list(const std::string& pattern) const = 0;
     virtual std::optional<uint64_t> fileSize(const std::string& path) const = 0;
+    // The folder the program's own file lies in.
+    virtual std::string programFolder() const = 0;
     // A relative path made absolute against the current folder; unchanged when it fails.
     virtual std::string absolutePath(const std::string& path) const = 0;
 };

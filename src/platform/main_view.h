@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "core/app/layout.h"
 #include "core/app/menu_tree.h"
@@ -97,6 +98,15 @@ struct MainView {
     virtual void runGoToDialog(bool topMost, const std::function<bool(const std::string&)>& onOk) = 0;
     // Waits up to `ms` for events and lets them run; false once the program is ending.
     virtual bool waitForEvents(int ms) = 0;
+
+    // The toolbar's buttons by index (0..14).
+    virtual void setToolbarButtonEnabled(int index, bool enabled) = 0;
+    virtual void setToolbarButtonChecked(int index, bool checked) = 0;
+
+    // Help: the shortcut list, the about box, a file opened by the shell's "open" verb.
+    virtual void showHotkeyDialog(bool topMost, const std::vector<std::string>& lines) = 0;
+    virtual void showAboutDialog(bool topMost, const std::string& versionText) = 0;
+    virtual void openWithShell(const std::string& path) = 0;
 
     // Closes the window through the shutdown sequence.
     virtual void close() = 0;

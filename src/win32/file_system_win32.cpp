@@ -65,6 +65,14 @@ std::optional<uint64_t> Win32FileSystem::fileSize(const std::string& path) const
     return (uint64_t{d.nFileSizeHigh} << 32) | d.nFileSizeLow;
 }
 
+std::string Win32FileSystem::programFolder() const {
+    std::wstring path(32768, L'\0');
+    DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    path.resize(n < path.size() ? n : 0);
+    size_t slash = path.rfind(L'\\');
+    return Utf8(slash == std::wstring::npos ? std::wstring() : path.substr(0, slash));
+}
+
 std::string Win32FileSystem::absolutePath(const std::string& path) const {
     std::wstring w = Wide(path);
     DWORD n = GetFullPathNameW(w.c_str(), 0, nullptr, nullptr);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/app/texts.h"
+#include "win32/help_dialogs.h"
 #include "win32/shell_dialogs.h"
 #include "win32/res/resource.h"  // IDI_LUMVEX
 #include "win32/text_conv.h"
@@ -67,7 +68,7 @@ bool MainWindow::CreateMain() {
         if (!cursors_[i]) cursors_[i] = LoadCursorW(nullptr, cursors[i].fallback);
     }
     BuildMenus();
-    toolbar_.CreateIn(hwnd(), kIdToolbar, GetSysColor(COLOR_BTNFACE));
+    toolbarStrip_.CreateIn(hwnd(), kIdToolbar, GetSysColor(COLOR_BTNFACE));
     viewArea_.CreateIn(hwnd(), kIdViewArea, kGrey);
     imageBox_.CreateIn(viewArea_.hwnd(), kIdImageBox);
     imageBox_.onMouse = [this](UINT m, WPARAM w, LPARAM l) { OnImageMouse(m, w, l); };
@@ -76,7 +77,18 @@ bool MainWindow::CreateMain() {
     for (int i = 0; i < kPanelCount; ++i) panels_[i].CreateIn(statusBar_.hwnd(), kIdPanelBase + i);
     fileIcon_.CreateIn(panels_[kPathPanel].hwnd(), kIdFileIcon);
     panels_[kPathPanel].ReserveLeft(17);  // the 16-pixel icon at x = 1
-    for (int i = 0; i < kSplitCount; ++i) splits_[i].CreateIn(toolbar_.hwnd(), kIdSplitBase + i);
+    for (int i = 0; i < kSplitCount; ++i) splits_[i].CreateIn(toolbarStrip_.hwnd(), kIdSplitBase + i);
+    // The strip is laid out in twips; the screen's figure is read again here because the
+    // window is built before the application object reads its metrics.
+    {
+        HDC dc = GetDC(nullptr);
+        TwipsPerPixel tpp{TwipsPerPixelFromDpi(GetDeviceCaps(dc, LOGPIXELSX)), TwipsPerPixelFromDpi(GetDeviceCaps(dc, LOGPIXELSY))};
+        ReleaseDC(nullptr, dc);
+        toolbar_.Create(toolbarStrip_.hwnd(), tpp);
+    }
+    toolbar_.onClick = [this](int index) {
+        if (app_) app_->OnToolbarClick(index);
+    };
     return true;
 }
 
@@ -181,7 +193,7 @@ void MainWindow::checkOnTopSystemMenu(bool on) {
 
 void MainWindow::placeStrips(const MainLayoutPx& l) {
     layout_ = l;
-    Place(toolbar_.hwnd(), l.toolbar);
+    Place(toolbarStrip_.hwnd(), l.toolbar);
     Place(viewArea_.hwnd(), l.viewArea);
     Place(statusBar_.hwnd(), l.statusBar);
     for (int i = 0; i < kPanelCount; ++i) Place(panels_[i].hwnd(), l.panels[i]);
@@ -384,6 +396,24 @@ void MainWindow::OnViewAreaMouse(UINT msg, WPARAM, LPARAM) {
 }
 
 void MainWindow::showFileIcon(const std::string& path) { fileIcon_.ShowFor(Wide(path)); }
+
+void MainWindow::setToolbarButtonEnabled(int index, bool enabled) { toolbar_.SetEnabled(index, enabled); }
+
+void MainWindow::setToolbarButtonChecked(int index, bool checked) { toolbar_.SetChecked(index, checked); }
+
+void MainWindow::showHotkeyDialog(bool topMost, const std::vector<std::string>& lines) {
+    std::vector<std::wstring> wide;
+    for (const std::string& l : lines) wide.push_back(Wide(l));
+    ShowHotkeyDialog(hwnd(), topMost, wide);
+}
+
+void MainWindow::showAboutDialog(bool topMost, const std::string& versionText) {
+    ShowAboutDialog(hwnd(), topMost, Wide(versionText));
+}
+
+void MainWindow::openWithShell(const std::string& path) {
+    ShellExecuteW(hwnd(), L"open", Wide(path).c_str(), L"", L"", SW_SHOWNORMAL);
+}
 
 void MainWindow::close() { PostMessageW(hwnd(), WM_CLOSE, 0, 0); }
 

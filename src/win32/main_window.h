@@ -10,6 +10,7 @@
 #include "win32/controls.h"
 #include "win32/handles.h"
 #include "win32/image_box.h"
+#include "win32/toolbar.h"
 #include "win32/window.h"
 
 namespace lumvex::win {
@@ -82,6 +83,11 @@ public:
     std::string browseForFolder(const std::string& title) override;
     void runGoToDialog(bool topMost, const std::function<bool(const std::string&)>& onOk) override;
     bool waitForEvents(int ms) override;
+    void setToolbarButtonEnabled(int index, bool enabled) override;
+    void setToolbarButtonChecked(int index, bool checked) override;
+    void showHotkeyDialog(bool topMost, const std::vector<std::string>& lines) override;
+    void showAboutDialog(bool topMost, const std::string& versionText) override;
+    void openWithShell(const std::string& path) override;
     void close() override;
     void processPendingEvents() override;
 
@@ -98,7 +104,8 @@ private:
     void PaintTopLines(HDC dc);
 
     ViewerApp* app_ = nullptr;
-    Strip toolbar_, statusBar_, viewArea_;
+    Strip toolbarStrip_, statusBar_, viewArea_;
+    Toolbar toolbar_;
     ImageBox imageBox_;
     FileIconBox fileIcon_;
     std::array<Panel, kPanelCount> panels_;

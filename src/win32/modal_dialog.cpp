@@ -45,6 +45,10 @@ HWND ModalDialog::AddListBox(int id, RECT r, DWORD style) {
     return AddControl(L"LISTBOX", id, L"", r, WS_VSCROLL | WS_TABSTOP | LBS_NOINTEGRALHEIGHT | style, WS_EX_CLIENTEDGE);
 }
 
+HWND ModalDialog::AddGroupBox(int id, const std::wstring& text, RECT r) {
+    return AddControl(L"BUTTON", id, text, r, BS_GROUPBOX);
+}
+
 void ModalDialog::Close(int result) {
     result_ = result;
     done_ = true;
@@ -80,6 +84,12 @@ int ModalDialog::Run(HWND focus) {
 LRESULT ModalDialog::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case DM_GETDEFID: return MAKELRESULT(defaultId_, DC_HASDEFID);
+        case WM_CTLCOLORLISTBOX:
+            if (listBackground) {
+                SetBkColor(reinterpret_cast<HDC>(wp), GetSysColor(COLOR_BTNFACE));
+                return reinterpret_cast<LRESULT>(listBackground);
+            }
+            break;
         case WM_COMMAND: {
             const int id = LOWORD(wp);
             if (HIWORD(wp) == BN_CLICKED || lp == 0) {

@@ -18,6 +18,9 @@ public:
     HWND AddEdit(int id, const std::wstring& text, RECT r, DWORD style = 0);
     HWND AddButton(int id, const std::wstring& text, RECT r, bool isDefault);
     HWND AddListBox(int id, RECT r, DWORD style = 0);
+    HWND AddGroupBox(int id, const std::wstring& text, RECT r);
+    // The brush list boxes are painted with (none: the system's window colour).
+    HBRUSH listBackground = nullptr;
     HWND Item(int id) const { return GetDlgItem(hwnd(), id); }
 
     // Called for a button press; return true to close the dialog with that id.

@@ -149,3 +149,30 @@ TEST(PanelLayout, BevelLooksAndLabelPlace) {
 
 }  // namespace
 }  // namespace lumvex
+
+#include "core/chrome/help_texts.h"
+
+namespace lumvex {
+namespace {
+
+TEST(HelpTexts, KeyPartsArePaddedToTwentyTwoColumns) {
+    EXPECT_EQ(DisplayColumns("方向键"), 6);
+    EXPECT_EQ(DisplayColumns("CTRL+鼠标轮"), 11);
+    const std::vector<std::string> lines = HotkeyLines();
+    ASSERT_EQ(lines.size(), 18u);
+    EXPECT_EQ(lines[0], "方向键                移动图片");
+    EXPECT_EQ(lines[1], "ALT+方向键            图片靠边对齐");
+    EXPECT_EQ(lines[11], "CTRL+鼠标轮           放大/缩小图片");
+    EXPECT_EQ(lines[12], "SHIFT键               选择模式");
+    EXPECT_EQ(lines[17], "CTRL+G                定位图片");
+    for (const std::string& l : lines) {
+        // The action starts right after column 22.
+        size_t cut = l.find_last_of(' ') + 1;
+        EXPECT_EQ(DisplayColumns(l.substr(0, cut)), 22) << l;
+    }
+    EXPECT_EQ(PadKeyLine("a-very-long-key-name-over-22", "x"), "a-very-long-key-name-over-22x");
+    EXPECT_EQ(VersionText(1, 0, 1), "版本: 1.0.1");
+}
+
+}  // namespace
+}  // namespace lumvex

@@ -316,3 +316,70 @@ TEST(Drop, OpensTheDroppedPath) {
 
 }  // namespace
 }  // namespace lumvex
+
+#include "core/chrome/toolbar_rules.h"
+
+namespace lumvex {
+namespace {
+
+TEST(Toolbar, EnablingRuleByState) {
+    struct Case {
+        const char* file;
+        bool shown;
+        int count, index;
+        std::vector<std::pair<int, bool>> expected;
+    } cases[] = {
+        {"", false, 0, 0, {{2, false}, {3, false}, {4, false}, {5, false}, {6, false}, {7, false}}},
+        {"C:\\a.jpg", true, 1, 0, {{2, true}, {3, true}, {6, true}, {7, true}, {4, false}, {5, false}}},
+        {"C:\\a.jpg", false, 3, 0, {{2, false}, {3, false}, {6, false}, {7, false}, {4, false}, {5, true}}},
+        {"C:\\a.jpg", true, 3, 1, {{2, true}, {3, true}, {6, true}, {7, true}, {4, true}, {5, true}}},
+        {"C:\\a.jpg", true, 3, 2, {{2, true}, {3, true}, {6, true}, {7, true}, {4, true}, {5, false}}},
+    };
+    for (const Case& c : cases) {
+        ViewerState s;
+        s.CurrentFile = c.file;
+        s.ImageShown = c.shown;
+        s.ImageCount = c.count;
+        s.CurrentIndex = c.index;
+        EXPECT_EQ(ToolbarEnabled(s), c.expected) << c.file << " " << c.count << " " << c.index;
+    }
+    EXPECT_EQ(ToolbarButtons()[5].command, MenuId::Next);
+    EXPECT_STREQ(ToolbarButtons()[10].tooltip, "自动适应图像");
+}
+
+TEST(Toolbar, ButtonsFollowOpensAndZoomModes) {
+    World w(2);
+    EXPECT_FALSE(w.view.buttonEnabled[2]);
+    EXPECT_TRUE(w.view.buttonChecked[8]);
+    ASSERT_TRUE(w.app.ShellOpenImage("C:\\p\\1.png", false, false, false));
+    EXPECT_TRUE(w.view.buttonEnabled[2]);
+    EXPECT_FALSE(w.view.buttonEnabled[4]);
+    EXPECT_TRUE(w.view.buttonEnabled[5]);
+    w.app.OnToolbarClick(9);
+    EXPECT_TRUE(w.view.buttonChecked[9]);
+    EXPECT_FALSE(w.view.buttonChecked[8]);
+    EXPECT_EQ(w.app.settings().ZoomType, 1);
+    w.app.OnToolbarClick(5);
+    EXPECT_EQ(w.view.panels[0], "2/2");
+    w.app.OnToolbarClick(10);
+    EXPECT_TRUE(w.view.buttonChecked[10]);
+    EXPECT_TRUE(w.app.settings().AutoSize);
+}
+
+TEST(Help, DialogsAndTheHelpFile) {
+    World w(0);
+    w.app.settings().AlwaysOnTop = true;
+    w.app.OnCommand(MenuId::Hotkey);
+    EXPECT_EQ(w.view.hotkeyLines.size(), 18u);
+    EXPECT_TRUE(w.view.dialogTopMost);
+    w.app.OnCommand(MenuId::About);
+    EXPECT_EQ(w.view.aboutVersion, "版本: 1.0.1");
+    w.app.OnCommand(MenuId::HelpText);
+    EXPECT_EQ(w.view.messages, (std::vector<std::string>{"找不到文件 Help.txt。"}));
+    w.fs.addFile("C:\\Program Files\\Lumvex\\Help.txt", "help");
+    w.app.OnCommand(MenuId::HelpText);
+    EXPECT_EQ(w.view.shellOpened, (std::vector<std::string>{"C:\\Program Files\\Lumvex\\Help.txt"}));
+}
+
+}  // namespace
+}  // namespace lumvex

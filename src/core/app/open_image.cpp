@@ -115,7 +115,7 @@ bool ViewerApp::ShellOpenImage(std::string path, bool RestartLoad, bool NoCache,
             Step([&] { v.setPanelText(5, LoadTimePanelText(state_.LoadTimeText)); });
             // The recent lists join here (folder when bIsDir, else the file) unless bChangeOpen.
             state_.ImageShown = true;
-            // The toolbar's enabled states join here.
+            Step([&] { SetButtonState(); });
             Step([&] { SetMainMenuEnabled(); });
             Step([&] { v.processPendingEvents(); });
             if (!NoCache) LoadImageCatch(state_, load);
@@ -131,6 +131,7 @@ bool ViewerApp::ShellOpenImage(std::string path, bool RestartLoad, bool NoCache,
 void ViewerApp::ShowOpenFailure(bool NoCache) {
     MainView& v = ports_.view;
     state_.ImageShown = false;
+    Step([&] { SetButtonState(); });
     Step([&] { SetMainMenuEnabled(); });
     Step([&] { v.clearImageBox(); });
     state_.CurrentPicture.reset();

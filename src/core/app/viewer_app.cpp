@@ -3,6 +3,7 @@
 #include "core/app/paths.h"
 #include "core/app/window_record.h"
 #include "core/browse/status_text.h"
+#include "core/chrome/help_texts.h"
 
 namespace lumvex {
 namespace {
@@ -82,6 +83,7 @@ void ViewerApp::InitBase() {
     });
     Step([&] { SetMainMenuEnabled(); });
     Step([&] { SetContextMenuEnabled(); });
+    Step([&] { SetButtonState(); });
     Step([&] {
         if (settings_.AlwaysOnTop) SetWinOnTop(true);
     });
@@ -151,7 +153,10 @@ void ViewerApp::CheckZoomMenuItem(int32_t index) {
 void ViewerApp::SelectZoomType(int32_t index) {
     index = index == 0 ? 0 : 1;
     Step([&] { CheckZoomMenuItem(index); });
-    // The toolbar's check frames for the two modes join here with the toolbar.
+    Step([&] {
+        ports_.view.setToolbarButtonChecked(8, index == 0);
+        ports_.view.setToolbarButtonChecked(9, index == 1);
+    });
     settings_.ZoomType = index;
     if (state_.ImageShown) Step([&] { PaintImage(state_.CurrentPicture, settings_.ZoomType, settings_.AutoSize, false); });
 }
@@ -161,6 +166,7 @@ void ViewerApp::ToggleAutoSize() {
     settings_.AutoSize = autoSizeChecked_;
     ports_.view.setMenuChecked(MenuId::AutoSize, autoSizeChecked_);
     ports_.view.setMenuChecked(MenuId::AutoSizeCon, autoSizeChecked_);
+    Step([&] { ports_.view.setToolbarButtonChecked(10, autoSizeChecked_); });
 }
 
 void ViewerApp::ToggleFreeMove() {
@@ -185,6 +191,16 @@ bool ViewerApp::OnCommand(MenuId id) {
         case MenuId::Last: GoToImage(state_.ImageCount - 1); return true;
         case MenuId::GoToImage: GoToCommand(); return true;
         case MenuId::AutoSizeCon: ToggleAutoSize(); return true;
+        case MenuId::Hotkey: ports_.view.showHotkeyDialog(settings_.AlwaysOnTop, HotkeyLines()); return true;
+        case MenuId::About:
+            ports_.view.showAboutDialog(settings_.AlwaysOnTop, VersionText(version_.major, version_.minor, version_.revision));
+            return true;
+        case MenuId::HelpText: {
+            const std::string help = ports_.fs.programFolder() + "\\" + kHelpFileName;
+            if (ports_.fs.isFile(help)) ports_.view.openWithShell(help);
+            else ports_.view.showMessage(kHelpFileMissing, MessageIcon::Information);
+            return true;
+        }
         case MenuId::AutoSize: ToggleAutoSize(); return true;
         case MenuId::FreeMove: ToggleFreeMove(); return true;
         default: return false;

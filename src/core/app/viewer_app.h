@@ -52,6 +52,8 @@ public:
     void OnSystemCommand(unsigned id);
     // A menu or accelerator command; false when it is not (yet) a command of the viewer.
     bool OnCommand(MenuId id);
+    // A left click released on toolbar button `index` (the release inside the button).
+    void OnToolbarClick(int index);
 
     // The one open pipeline: true when a picture was displayed.
     bool ShellOpenImage(std::string strFileName, bool RestartLoad, bool NoCache, bool bChangeOpen);
@@ -103,6 +105,7 @@ private:
     void ScrollLoop(KeyAction direction);
     void RunKeyAction(KeyAction action);
     void SetMainMenuEnabled();
+    void SetButtonState();
     void SetContextMenuEnabled();
     void ToggleAutoSize();
     void ToggleFreeMove();

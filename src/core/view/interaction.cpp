@@ -4,6 +4,7 @@
 
 #include "core/app/menu_state.h"
 #include "core/app/viewer_app.h"
+#include "core/chrome/toolbar_rules.h"
 #include "core/util/text.h"
 
 namespace lumvex {
@@ -44,6 +45,16 @@ void ViewerApp::MoveImageBox(int32_t left, int32_t top) {
 
 void ViewerApp::SetMainMenuEnabled() {
     for (const auto& item : MainMenuEnabled(state_)) Step([&] { ports_.view.setMenuEnabled(item.first, item.second); });
+}
+
+void ViewerApp::SetButtonState() {
+    for (const auto& item : ToolbarEnabled(state_))
+        Step([&] { ports_.view.setToolbarButtonEnabled(item.first, item.second); });
+}
+
+void ViewerApp::OnToolbarClick(int index) {
+    if (index < 0 || index >= kToolbarButtons) return;
+    OnCommand(ToolbarButtons()[index].command);
 }
 
 void ViewerApp::SetContextMenuEnabled() {

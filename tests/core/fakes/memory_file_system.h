@@ -51,6 +51,7 @@ public:
         return f->second.bytes.size();
     }
 
+    std::string programFolder() const override { return "C:\\Program Files\\Lumvex"; }
     std::string absolutePath(const std::string& path) const override { return currentFolder + "\\" + path; }
 
     void addDir(const std::string& path) { dirs_.insert(FoldCase(path)); }

@@ -82,6 +82,17 @@ public:
         if (onWait) onWait();
         return !ending;
     }
+    void setToolbarButtonEnabled(int i, bool on) override { buttonEnabled[i] = on; buttonLog.push_back(i); }
+    void setToolbarButtonChecked(int i, bool on) override { buttonChecked[i] = on; }
+    void showHotkeyDialog(bool top, const std::vector<std::string>& lines) override {
+        hotkeyLines = lines;
+        dialogTopMost = top;
+    }
+    void showAboutDialog(bool top, const std::string& version) override {
+        aboutVersion = version;
+        dialogTopMost = top;
+    }
+    void openWithShell(const std::string& path) override { shellOpened.push_back(path); }
     void close() override { closed = true; }
     void processPendingEvents() override {
         ++pendingEventRuns;
@@ -123,6 +134,11 @@ public:
     size_t filterCount = 0;
     std::string openAnswer, folderAnswer, goToClosedBy;
     std::function<void()> onWait;
+    std::map<int, bool> buttonEnabled, buttonChecked;
+    std::vector<int> buttonLog;
+    std::vector<std::string> hotkeyLines, shellOpened;
+    std::string aboutVersion;
+    bool dialogTopMost = false;
     std::vector<std::string> log;
 };
 
