@@ -62,12 +62,15 @@ private:
 Toolbar::Toolbar() = default;
 Toolbar::~Toolbar() {
     for (auto* b : buttons_) delete b;
+    if (tooltip_ && IsWindow(tooltip_)) DestroyWindow(tooltip_);
 }
 
 bool Toolbar::Create(HWND strip, TwipsPerPixel tpp) {
     strip_ = strip;
-    tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
-                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, strip, nullptr, GetModuleHandleW(nullptr), nullptr);
+    // No owner: a topmost pop-up owned by the main window keeps that window from being made
+    // topmost itself under Wine ("置顶" would silently fail).
+    tooltip_ = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                               CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     for (int i = 0; i < kToolbarButtons; ++i) {
         const ToolbarButton& d = ToolbarButtons()[i];
         RECT r{d.left / tpp.x, 15 / tpp.y, (d.left + 315) / tpp.x, (15 + 300) / tpp.y};
