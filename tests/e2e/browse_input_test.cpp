@@ -148,10 +148,16 @@ TEST(Input, DragMovesAnOversizedImageAndDeactivationFreesTheCursor) {
     const int areaW = area.right - area.left, areaH = area.bottom - area.top;
     EXPECT_EQ(clip.right - clip.left, 1000 - areaW);
     EXPECT_EQ(clip.bottom - clip.top, 600 - areaH);
-    MoveMouseTo({start.x - 60, start.y - 40});
-    ASSERT_TRUE(WaitUntil([&] { return WindowRectOf(v.ImageBox()).left == before.left - 60; }))
-        << WindowRectOf(v.ImageBox()).left - before.left;
-    EXPECT_EQ(WindowRectOf(v.ImageBox()).top, before.top - 40);
+    // The grab point stays under the cursor: the box follows every cursor step exactly.
+    // (One move event per step, so that each step moves the box once.)
+    ASSERT_TRUE(MoveMouseDirect({start.x - 20, start.y - 10}));
+    ASSERT_TRUE(WaitUntil([&] { return WindowRectOf(v.ImageBox()).left != before.left; }));
+    const RECT b1 = WindowRectOf(v.ImageBox());
+    ASSERT_TRUE(MoveMouseDirect({start.x - 60, start.y - 40}));
+    EXPECT_TRUE(WaitUntil([&] {
+        RECT b2 = WindowRectOf(v.ImageBox());
+        return b2.left - b1.left == -40 && b2.top - b1.top == -30;
+    })) << WindowRectOf(v.ImageBox()).left - b1.left;
     // Another window takes the activation: the drag ends and the cursor is free.
     HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr,
                                  nullptr, nullptr, nullptr);

@@ -356,6 +356,17 @@ bool MoveMouseTo(POINT p, int timeoutMs) {
         timeoutMs);
 }
 
+bool MoveMouseDirect(POINT p, int timeoutMs) {
+    SendMouseMove(p);
+    return WaitUntil(
+        [&] {
+            POINT c;
+            GetCursorPos(&c);
+            return c.x == p.x && c.y == p.y;
+        },
+        timeoutMs);
+}
+
 UINT SendMouseButton(DWORD downFlag, DWORD upFlag) {
     INPUT v[2] = {MouseInput(downFlag), MouseInput(upFlag)};
     return SendInput(2, v, sizeof(INPUT));

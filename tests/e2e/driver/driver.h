@@ -96,6 +96,8 @@ void PostKey(HWND h, UINT vk);
 bool Foreground(HWND h, int timeoutMs = 5000);
 UINT SendChord(std::initializer_list<WORD> keys);
 bool MoveMouseTo(POINT screen, int timeoutMs = 3000);
+// One absolute move event to a point other than the current one; waits until it is there.
+bool MoveMouseDirect(POINT screen, int timeoutMs = 3000);
 UINT SendMouseButton(DWORD downFlag, DWORD upFlag);
 void SendMouseDown(DWORD flag);
 void SendMouseUp(DWORD flag);
