@@ -15,6 +15,8 @@ struct GifView {
     virtual bool LoadGIF(const std::string& path) = 0;
     virtual void UnloadGIF() = 0;
     virtual int32_t gifFrameCount() const = 0;
+    // The logical screen of the loaded GIF in pixels (raised to its widest and tallest frame).
+    virtual PixelSize logicalSize() const = 0;
     virtual bool Animate() const = 0;
     virtual void setAnimate(bool on) = 0;
     virtual void setAutoSize(bool on) = 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/app/viewer_app.h"
+#include "platform/gif_view.h"
 #include "platform/main_view.h"
 #include "win32/controls.h"
 #include "win32/handles.h"
@@ -35,6 +36,7 @@ public:
 
     bool CreateMain();
     void Attach(ViewerApp& app) { app_ = &app; }
+    GifView& gifView() { return stillGifs_; }
     // The message loop's filter: the window previews every key of its own windows (the
     // key map), then the menu tree's accelerators. True when the message was consumed.
     bool PreTranslate(MSG& msg);
@@ -103,6 +105,21 @@ private:
     void Unload();
     void PaintTopLines(HDC dc);
 
+    // Until the animation control is in the image box, a GIF shows as its still picture:
+    // a control that parses nothing makes the open pipeline take that path.
+    struct StillGifView : GifView {
+        void setVisible(bool) override {}
+        bool visible() const override { return false; }
+        bool LoadGIF(const std::string&) override { return false; }
+        void UnloadGIF() override {}
+        int32_t gifFrameCount() const override { return 0; }
+        PixelSize logicalSize() const override { return {}; }
+        bool Animate() const override { return false; }
+        void setAnimate(bool) override {}
+        void setAutoSize(bool) override {}
+        void setStretch(int16_t) override {}
+        void move(const PixelRect&) override {}
+    } stillGifs_;
     ViewerApp* app_ = nullptr;
     Strip toolbarStrip_, statusBar_, viewArea_;
     Toolbar toolbar_;

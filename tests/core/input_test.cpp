@@ -4,11 +4,7 @@
 #include "core/app/viewer_app.h"
 #include "core/browse/navigation.h"
 #include "core/view/input.h"
-#include "fakes/fake_clock.h"
-#include "fakes/fake_picture_loader.h"
-#include "fakes/memory_file_system.h"
-#include "fakes/memory_profile_store.h"
-#include "fakes/recording_main_view.h"
+#include "fakes/viewer_world.h"
 
 namespace lumvex {
 namespace {
@@ -129,14 +125,7 @@ TEST(MenuState, EnablingRules) {
 
 constexpr double kHimetricPerPixel = 26.45836;
 
-struct World {
-    test::MemoryFileSystem fs;
-    test::MemoryProfileStore ini;
-    test::RecordingMainView view;
-    test::FakePictureLoader loader;
-    test::FakeClock clock;
-    ViewerApp app{{view, fs, ini, loader, clock}};
-    ViewerState& st = app.state();
+struct World : test::ViewerWorld {
 
     explicit World(int images = 4, int w = 1000, int h = 300) {
         view.client = {784, 491};  // viewing area 784 x 444

@@ -1,11 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/app/viewer_app.h"
-#include "fakes/fake_clock.h"
-#include "fakes/fake_picture_loader.h"
-#include "fakes/memory_file_system.h"
-#include "fakes/memory_profile_store.h"
-#include "fakes/recording_main_view.h"
+#include "fakes/viewer_world.h"
 
 namespace lumvex {
 namespace {
@@ -17,14 +13,7 @@ const std::string kPng = "\x89PNG\r\n\x1a\n0000000000000000";
 const std::string kJpeg = "\xff\xd8\xff\xe0" "000000000000";
 const std::string kGif = "GIF89a0000000000";
 
-struct World {
-    test::MemoryFileSystem fs;
-    test::MemoryProfileStore ini;
-    test::RecordingMainView view;
-    test::FakePictureLoader loader;
-    test::FakeClock clock;
-    ViewerApp app{{view, fs, ini, loader, clock}};
-    ViewerState& st = app.state();
+struct World : test::ViewerWorld {
 
     World() {
         view.client = {784, 491};  // a 800 x 550 window at 96 dpi: the viewing area is 784 x 444
@@ -245,12 +234,70 @@ TEST(OpenPipeline, ResizeRefitsInFitModeAndRecentresInActualMode) {
     EXPECT_EQ(w.view.cursor, ImageCursor::Default);
 }
 
-TEST(OpenPipeline, GifShowsAsAStillPictureForNow) {
+TEST(OpenPipeline, GifPlaysInTheControlAndAStillImageAfterItUnloadsIt) {
     World w;
     w.image("C:\\p\\anim.gif", 100, 50, kGif);
+    w.image("C:\\p\\photo.png", 100, 50);
+    w.gif.parsable.insert("c:\\p\\anim.gif");
+    w.loader.acceptGdiPlus("C:\\p\\anim.gif", test::MakePicture(Hm(100), Hm(10)));  // its first frame's size
     ASSERT_TRUE(w.open("C:\\p\\anim.gif"));
     EXPECT_TRUE(w.st.CurrentIsGif);
+    EXPECT_EQ(w.view.panels[2], "100x50 [3帧] GIF") << "sized by the logical screen";
+    EXPECT_TRUE(w.gif.visible());
+    EXPECT_TRUE(w.gif.animate);
+    EXPECT_TRUE(w.gif.autoSize) << "actual size: the control takes the GIF's own size";
+    EXPECT_EQ(w.gif.stretch, 0);
+    EXPECT_EQ(w.view.boxPicture, nullptr) << "the control shows a GIF, not the box";
+
+    // Fit mode and zoom steps stretch it and start its animation again.
+    const int starts = w.gif.animationStarts;
+    w.app.SelectZoomType(1);
+    EXPECT_EQ(w.gif.stretch, 2);
+    EXPECT_FALSE(w.gif.autoSize);
+    EXPECT_EQ(w.gif.animationStarts, starts + 1);
+    w.app.ResizeImage(true);
+    EXPECT_EQ(w.view.panels[1], "150%") << "after a fitted GIF the first enlarge is 150 %";
+    EXPECT_EQ(w.gif.rect, (PixelRect{0, 0, 150, 75}));
+    EXPECT_EQ(w.gif.animationStarts, starts + 2);
+    EXPECT_EQ(w.view.stretchedDraws, 0);
+
+    ASSERT_TRUE(w.open("C:\\p\\photo.png"));
+    EXPECT_FALSE(w.gif.visible());
+    EXPECT_TRUE(w.gif.loaded.empty());
+    EXPECT_FALSE(w.st.CurrentIsGif);
+}
+
+TEST(OpenPipeline, GifThatDoesNotParseShowsAsAStillPicture) {
+    World w;
+    w.image("C:\\p\\good.gif", 10, 10, kGif);
+    w.image("C:\\p\\odd.gif", 100, 50, kGif);
+    w.gif.parsable.insert("c:\\p\\good.gif");
+    ASSERT_TRUE(w.open("C:\\p\\good.gif"));
+    ASSERT_TRUE(w.open("C:\\p\\odd.gif"));
+    EXPECT_FALSE(w.st.CurrentIsGif);
+    EXPECT_FALSE(w.gif.visible()) << "the previous file's animation must not stay over the new one";
+    EXPECT_TRUE(w.gif.loaded.empty());
     EXPECT_EQ(w.view.panels[2], "100x50 GIF");
+    EXPECT_EQ(w.view.boxPicture, w.st.CurrentPicture);
+}
+
+TEST(OpenPipeline, FailureStopsAndHidesTheAnimation) {
+    World w;
+    w.image("C:\\p\\anim.gif", 10, 10, kGif);
+    w.gif.parsable.insert("c:\\p\\anim.gif");
+    w.app.settings().PlayGIF = true;
+    ASSERT_TRUE(w.open("C:\\p\\anim.gif"));
+    ASSERT_TRUE(w.gif.animate);
+    EXPECT_FALSE(w.open("C:\\p\\missing.gif"));
+    EXPECT_FALSE(w.gif.animate);
+    EXPECT_FALSE(w.gif.visible());
+
+    World still;
+    still.app.settings().PlayGIF = false;
+    still.image("C:\\p\\anim.gif", 10, 10, kGif);
+    still.gif.parsable.insert("c:\\p\\anim.gif");
+    ASSERT_TRUE(still.open("C:\\p\\anim.gif"));
+    EXPECT_FALSE(still.gif.animate) << "with PlayGIF off the first frame stands still";
 }
 
 }  // namespace

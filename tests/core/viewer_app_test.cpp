@@ -4,24 +4,14 @@
 
 #include "core/app/menu_tree.h"
 #include "core/app/viewer_app.h"
-#include "fakes/fake_clock.h"
-#include "fakes/fake_picture_loader.h"
-#include "fakes/memory_file_system.h"
-#include "fakes/memory_profile_store.h"
-#include "fakes/recording_main_view.h"
+#include "fakes/viewer_world.h"
 
 namespace lumvex {
 namespace {
 
 const std::string kIni = "C:\\Users\\me\\AppData\\Roaming\\Lumvex\\Set.ini";
 
-struct World {
-    test::MemoryFileSystem fs;
-    test::MemoryProfileStore ini;
-    test::RecordingMainView view;
-    test::FakePictureLoader loader;
-    test::FakeClock clock;
-    ViewerApp app{{view, fs, ini, loader, clock}};
+struct World : test::ViewerWorld {
     void start(const std::string& cmd = "") {
         app.Initialize({15, 15});
         app.Load(cmd);

@@ -8,17 +8,9 @@
 #include "core/browse/load_policy.h"
 #include "core/browse/status_text.h"
 #include "core/util/text.h"
+#include "core/util/step.h"
 
 namespace lumvex {
-namespace {
-template <class F>
-void Step(F&& f) {
-    try {
-        f();
-    } catch (...) {
-    }
-}
-}  // namespace
 
 bool ViewerApp::ShellOpenImage(std::string path, bool RestartLoad, bool NoCache, bool bChangeOpen) {
     if (path.empty()) return false;
@@ -97,9 +89,38 @@ bool ViewerApp::ShellOpenImage(std::string path, bool RestartLoad, bool NoCache,
             state_.ImageAspect = m->aspect;
             const ImageKind kind = GetImageKind(ports_.fs, path);
             state_.CurrentIsGif = kind == ImageKind::GIF;
-            // Animated GIFs go to the animation control once it is in place; until then a
-            // GIF shows as the still picture its first frame decodes to.
-            Step([&] { v.setPanelText(2, SizeAndKindText(m->widthPx, m->heightPx, kind)); });
+            GifView& gif = ports_.gif;
+            if (state_.CurrentIsGif) {
+                Step([&] { gif.setVisible(true); });
+                // A GIF that does not parse (a loop count or delay out of range, a later frame
+                // without its control block, a truncated file the decoder still read) shows
+                // as the still picture it decoded to, never over the previous file's frames.
+                bool parsed = false;
+                Step([&] { parsed = gif.LoadGIF(path); });
+                if (parsed) {
+                    // Decoders differ on a GIF's size (some give its first frame's); the
+                    // logical screen is what the control shows.
+                    const PixelSize screen = gif.logicalSize();
+                    if (screen.width > 0 && screen.height > 0) {
+                        if (auto g = MeasurePicture(PixelsToHimetric(screen.width), PixelsToHimetric(screen.height), Tpp())) m = g;
+                        state_.ImageWidthPx = m->widthPx;
+                        state_.ImageHeightPx = m->heightPx;
+                        state_.ImageWidthTw = m->widthTw;
+                        state_.ImageHeightTw = m->heightTw;
+                        state_.ImageAspect = m->aspect;
+                    }
+                    Step([&] { v.setPanelText(2, SizeAndKindText(m->widthPx, m->heightPx, kind, gif.gifFrameCount())); });
+                    if (settings_.PlayGIF) Step([&] { gif.setAnimate(true); });
+                } else {
+                    Step([&] { gif.UnloadGIF(); });
+                    Step([&] { gif.setVisible(false); });
+                    state_.CurrentIsGif = false;
+                }
+            } else if (gif.visible()) {
+                Step([&] { gif.setVisible(false); });
+                Step([&] { gif.UnloadGIF(); });
+            }
+            if (!state_.CurrentIsGif) Step([&] { v.setPanelText(2, SizeAndKindText(m->widthPx, m->heightPx, kind)); });
         }
         if (picture && m && picture->hasHandle()) {
             const double elapsed = PaintImage(picture, settings_.ZoomType, settings_.AutoSize, true);
@@ -136,6 +157,14 @@ void ViewerApp::ShowOpenFailure(bool NoCache) {
     Step([&] { v.clearImageBox(); });
     state_.CurrentPicture.reset();
     Step([&] { v.setImageBoxVisible(false); });
+    // A hidden control must not go on decoding frames: stop and release it.
+    Step([&] {
+        if (ports_.gif.visible() || ports_.gif.Animate()) {
+            ports_.gif.setAnimate(false);
+            ports_.gif.setVisible(false);
+            ports_.gif.UnloadGIF();
+        }
+    });
     if (!state_.FullScreenOn) Step([&] { SetWinTitle(); });
     Step([&] { v.setPanelText(1, ""); });
     Step([&] { v.setPanelText(2, ""); });

@@ -4,19 +4,9 @@
 #include "core/app/window_record.h"
 #include "core/browse/status_text.h"
 #include "core/chrome/help_texts.h"
+#include "core/util/step.h"
 
 namespace lumvex {
-namespace {
-// Every step of the start-up and shutdown sequences runs on its own: one that fails is
-// skipped silently and the next one runs.
-template <class F>
-void Step(F&& f) {
-    try {
-        f();
-    } catch (...) {
-    }
-}
-}  // namespace
 
 ViewerApp::ViewerApp(AppPorts ports, ProgramVersion version) : ports_(ports), version_(version) {}
 

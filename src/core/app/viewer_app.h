@@ -13,6 +13,7 @@
 #include "core/view/zoom.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
+#include "platform/gif_view.h"
 #include "platform/main_view.h"
 #include "platform/picture_loader.h"
 #include "platform/profile_store.h"
@@ -29,6 +30,7 @@ struct AppPorts {
     ProfileStore& ini;
     PictureLoader& loader;
     Clock& clock;
+    GifView& gif;  // the animation control inside the image box
 };
 
 class ViewerApp {
@@ -111,6 +113,8 @@ private:
     void ToggleFreeMove();
     void ShowOpenFailure(bool NoCache);
     void PlaceImageBox(const TwipsRect& rect);
+    // The GIF control stretched to the whole image box, its animation restarted.
+    void StretchGifToBox();
     TwipsSize ViewAreaTwips() const;
     TwipsSize ImageBoxTwips() const;
     TwipsPerPixel Tpp() const { return {state_.TwipsPerPixelX, state_.TwipsPerPixelY}; }

@@ -67,4 +67,8 @@ void LoadImageCatch(ViewerState& state, const FileSystem& fs, PictureLoader& loa
     LoadImageCatch(state, [&](const std::string& path) { return LoadImageFile(state, fs, loader, path); });
 }
 
+int32_t PixelsToHimetric(int32_t pixels) {
+    return static_cast<int32_t>(std::llround(static_cast<double>(pixels) * 26.45836));
+}
+
 }  // namespace lumvex

@@ -26,6 +26,8 @@ PicturePtr LoadImageFile(ViewerState& state, const FileSystem& fs, PictureLoader
 // HIMETRIC (1/100 mm) to pixels at 96 dpi: the whole part of value / 26.45836 + 0.5.
 // Saturates instead of overflowing; not-a-number gives 0.
 int32_t HimetricToPixels(double himetric);
+// The inverse, rounded so that HimetricToPixels gives `pixels` back.
+int32_t PixelsToHimetric(int32_t pixels);
 
 using LoadFn = std::function<PicturePtr(const std::string& path)>;
 

@@ -1,6 +1,7 @@
 #include "core/config/settings.h"
 
 #include "core/util/text.h"
+#include "core/util/step.h"
 
 namespace lumvex {
 namespace {
@@ -50,14 +51,6 @@ constexpr WndKey kWndKeys[] = {
     {"Width", &WndRecord::Width}, {"Height", &WndRecord::Height},
 };
 
-// Each step of loading and saving is independent: one that fails is skipped.
-template <class F>
-void Step(F&& f) {
-    try {
-        f();
-    } catch (...) {
-    }
-}
 
 void WriteInt(ProfileStore& ini, const std::string& path, const char* section, const char* key, int32_t v) {
     Step([&] { ini.write(path, section, key, std::to_string(v)); });

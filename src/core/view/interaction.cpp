@@ -6,16 +6,11 @@
 #include "core/app/viewer_app.h"
 #include "core/chrome/toolbar_rules.h"
 #include "core/util/text.h"
+#include "core/util/step.h"
 
 namespace lumvex {
+
 namespace {
-template <class F>
-void Step(F&& f) {
-    try {
-        f();
-    } catch (...) {
-    }
-}
 
 namespace msg {
 constexpr uint32_t KeyDown = 0x100, KeyUp = 0x101, SysKeyDown = 0x104, SysKeyUp = 0x105, MouseMove = 0x200,

@@ -2,17 +2,9 @@
 // and draws into it, placing moves it inside the viewing area.
 #include "core/app/viewer_app.h"
 #include "core/browse/status_text.h"
+#include "core/util/step.h"
 
 namespace lumvex {
-namespace {
-template <class F>
-void Step(F&& f) {
-    try {
-        f();
-    } catch (...) {
-    }
-}
-}  // namespace
 
 TwipsSize ViewerApp::ViewAreaTwips() const {
     return {float(layout_.viewArea.width) * float(state_.TwipsPerPixelX),
@@ -26,6 +18,16 @@ TwipsSize ViewerApp::ImageBoxTwips() const {
 void ViewerApp::PlaceImageBox(const TwipsRect& rect) {
     imageBox_ = TwipsToPixels(rect, Tpp());
     ports_.view.placeImageBox(imageBox_);
+}
+
+void ViewerApp::StretchGifToBox() {
+    GifView& gif = ports_.gif;
+    // Stopped while it is resized, started again afterwards: it begins at its first frame.
+    if (settings_.PlayGIF) Step([&] { gif.setAnimate(false); });
+    Step([&] { gif.setAutoSize(false); });
+    Step([&] { gif.setStretch(2); });
+    Step([&] { gif.move({0, 0, imageBox_.width, imageBox_.height}); });
+    if (settings_.PlayGIF) Step([&] { gif.setAnimate(true); });
 }
 
 double ViewerApp::PaintImage(const PicturePtr& picture, int32_t zoomType, bool autoSize, bool measureTime) {
@@ -42,9 +44,16 @@ double ViewerApp::PaintImage(const PicturePtr& picture, int32_t zoomType, bool a
         if (measureTime) elapsed = ports_.clock.nowMs() - state_.LoadStartTick;
     };
     if (zoomType != 0) {
-        Step([&] { v.clearImageBox(); });
+        if (!state_.CurrentIsGif) Step([&] { v.clearImageBox(); });
         const TwipsRect fitted = FitImage(image, ViewAreaTwips());
         Step([&] { PlaceImageBox(fitted); });
+        if (state_.CurrentIsGif) {
+            StretchGifToBox();
+            measure();
+            Step([&] { v.setPanelText(1, FitPercentText(fitted.width, state_.ImageWidthTw)); });
+            Step([&] { SetMousePointer(); });
+            return elapsed;
+        }
         const PixelRect whole{0, 0, imageBox_.width, imageBox_.height};
         Step([&] { v.showPreview(pic, whole); });
         measure();
@@ -58,10 +67,17 @@ double ViewerApp::PaintImage(const PicturePtr& picture, int32_t zoomType, bool a
             Step([&] { v.hidePreview(); });
         }
     } else {
-        Step([&] { v.setImageBoxPicture(pic); });
+        if (state_.CurrentIsGif) {
+            Step([&] { v.clearImageBox(); });
+            Step([&] { ports_.gif.setAutoSize(true); });
+            Step([&] { ports_.gif.setStretch(0); });
+        } else {
+            Step([&] { v.setImageBoxPicture(pic); });
+        }
         // The window fitting itself to the image (auto-size) joins here.
         (void)autoSize;
         Step([&] { PlaceImageBox(ActualSizeImage(image, ViewAreaTwips())); });
+        if (state_.CurrentIsGif) Step([&] { ports_.gif.move({0, 0, imageBox_.width, imageBox_.height}); });
         Step([&] { v.setPanelText(1, "100%"); });
         measure();
     }
@@ -86,10 +102,14 @@ void ViewerApp::ResizeImage(bool bigger) {
     const PicturePtr pic = state_.CurrentPicture;
     Step([&] { v.setImageBoxVisible(false); });
     Step([&] { PlaceImageBox(CenterIn(out.size, ViewAreaTwips())); });
-    Step([&] {
-        v.clearImageBox();
-        v.drawImageStretched(pic, {0, 0, imageBox_.width, imageBox_.height});
-    });
+    if (state_.CurrentIsGif) {
+        StretchGifToBox();
+    } else {
+        Step([&] {
+            v.clearImageBox();
+            v.drawImageStretched(pic, {0, 0, imageBox_.width, imageBox_.height});
+        });
+    }
     Step([&] { SetMousePointer(); });
     Step([&] { v.setImageBoxVisible(true); });
     Step([&] { v.setPanelText(1, out.percentText); });

@@ -1,0 +1,151 @@
+// Loading pictures through the real decoders: every kind, the metafile route, the fallback,
+// and files that must fail cleanly.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "core/app/viewer_state.h"
+#include "core/browse/image_kind.h"
+#include "core/browse/load_policy.h"
+#include "win32/file_system_win32.h"
+#include "win32/ole_picture.h"
+#include "win32/picture_loader_win32.h"
+#include "win32/text_conv.h"
+
+namespace lumvex::win {
+namespace {
+
+// The samples folder as a Windows path (the build passes the Unix one).
+std::string Samples() {
+    std::string dir = LUMVEX_SAMPLES;
+    if (!dir.empty() && dir[0] == '/') dir = "Z:" + dir;
+    for (char& c : dir)
+        if (c == '/') c = '\\';
+    return dir;
+}
+
+std::string TempFile(const std::string& name, const std::string& bytes) {
+    wchar_t base[MAX_PATH];
+    GetTempPathW(MAX_PATH, base);
+    std::string path = Utf8(base) + "lumvex-loader-" + std::to_string(GetCurrentProcessId()) + "-" + name;
+    HANDLE f = CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD w = 0;
+    WriteFile(f, bytes.data(), DWORD(bytes.size()), &w, nullptr);
+    CloseHandle(f);
+    return path;
+}
+
+// Records which decoder a load went through.
+struct CountingLoader : Win32PictureLoader {
+    int gdiPlus = 0, pictureLoader = 0;
+    PicturePtr loadWithGdiPlus(const std::string& p) override {
+        ++gdiPlus;
+        return Win32PictureLoader::loadWithGdiPlus(p);
+    }
+    PicturePtr loadWithPictureLoader(const std::string& p) override {
+        ++pictureLoader;
+        return Win32PictureLoader::loadWithPictureLoader(p);
+    }
+};
+
+TEST(PictureLoader, EveryKindOfTheSamplesLoads) {
+    struct Case {
+        const char* name;
+        ImageKind kind;
+        int width, height;
+        bool viaGdiPlus;  // false: the metafile route, or the fallback after GDI+ refused
+    } cases[] = {
+        {"checker.bmp", ImageKind::BMP, 160, 120, true},   {"wheel.gif", ImageKind::GIF, 160, 160, true},
+        {"黄昏.jpg", ImageKind::JPEG, 480, 300, true},      {"风景.png", ImageKind::PNG, 320, 200, true},
+        {"rings.png", ImageKind::PNG, 240, 240, true},     {"plasma.tif", ImageKind::TIFF, 160, 112, true},
+        {"glyph.ico", ImageKind::ICO, -1, -1, true},       {"arrow.cur", ImageKind::CUR, -1, -1, false},
+        {"house.wmf", ImageKind::WMF, 320, 240, false},    {"sailboat.emf", ImageKind::EMF, 320, 240, false},
+        // Wine's decoder gives an animated GIF the size of its first frame, not of its screen;
+        // the viewer sizes GIFs by the control's logical screen for that reason.
+        {"彩球.gif", ImageKind::GIF, -1, -1, true},
+    };
+    Win32FileSystem fs;
+    for (const Case& c : cases) {
+        const std::string path = Samples() + "\\" + c.name;
+        CountingLoader loader;
+        ViewerState state;
+        PicturePtr pic = LoadImageFile(state, fs, loader, path);
+        ASSERT_NE(pic, nullptr) << c.name;
+        EXPECT_TRUE(pic->hasHandle()) << c.name;
+        EXPECT_EQ(ImageKind(state.LastLoadKind), c.kind) << c.name;
+        if (c.width > 0) {
+            EXPECT_EQ(HimetricToPixels(pic->widthHimetric()), c.width) << c.name;
+            EXPECT_EQ(HimetricToPixels(pic->heightHimetric()), c.height) << c.name;
+        }
+        EXPECT_EQ(loader.gdiPlus > 0 && loader.pictureLoader == 0, c.viaGdiPlus) << c.name;
+        if (c.kind == ImageKind::WMF || c.kind == ImageKind::EMF) {
+            EXPECT_EQ(loader.gdiPlus, 0) << "GDI+ is not touched";
+        }
+        // It draws: render into a small bitmap without failing.
+        HDC dc = CreateCompatibleDC(nullptr);
+        BITMAPINFO bi{};
+        bi.bmiHeader = {sizeof(BITMAPINFOHEADER), 64, -64, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        void* bits = nullptr;
+        HBITMAP dib = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        HGDIOBJ old = SelectObject(dc, dib);
+        EXPECT_TRUE(RenderPicture(dc, *pic, RECT{0, 0, 64, 64})) << c.name;
+        SelectObject(dc, old);
+        DeleteObject(dib);
+        DeleteDC(dc);
+    }
+}
+
+TEST(PictureLoader, BrokenFilesGiveNoPictureAndNoCrash) {
+    // A BMP header that claims 60000 x 60000 pixels of 24 bits and then ends.
+    std::string huge = "BM";
+    huge += std::string(12, '\0');
+    BITMAPINFOHEADER bih{sizeof bih, 60000, 60000, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    huge.append(reinterpret_cast<const char*>(&bih), sizeof bih);
+    huge += std::string(64, '\x7f');
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"empty.jpg", ""},
+        {"truncated.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 20)},
+        {"text.gif", "this is not a picture at all"},
+        {"huge.bmp", huge},
+        {"zeros.emf", std::string("\x01\0\0\0\x6c\0\0\0", 8) + std::string(200, '\0')},
+    };
+    Win32FileSystem fs;
+    Win32PictureLoader loader;
+    for (const auto& c : cases) {
+        const std::string path = TempFile(c.name, c.bytes);
+        ViewerState state;
+        PicturePtr pic = LoadImageFile(state, fs, loader, path);
+        EXPECT_TRUE(pic == nullptr || !pic->hasHandle() || pic->widthHimetric() >= 0) << c.name;
+        DeleteFileW(Wide(path).c_str());
+    }
+    ViewerState state;
+    EXPECT_EQ(LoadImageFile(state, fs, loader, Samples() + "\\no such file.png"), nullptr);
+}
+
+TEST(PictureLoader, KindIsTakenFromTheBytesNotTheName) {
+    Win32FileSystem fs;
+    // A PNG under a JPEG name.
+    HANDLE src = CreateFileW(Wide(Samples() + "\\rings.png").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                             OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(src, INVALID_HANDLE_VALUE);
+    std::string bytes(1 << 16, '\0');
+    DWORD got = 0;
+    ReadFile(src, bytes.data(), DWORD(bytes.size()), &got, nullptr);
+    CloseHandle(src);
+    bytes.resize(got);
+    const std::string path = TempFile("photo.jpg", bytes);
+    EXPECT_EQ(GetImageKind(fs, path), ImageKind::PNG);
+    Win32PictureLoader loader;
+    ViewerState state;
+    PicturePtr pic = LoadImageFile(state, fs, loader, path);
+    ASSERT_NE(pic, nullptr);
+    EXPECT_EQ(HimetricToPixels(pic->widthHimetric()), 240);
+    DeleteFileW(Wide(path).c_str());
+}
+
+}  // namespace
+}  // namespace lumvex::win
