@@ -12,7 +12,7 @@ const wchar_t kFileIconClass[] = L"LumvexFileIcon";
 
 bool ImageBox::CreateIn(HWND parent, int id) {
     Register(kImageBoxClass, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, nullptr);
-    return Create(kImageBoxClass, L"", WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 0, 1, 1, parent,
+    return Create(kImageBoxClass, L"", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, 0, 1, 1, parent,
                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)));
 }
 

@@ -14,6 +14,7 @@
 namespace lumvex::win {
 namespace {
 constexpr COLORREF kGrey = RGB(128, 128, 128);
+constexpr UINT_PTR kTrackTimer = 1;  // timTrack: the toolbar's hover tracking
 
 COLORREF ToColorRef(uint32_t rgb) { return static_cast<COLORREF>(rgb & 0xFFFFFF); }  // both are 0x00BBGGRR
 
@@ -71,6 +72,10 @@ bool MainWindow::CreateMain() {
     toolbarStrip_.CreateIn(hwnd(), kIdToolbar, GetSysColor(COLOR_BTNFACE));
     viewArea_.CreateIn(hwnd(), kIdViewArea, kGrey);
     imageBox_.CreateIn(viewArea_.hwnd(), kIdImageBox);
+    gif_.CreateIn(imageBox_.hwnd(), kIdGif);
+    gif_.control().setBackColor(0xFFFFFF);
+    gif_.control().setBorderStyle(0);
+    gif_.setAutoSize(false);
     imageBox_.onMouse = [this](UINT m, WPARAM w, LPARAM l) { OnImageMouse(m, w, l); };
     viewArea_.onMouse = [this](UINT m, WPARAM w, LPARAM l) { OnViewAreaMouse(m, w, l); };
     statusBar_.CreateIn(hwnd(), kIdStatusBar, GetSysColor(COLOR_BTNFACE));
@@ -89,6 +94,8 @@ bool MainWindow::CreateMain() {
     toolbar_.onClick = [this](int index) {
         if (app_) app_->OnToolbarClick(index);
     };
+    // The toolbar's hover frame follows the cursor on this tick.
+    SetTimer(hwnd(), kTrackTimer, 50, nullptr);
     return true;
 }
 
@@ -488,6 +495,12 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             if (app_ && !first.empty()) app_->OpenDroppedFile(Utf8(first));
             return 0;
         }
+        case WM_TIMER:
+            if (wp == kTrackTimer) {
+                toolbar_.Track();
+                return 0;
+            }
+            break;
         case WM_SYSCOMMAND:
             if (app_ && wp == kOnTopSystemCommand) app_->OnSystemCommand(static_cast<unsigned>(wp));
             break;

@@ -10,6 +10,7 @@
 #include "platform/main_view.h"
 #include "win32/controls.h"
 #include "win32/handles.h"
+#include "win32/gif_window.h"
 #include "win32/image_box.h"
 #include "win32/toolbar.h"
 #include "win32/window.h"
@@ -23,6 +24,7 @@ enum ControlId : int {
     kIdViewArea = 902,
     kIdImageBox = 903,
     kIdFileIcon = 904,
+    kIdGif = 905,
     kIdPanelBase = 1000,  // Panels(i) = kIdPanelBase + i
     kIdSplitBase = 1100,
 };
@@ -36,7 +38,7 @@ public:
 
     bool CreateMain();
     void Attach(ViewerApp& app) { app_ = &app; }
-    GifView& gifView() { return stillGifs_; }
+    GifView& gifView() { return gif_; }
     // The message loop's filter: the window previews every key of its own windows (the
     // key map), then the menu tree's accelerators. True when the message was consumed.
     bool PreTranslate(MSG& msg);
@@ -105,25 +107,11 @@ private:
     void Unload();
     void PaintTopLines(HDC dc);
 
-    // Until the animation control is in the image box, a GIF shows as its still picture:
-    // a control that parses nothing makes the open pipeline take that path.
-    struct StillGifView : GifView {
-        void setVisible(bool) override {}
-        bool visible() const override { return false; }
-        bool LoadGIF(const std::string&) override { return false; }
-        void UnloadGIF() override {}
-        int32_t gifFrameCount() const override { return 0; }
-        PixelSize logicalSize() const override { return {}; }
-        bool Animate() const override { return false; }
-        void setAnimate(bool) override {}
-        void setAutoSize(bool) override {}
-        void setStretch(int16_t) override {}
-        void move(const PixelRect&) override {}
-    } stillGifs_;
     ViewerApp* app_ = nullptr;
     Strip toolbarStrip_, statusBar_, viewArea_;
     Toolbar toolbar_;
     ImageBox imageBox_;
+    GifWindow gif_;  // `uGif`, inside the image box
     FileIconBox fileIcon_;
     std::array<Panel, kPanelCount> panels_;
     std::array<Split, kSplitCount> splits_;

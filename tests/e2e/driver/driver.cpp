@@ -480,4 +480,31 @@ bool SaveScreenBmp(const std::wstring& path, RECT r) {
     return ok;
 }
 
+std::wstring MenuProbe::Tooltips(HWND w) { return Dump(w, 2); }
+
+std::wstring ArtefactFolder() {
+    // The run's artefact folder when the test runner names one (a Unix path: drive Z: is
+    // the Unix root under Wine), else one beside this program.
+    std::wstring dir = DriverFolder() + L"\\artefacts";
+    wchar_t env[1024];
+    const DWORD n = GetEnvironmentVariableW(L"LUMVEX_ARTIFACTS", env, 1024);
+    if (n > 0 && n < 1024) {
+        dir = env;
+        if (dir[0] == L'/') dir = L"Z:" + dir;
+        for (wchar_t& c : dir)
+            if (c == L'/') c = L'\\';
+    }
+    CreateDirectoryW(dir.c_str(), nullptr);
+    return dir;
+}
+
+}  // namespace lumvex::e2e
+
+namespace lumvex::e2e {
+COLORREF ScreenPixel(POINT p) {
+    HDC dc = GetDC(nullptr);
+    COLORREF c = GetPixel(dc, p.x, p.y);
+    ReleaseDC(nullptr, dc);
+    return c;
+}
 }  // namespace lumvex::e2e

@@ -114,6 +114,8 @@ public:
     std::wstring MenuBar(HWND w);
     std::wstring SystemMenu(HWND w);
     std::wstring PopupMenu(HWND viewerWindow, HWND popupWindow);
+    // One line per tooltip tool of the viewer: "id=N|text" (N: the tool window's id).
+    std::wstring Tooltips(HWND viewerWindow);
     // The dump line of the item with command id `id`, or "" when absent.
     static std::wstring Line(const std::wstring& dump, unsigned id);
 
@@ -128,5 +130,12 @@ private:
 // ---- pictures ----
 // Captures a screen rectangle (all of it when empty) into a 24-bit BMP file.
 bool SaveScreenBmp(const std::wstring& path, RECT r = {0, 0, 0, 0});
+// A folder beside the test program for pictures a run leaves to be looked at (created).
+std::wstring ArtefactFolder();
 
+}  // namespace lumvex::e2e
+
+namespace lumvex::e2e {
+// The colour of one screen pixel as the screen shows it.
+COLORREF ScreenPixel(POINT screen);
 }  // namespace lumvex::e2e
