@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "win32/handles.h"
 #include "win32/ole_picture.h"
@@ -19,6 +20,29 @@ public:
 
     bool read(uint64_t offset, std::span<std::byte> dst) override {
         if (offset > size_ || dst.size() > size_ - offset) return false;
+        // The parser walks a GIF in many small reads, one per block: serve those from a
+        // window of the file, since every ReadFile is costly under Wine.
+        if (dst.size() <= kWindow / 4) {
+            if (offset < windowStart_ || offset + dst.size() > windowStart_ + windowFill_) {
+                const size_t fill = static_cast<size_t>(std::min<uint64_t>(kWindow, size_ - offset));
+                window_.resize(kWindow);
+                if (!ReadAt(offset, std::span<std::byte>(window_.data(), fill))) {
+                    windowFill_ = 0;
+                    return false;
+                }
+                windowStart_ = offset;
+                windowFill_ = fill;
+            }
+            std::copy_n(window_.data() + (offset - windowStart_), dst.size(), dst.data());
+            return true;
+        }
+        return ReadAt(offset, dst);
+    }
+
+private:
+    static constexpr size_t kWindow = 64 * 1024;
+
+    bool ReadAt(uint64_t offset, std::span<std::byte> dst) {
         while (!dst.empty()) {
             // Positioned reads: no shared file pointer to keep in step with the parser.
             OVERLAPPED at{};
@@ -33,9 +57,11 @@ public:
         return true;
     }
 
-private:
     unique_file file_;
     uint64_t size_;
+    std::vector<std::byte> window_;
+    uint64_t windowStart_ = 0;
+    size_t windowFill_ = 0;
 };
 
 }  // namespace
