@@ -2,51 +2,127 @@
 
 #include <commctrl.h>
 
+#include <optional>
+
+#include "core/util/text.h"
 #include "win32/res/resource.h"
 #include "win32/text_conv.h"
 
 namespace lumvex::win {
+namespace {
+
+const wchar_t kButtonClass[] = L"LumvexToolButton";
+constexpr DWORD kDSna = 0x00220326;  // destination AND NOT source
+
+uint32_t ButtonFace() {
+    return TranslateColor(0x80000000u | COLOR_BTNFACE, [](int i) { return static_cast<uint32_t>(GetSysColor(i)); });
+}
+
+// A 32-bit top-down DIB: the button's persistent image, whose bits the looks edit in place.
+unique_bitmap NewSurface(int w, int h, void** bits) {
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    return unique_bitmap(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, bits, nullptr, 0));
+}
+
+}  // namespace
 
 class ToolbarButtonWindow : public Window {
 public:
     ToolbarButtonWindow(Toolbar& owner, int index) : owner_(owner), index_(index) {}
+
     bool CreateIn(HWND strip, RECT r) {
-        Register(L"LumvexToolButton", CS_DBLCLKS, GetSysColorBrush(COLOR_BTNFACE));
-        picture_.reset(static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDB_TOOLBAR_BASE + index_),
-                                                       IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
-        return Create(L"LumvexToolButton", L"", WS_CHILD | WS_VISIBLE, 0, r.left, r.top, r.right - r.left,
-                      r.bottom - r.top, strip, reinterpret_cast<HMENU>(static_cast<INT_PTR>(2000 + index_)));
+        Register(kButtonClass, CS_DBLCLKS, nullptr);
+        width_ = r.right - r.left;
+        height_ = r.bottom - r.top;
+        surface_ = NewSurface(width_, height_, &bits_);
+        return Create(kButtonClass, L"", WS_CHILD | WS_VISIBLE, 0, r.left, r.top, width_, height_, strip,
+                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdToolButtonBase + index_)));
     }
-    bool enabled = true, checked = false;
+
+    // DrawTransparentPicture: the picture centred on the background, its key pixels letting
+    // the background through, by the monochrome mask technique.
+    void DrawNormal(HBITMAP picture) {
+        if (!surface_) return;
+        unique_mem_dc dst(CreateCompatibleDC(nullptr));
+        scoped_select selDst(dst.get(), surface_.get());
+        RECT all{0, 0, width_, height_};
+        unique_brush face(CreateSolidBrush(ButtonFace()));
+        FillRect(dst.get(), &all, face.get());
+        BITMAP bm{};
+        if (picture && GetObjectW(picture, sizeof bm, &bm) && bm.bmWidth > 0 && bm.bmHeight > 0) {
+            const int w = bm.bmWidth, h = bm.bmHeight;
+            const int x = RoundHalfEven((width_ - w) / 2.0), y = RoundHalfEven((height_ - h) / 2.0);
+            unique_mem_dc src(CreateCompatibleDC(nullptr)), maskDc(CreateCompatibleDC(nullptr)),
+                inkDc(CreateCompatibleDC(nullptr));
+            unique_bitmap mask(CreateBitmap(w, h, 1, 1, nullptr));
+            void* inkBits = nullptr;
+            unique_bitmap ink = NewSurface(w, h, &inkBits);
+            if (src && maskDc && inkDc && mask && ink) {
+                scoped_select s1(src.get(), picture), s2(maskDc.get(), mask.get()), s3(inkDc.get(), ink.get());
+                // Key pixels become 1 in the mask, all others 0.
+                SetBkColor(src.get(), kToolbarKeyColor);
+                BitBlt(maskDc.get(), 0, 0, w, h, src.get(), 0, 0, SRCCOPY);
+                // A copy of the picture with its key pixels black (mask 1 -> white -> D & ~S).
+                BitBlt(inkDc.get(), 0, 0, w, h, src.get(), 0, 0, SRCCOPY);
+                SetBkColor(inkDc.get(), RGB(255, 255, 255));
+                SetTextColor(inkDc.get(), RGB(0, 0, 0));
+                BitBlt(inkDc.get(), 0, 0, w, h, maskDc.get(), 0, 0, kDSna);
+                // Hole where the picture shows, then the picture into the hole.
+                SetBkColor(dst.get(), RGB(255, 255, 255));
+                SetTextColor(dst.get(), RGB(0, 0, 0));
+                BitBlt(dst.get(), x, y, w, h, maskDc.get(), 0, 0, SRCAND);
+                BitBlt(dst.get(), x, y, w, h, inkDc.get(), 0, 0, SRCPAINT);
+            }
+        }
+        GdiFlush();
+        Refresh();
+    }
+
+    // EmbossPicture over the persistent image: what is shown becomes its grey relief.
+    void Emboss() {
+        auto bits = Bits();
+        if (!bits) return;
+        EmbossPicture(*bits, true, ButtonFace());
+        Refresh();
+    }
+
+    // PaintBackground: the white dither over the persistent image's background pixels.
+    void Dither() {
+        auto bits = Bits();
+        if (!bits) return;
+        PaintBackground(*bits, ButtonFace());
+        Refresh();
+    }
+
+    void Refresh() { InvalidateRect(hwnd(), nullptr, FALSE); }
+    PixelSize Size() const { return {width_, height_}; }
+    bool enabled = true;
 
 protected:
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override {
         switch (msg) {
+            case WM_ERASEBKGND: return 1;
             case WM_PAINT: {
                 PAINTSTRUCT ps;
                 HDC dc = BeginPaint(hwnd(), &ps);
-                RECT c;
-                GetClientRect(hwnd(), &c);
-                FillRect(dc, &c, GetSysColorBrush(COLOR_BTNFACE));
-                BITMAP bm{};
-                if (picture_ && GetObjectW(picture_.get(), sizeof bm, &bm)) {
+                if (surface_) {
                     unique_mem_dc mem(CreateCompatibleDC(dc));
-                    scoped_select sel(mem.get(), picture_.get());
-                    const int x = (c.right - bm.bmWidth) / 2, y = (c.bottom - bm.bmHeight) / 2;
-                    if (enabled)
-                        TransparentBlt(dc, x, y, bm.bmWidth, bm.bmHeight, mem.get(), 0, 0, bm.bmWidth, bm.bmHeight,
-                                       RGB(192, 192, 192));
+                    scoped_select sel(mem.get(), surface_.get());
+                    BitBlt(dc, 0, 0, width_, height_, mem.get(), 0, 0, SRCCOPY);
                 }
                 EndPaint(hwnd(), &ps);
                 return 0;
             }
-            case WM_LBUTTONDOWN: SetCapture(hwnd()); return 0;
+            case WM_LBUTTONDOWN:
+            case WM_LBUTTONDBLCLK:  // the second press of a double click is a press too
+                SetCapture(hwnd());
+                owner_.OnPress(index_);
+                return 0;
             case WM_LBUTTONUP: {
                 if (GetCapture() == hwnd()) ReleaseCapture();
-                RECT c;
-                GetClientRect(hwnd(), &c);
-                POINT p{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
-                if (enabled && PtInRect(&c, p) && owner_.onClick) owner_.onClick(index_);
+                const PixelPoint at{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
+                owner_.OnRelease(index_, kLeftButton, at);
                 return 0;
             }
         }
@@ -54,55 +130,151 @@ protected:
     }
 
 private:
+    // The persistent image's bits, once GDI has finished drawing into them.
+    std::optional<PixelBits> Bits() {
+        DIBSECTION ds{};
+        if (!surface_ || !bits_ || GetObjectW(surface_.get(), sizeof ds, &ds) != sizeof ds) return std::nullopt;
+        const BITMAP& bm = ds.dsBm;
+        if (bm.bmWidth <= 0 || bm.bmHeight <= 0) return std::nullopt;
+        GdiFlush();
+        const size_t size = static_cast<size_t>(bm.bmWidthBytes) * static_cast<size_t>(bm.bmHeight);
+        return PixelBits{{static_cast<uint8_t*>(bits_), size}, bm.bmWidth, bm.bmHeight, bm.bmWidthBytes,
+                         bm.bmWidthBytes / bm.bmWidth};
+    }
+
     Toolbar& owner_;
     int index_;
-    unique_bitmap picture_;
+    int width_ = 0, height_ = 0;
+    unique_bitmap surface_;
+    void* bits_ = nullptr;
 };
 
 Toolbar::Toolbar() = default;
 Toolbar::~Toolbar() {
-    for (auto* b : buttons_) delete b;
     if (tooltip_ && IsWindow(tooltip_)) DestroyWindow(tooltip_);
+}
+
+bool Toolbar::Valid(int index) const { return index >= 0 && index < kToolbarButtons && buttons_[index]; }
+
+RECT Toolbar::PixelsOf(const TwipsRect& r) const {
+    const int left = RoundHalfEven(r.left / tpp_.x), top = RoundHalfEven(r.top / tpp_.y);
+    return {left, top, left + RoundHalfEven(r.width / tpp_.x), top + RoundHalfEven(r.height / tpp_.y)};
 }
 
 bool Toolbar::Create(HWND strip, TwipsPerPixel tpp) {
     strip_ = strip;
+    tpp_ = tpp;
+    if (tpp_.x <= 0 || tpp_.y <= 0) tpp_ = {};
     // No owner: a topmost pop-up owned by the main window keeps that window from being made
     // topmost itself under Wine ("置顶" would silently fail).
     tooltip_ = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
                                CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     for (int i = 0; i < kToolbarButtons; ++i) {
-        const ToolbarButton& d = ToolbarButtons()[i];
-        RECT r{d.left / tpp.x, 15 / tpp.y, (d.left + 315) / tpp.x, (15 + 300) / tpp.y};
-        buttons_[i] = new ToolbarButtonWindow(*this, i);
-        buttons_[i]->CreateIn(strip, r);
-        std::wstring tip = Wide(d.tooltip);
+        pictures_[i].reset(static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDB_TOOLBAR_BASE + i),
+                                                           IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+        buttons_[i] = std::make_unique<ToolbarButtonWindow>(*this, i);
+        if (!buttons_[i]->CreateIn(strip, PixelsOf(ToolbarButtonRect(i)))) {
+            buttons_[i].reset();
+            continue;
+        }
+        buttons_[i]->DrawNormal(pictures_[i].get());
+        std::wstring tip = Wide(ToolbarButtons()[i].tooltip);
         TTTOOLINFOW ti{};
         ti.cbSize = sizeof ti;
         ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
         ti.hwnd = strip;
         ti.uId = reinterpret_cast<UINT_PTR>(buttons_[i]->hwnd());
         ti.lpszText = tip.data();
-        SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+        if (tooltip_) SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
     }
+    // The hover frame: a bare raised bevel, hidden until the cursor is over a button.
+    if (hover_.CreateIn(strip, kIdToolFrameBase)) {
+        ShowWindow(hover_.hwnd(), SW_HIDE);
+        hover_.SetBare(true);
+        hover_.SetLook(BevelLook::Raised);
+    }
+    checkFrames_.resize(1);
     return true;
 }
 
 void Toolbar::SetEnabled(int index, bool enabled) {
-    if (index < 0 || index >= kToolbarButtons || !buttons_[index]) return;
-    buttons_[index]->enabled = enabled;
-    InvalidateRect(buttons_[index]->hwnd(), nullptr, TRUE);
+    if (!Valid(index)) return;
+    ToolbarButtonWindow& b = *buttons_[index];
+    if (b.enabled == enabled) return;
+    if (enabled) {
+        b.enabled = true;
+        EnableWindow(b.hwnd(), TRUE);
+        // Drawn again from the designed picture, so the relief never piles up.
+        b.DrawNormal(pictures_[index].get());
+    } else {
+        b.Emboss();
+        b.enabled = false;
+        EnableWindow(b.hwnd(), FALSE);
+    }
 }
 
 void Toolbar::SetChecked(int index, bool checked) {
-    if (index < 0 || index >= kToolbarButtons || !buttons_[index]) return;
-    buttons_[index]->checked = checked;
-    InvalidateRect(buttons_[index]->hwnd(), nullptr, TRUE);
+    if (!Valid(index)) return;
+    ToolbarButtonWindow& b = *buttons_[index];
+    const CheckFrames::Step step = checks_.SetButtonChecked(index, checked);
+    if (step.created) {
+        if (checkFrames_.size() <= static_cast<size_t>(step.frame)) checkFrames_.resize(static_cast<size_t>(step.frame) + 1);
+        auto frame = std::make_unique<Panel>();
+        if (frame->CreateIn(strip_, kIdToolFrameBase + step.frame)) {
+            ShowWindow(frame->hwnd(), SW_HIDE);
+            frame->SetBare(true);
+            const RECT r = PixelsOf(FrameAround(ToolbarButtonRect(index)));
+            // Beneath the button: only its one-pixel bevel shows and the button stays clickable.
+            SetWindowPos(frame->hwnd(), HWND_BOTTOM, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                         SWP_NOACTIVATE);
+            checkFrames_[static_cast<size_t>(step.frame)] = std::move(frame);
+        }
+    }
+    if (static_cast<size_t>(step.frame) < checkFrames_.size() && checkFrames_[static_cast<size_t>(step.frame)])
+        ShowWindow(checkFrames_[static_cast<size_t>(step.frame)]->hwnd(), step.visible ? SW_SHOWNA : SW_HIDE);
+    if (checked) b.Dither();
+    else b.DrawNormal(pictures_[index].get());
 }
 
-bool Toolbar::IsChecked(int index) const { return index >= 0 && index < kToolbarButtons && buttons_[index] && buttons_[index]->checked; }
-bool Toolbar::IsEnabled(int index) const { return index >= 0 && index < kToolbarButtons && buttons_[index] && buttons_[index]->enabled; }
+bool Toolbar::IsChecked(int index) const { return checks_.IsButtonChecked(index); }
+bool Toolbar::IsEnabled(int index) const { return Valid(index) && buttons_[index]->enabled; }
 
-void Toolbar::Track() {}
+void Toolbar::Track() {
+    if (!hover_.hwnd()) return;
+    std::array<PixelRect, kToolbarButtons> rects{};
+    for (int i = 0; i < kToolbarButtons; ++i) {
+        RECT r{};
+        if (Valid(i) && GetWindowRect(buttons_[i]->hwnd(), &r)) rects[i] = {r.left, r.top, r.right - r.left, r.bottom - r.top};
+    }
+    POINT c{};
+    if (!GetCursorPos(&c)) return;
+    const int hovered = HoveredButton(rects, {c.x, c.y});
+    switch (TrackHover(hotButton_, hovered, IsEnabled(hovered), IsChecked(hovered))) {
+        case HoverAction::None: break;
+        case HoverAction::Hide:
+            if (IsWindowVisible(hover_.hwnd())) ShowWindow(hover_.hwnd(), SW_HIDE);
+            break;
+        case HoverAction::ShowAt: {
+            const RECT r = PixelsOf(FrameAround(ToolbarButtonRect(hovered)));
+            SetWindowPos(hover_.hwnd(), nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                         SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+            hover_.SetLook(BevelLook::Raised);
+            SetWindowPos(buttons_[hovered]->hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            break;
+        }
+    }
+}
+
+void Toolbar::OnPress(int) { hover_.SetLook(BevelLook::Sunken); }
+
+void Toolbar::OnRelease(int index, int mouseButton, PixelPoint at) {
+    if (!Valid(index)) return;
+    const ButtonRelease r = ToolbarMouseUp(index, mouseButton, IsChecked(index), at, buttons_[index]->Size(), false);
+    if (r.resetHover) {
+        hotButton_ = -1;
+        hover_.SetLook(BevelLook::Raised);
+    }
+    if (r.run && onClick) onClick(index);
+}
 
 }  // namespace lumvex::win

@@ -1,18 +1,28 @@
 #pragma once
-// The fifteen flat picture buttons of the toolbar strip.
+// The fifteen flat picture buttons of the toolbar strip, their three looks (normal,
+// disabled relief, checked dither inside a sunken frame) and the hover frame.
 #include <windows.h>
 
 #include <array>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "core/app/layout.h"
+#include "core/chrome/toolbar_looks.h"
 #include "core/chrome/toolbar_rules.h"
+#include "win32/controls.h"
 #include "win32/handles.h"
 #include "win32/window.h"
 
 namespace lumvex::win {
 
 class ToolbarButtonWindow;
+
+// Window ids in the strip: button i is kIdToolButtonBase + i; the hover frame is
+// kIdToolFrameBase and check frame n is kIdToolFrameBase + n.
+inline constexpr int kIdToolButtonBase = 2000;
+inline constexpr int kIdToolFrameBase = 2100;
 
 class Toolbar {
 public:
@@ -31,7 +41,18 @@ public:
 
 private:
     friend class ToolbarButtonWindow;
-    std::array<ToolbarButtonWindow*, kToolbarButtons> buttons_{};
+    void OnPress(int index);
+    void OnRelease(int index, int mouseButton, PixelPoint at);
+    RECT PixelsOf(const TwipsRect& r) const;
+    bool Valid(int index) const;
+
+    std::array<std::unique_ptr<ToolbarButtonWindow>, kToolbarButtons> buttons_;
+    std::array<unique_bitmap, kToolbarButtons> pictures_;  // the designed pictures to return to
+    CheckFrames checks_{kToolbarButtons};
+    std::vector<std::unique_ptr<Panel>> checkFrames_;  // by frame number; [0] stays empty
+    Panel hover_;
+    int hotButton_ = -1;
+    TwipsPerPixel tpp_;
     HWND strip_ = nullptr;
     HWND tooltip_ = nullptr;
 };

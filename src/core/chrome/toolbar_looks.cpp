@@ -67,7 +67,7 @@ void PaintBackground(PixelBits bits, uint32_t background) {
 
 TwipsRect ToolbarButtonRect(int index) {
     if (index < 0 || index >= kToolbarButtons) return {};
-    return {double(ToolbarButtons()[index].left), kButtonTopTw, kButtonWidthTw, kButtonHeightTw};
+    return {float(ToolbarButtons()[index].left), kButtonTopTw, kButtonWidthTw, kButtonHeightTw};
 }
 
 TwipsRect FrameAround(const TwipsRect& b) {

@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "core/view/zoom.h"
 #include "platform/geometry.h"
 
 namespace lumvex {
@@ -36,11 +37,8 @@ void EmbossPicture(PixelBits bits, bool invert, int64_t key);
 void PaintBackground(PixelBits bits, uint32_t background);
 
 // The frames of a button (hover and check) are one pixel larger than it on every side.
-inline constexpr double kButtonWidthTw = 315, kButtonHeightTw = 300, kButtonTopTw = 15;
-inline constexpr double kFrameWidthTw = 345, kFrameHeightTw = 330;
-struct TwipsRect {
-    double left = 0, top = 0, width = 0, height = 0;
-};
+inline constexpr float kButtonWidthTw = 315, kButtonHeightTw = 300, kButtonTopTw = 15;
+inline constexpr float kFrameWidthTw = 345, kFrameHeightTw = 330;
 TwipsRect ToolbarButtonRect(int index);  // in the toolbar strip
 TwipsRect FrameAround(const TwipsRect& button);
 
