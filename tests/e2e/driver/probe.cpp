@@ -4,8 +4,10 @@
 //
 // The driver posts the registered message "LUMVEX_PROBE" to a viewer window with
 // wParam = the driver's process id and lParam = what to dump:
-//   0: the window's menu bar, 1: its system menu, otherwise: the HWND of a pop-up menu window.
+//   0: the window's menu bar, 1: its system menu, 2: the texts of every tool of the
+//   process's tooltip windows, otherwise: the HWND of a pop-up menu window.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <cstdio>
 #include <string>
@@ -34,6 +36,29 @@ void DumpMenu(HMENU m, std::wstring& out, int depth) {
     }
 }
 
+// One line per tool: "id=<control id of the tool's window>|text". Tooltip texts live in
+// the tooltip window's own process, so they are read here.
+BOOL CALLBACK DumpTooltipWindow(HWND w, LPARAM out) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    wchar_t cls[64] = L"";
+    GetClassNameW(w, cls, 64);
+    if (pid != GetCurrentProcessId() || lstrcmpiW(cls, TOOLTIPS_CLASSW) != 0) return TRUE;
+    const int n = static_cast<int>(SendMessageW(w, TTM_GETTOOLCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+        wchar_t text[512] = L"";
+        TTTOOLINFOW ti{};
+        ti.cbSize = sizeof ti;
+        ti.lpszText = text;
+        if (!SendMessageW(w, TTM_ENUMTOOLSW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&ti))) continue;
+        const int id = (ti.uFlags & TTF_IDISHWND) ? GetDlgCtrlID(reinterpret_cast<HWND>(ti.uId)) : static_cast<int>(ti.uId);
+        wchar_t line[600];
+        swprintf(line, 600, L"id=%d|%ls\n", id, text);
+        *reinterpret_cast<std::wstring*>(out) += line;
+    }
+    return TRUE;
+}
+
 void Reply(DWORD driverPid, const std::wstring& text) {
     wchar_t name[64];
     swprintf(name, 64, L"Local\\LumvexProbe.%lu", driverPid);
@@ -56,6 +81,13 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK LumvexProbeHook(int code, WPAR
         MSG* m = reinterpret_cast<MSG*>(lp);
         if (m->message == kProbeMessage) {
             HMENU menu = nullptr;
+            if (m->lParam == 2) {
+                std::wstring out;
+                EnumWindows(DumpTooltipWindow, reinterpret_cast<LPARAM>(&out));
+                Reply(static_cast<DWORD>(m->wParam), out.empty() ? L"<no tooltips>" : out);
+                m->message = WM_NULL;
+                return CallNextHookEx(nullptr, code, wp, lp);
+            }
             if (m->lParam == 0) menu = GetMenu(m->hwnd);
             else if (m->lParam == 1) menu = GetSystemMenu(m->hwnd, FALSE);
             else menu = reinterpret_cast<HMENU>(SendMessageW(reinterpret_cast<HWND>(m->lParam), 0x01E1 /*MN_GETHMENU*/, 0, 0));

@@ -1,0 +1,149 @@
+// The toolbar: tooltips, which buttons are enabled, clicks, the hover and check frames.
+// Each case leaves pictures of the toolbar in the test program's artefacts folder.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "driver/driver.h"
+
+namespace lumvex::e2e {
+namespace {
+
+constexpr int kButtons = 15, kButtonId = 2000, kHoverFrameId = 2100, kToolbarId = 900;
+
+std::wstring Quoted(const std::wstring& p) { return L"\"" + p + L"\""; }
+
+HWND Button(const Viewer& v, int i) { return ChildById(v.Main(), kButtonId + i); }
+HWND HoverFrame(const Viewer& v) { return ChildById(v.Main(), kHoverFrameId); }
+
+// '1' for an enabled button, '0' for a disabled one, by index.
+std::string EnabledMap(const Viewer& v) {
+    std::string s;
+    for (int i = 0; i < kButtons; ++i) {
+        HWND b = Button(v, i);
+        s += !b ? '?' : IsWindowEnabled(b) ? '1' : '0';
+    }
+    return s;
+}
+
+POINT CentreOf(HWND h) {
+    RECT r = WindowRectOf(h);
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+bool SameRect(RECT a, RECT b) { return EqualRect(&a, &b) != FALSE; }
+
+RECT Around(HWND button) {
+    RECT r = WindowRectOf(button);
+    InflateRect(&r, 1, 1);
+    return r;
+}
+
+// The check frames that show, as screen rectangles.
+std::vector<RECT> ShownCheckFrames(const Viewer& v) {
+    std::vector<RECT> out;
+    for (HWND h : Descendants(v.Main())) {
+        const int id = GetDlgCtrlID(h);
+        if (id > kHoverFrameId && id < kHoverFrameId + 100 && IsWindowVisible(h)) out.push_back(WindowRectOf(h));
+    }
+    return out;
+}
+
+// Moves the cursor off the toolbar so no hover frame shows, then keeps a picture of it.
+void SaveToolbarPicture(const Viewer& v, const wchar_t* name) {
+    ASSERT_TRUE(MoveMouseTo(CentreOf(v.ViewArea())));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(HoverFrame(v)); }));
+    ASSERT_TRUE(SaveScreenBmp(ArtefactFolder() + L"\\" + name, WindowRectOf(ChildById(v.Main(), kToolbarId))));
+}
+
+bool CapturedBy(HWND w) {
+    GUITHREADINFO gi{};
+    gi.cbSize = sizeof gi;
+    return GetGUIThreadInfo(GetWindowThreadProcessId(w, nullptr), &gi) && gi.hwndCapture == w;
+}
+
+TEST(Toolbar, TooltipsAndTheButtonsEnabledAtStart) {
+    ResetDataFolder();
+    Viewer v;
+    ASSERT_TRUE(v.Start());
+    // 2 to 7 need a current file; every other button is always enabled.
+    ASSERT_TRUE(WaitUntil([&] { return EnabledMap(v) == "110000001111111"; })) << EnabledMap(v);
+
+    MenuProbe probe;
+    ASSERT_TRUE(probe.Attach(v.Main()));
+    const std::wstring tips = probe.Tooltips(v.Main());
+    const wchar_t* expected[kButtons] = {L"打开文件", L"打开目录",   L"图片另存为",   L"复制图片", L"上一个图片",
+                                         L"下一个图片", L"放大",      L"缩小",         L"实际大小", L"适合窗口",
+                                         L"自动适应图像", L"全屏",    L"幻灯片",       L"选项",     L"关于"};
+    for (int i = 0; i < kButtons; ++i) {
+        const std::wstring line = L"id=" + std::to_wstring(kButtonId + i) + L"|" + expected[i] + L"\n";
+        EXPECT_NE(tips.find(line), std::wstring::npos) << "button " << i << " in\n" << U8(tips);
+    }
+
+    // Actual size is the zoom type of a first start: its check frame alone shows, one pixel
+    // around the button.
+    ASSERT_TRUE(WaitUntil([&] { return ShownCheckFrames(v).size() == 1; }));
+    EXPECT_TRUE(SameRect(ShownCheckFrames(v)[0], Around(Button(v, 8))));
+    SaveToolbarPicture(v, L"toolbar-start.bmp");
+}
+
+TEST(Toolbar, OpeningTheOnlyImageOfAFolderEnablesAllButPreviousAndNext) {
+    ResetDataFolder();
+    TempFolder dir;
+    ASSERT_TRUE(WriteBmp(dir / L"only.bmp", 60, 40));
+    Viewer v;
+    ASSERT_TRUE(v.Start(Quoted(dir.path)));
+    ASSERT_TRUE(v.WaitPanel(0, L"1/1"));
+    ASSERT_TRUE(WaitUntil([&] { return EnabledMap(v) == "111100111111111"; })) << EnabledMap(v);
+
+    // Fit to the window moves the check from actual size to fit.
+    v.PostCommand(404);
+    ASSERT_TRUE(WaitUntil([&] {
+        auto shown = ShownCheckFrames(v);
+        return shown.size() == 1 && SameRect(shown[0], Around(Button(v, 9)));
+    }));
+    v.PostCommand(403);
+    ASSERT_TRUE(WaitUntil([&] {
+        auto shown = ShownCheckFrames(v);
+        return shown.size() == 1 && SameRect(shown[0], Around(Button(v, 8)));
+    }));
+    SaveToolbarPicture(v, L"toolbar-image.bmp");
+}
+
+TEST(Toolbar, ClickGoesToTheNextImageAndAReleaseOutsideRunsNothing) {
+    ResetDataFolder();
+    TempFolder dir;
+    for (const wchar_t* n : {L"1.bmp", L"2.bmp", L"3.bmp"}) ASSERT_TRUE(WriteBmp(dir / n, 40, 30));
+    Viewer v;
+    ASSERT_TRUE(v.Start(Quoted(dir / L"1.bmp")));
+    ASSERT_TRUE(v.WaitPanel(0, L"1/3"));
+    ASSERT_TRUE(WaitUntil([&] { return EnabledMap(v) == "111101111111111"; })) << EnabledMap(v);
+    ASSERT_TRUE(Foreground(v.Main()));
+
+    // Hovering an enabled button raises the frame around it.
+    HWND next = Button(v, 5), previous = Button(v, 4);
+    ASSERT_TRUE(MoveMouseTo(CentreOf(next)));
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(HoverFrame(v)) && SameRect(WindowRectOf(HoverFrame(v)), Around(next)); }));
+    ASSERT_TRUE(SaveScreenBmp(ArtefactFolder() + L"\\toolbar-hover.bmp", WindowRectOf(ChildById(v.Main(), kToolbarId))));
+    SendMouseButton(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+    ASSERT_TRUE(v.WaitPanel(0, L"2/3"));
+
+    // Pressed on "next", released over the viewing area: cancelled.
+    ASSERT_TRUE(MoveMouseTo(CentreOf(next)));
+    SendMouseDown(MOUSEEVENTF_LEFTDOWN);
+    ASSERT_TRUE(WaitUntil([&] { return CapturedBy(next); }));
+    v.WaitIdle();  // the sunken frame painted
+    ASSERT_TRUE(SaveScreenBmp(ArtefactFolder() + L"\\toolbar-pressed.bmp", WindowRectOf(ChildById(v.Main(), kToolbarId))));
+    ASSERT_TRUE(MoveMouseTo(CentreOf(v.ViewArea())));
+    SendMouseUp(MOUSEEVENTF_LEFTUP);
+    // "previous" then brings the first image: had the release gone on, it would be the second.
+    ASSERT_TRUE(MoveMouseTo(CentreOf(previous)));
+    SendMouseButton(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+    ASSERT_TRUE(v.WaitPanel(0, L"1/3")) << U8(v.PanelText(0));
+    EXPECT_EQ(EnabledMap(v), "111101111111111");
+    // The frame never stays on the button that has just been disabled under the cursor.
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(HoverFrame(v)); }));
+}
+
+}  // namespace
+}  // namespace lumvex::e2e
