@@ -2,6 +2,7 @@
 // Each case leaves pictures of the toolbar in the test program's artefacts folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "driver/driver.h"
@@ -60,6 +61,28 @@ bool CapturedBy(HWND w) {
     GUITHREADINFO gi{};
     gi.cbSize = sizeof gi;
     return GetGUIThreadInfo(GetWindowThreadProcessId(w, nullptr), &gi) && gi.hwndCapture == w;
+}
+
+// What a window shows on the screen, pixel by pixel.
+std::vector<uint32_t> PixelsOf(HWND h) {
+    const RECT r = WindowRectOf(h);
+    const int w = r.right - r.left, ht = r.bottom - r.top;
+    std::vector<uint32_t> px(size_t(w) * size_t(ht));
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -ht, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bmp = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    BitBlt(mem, 0, 0, w, ht, screen, r.left, r.top, SRCCOPY);
+    GdiFlush();
+    if (bits) memcpy(px.data(), bits, px.size() * 4);
+    SelectObject(mem, old);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+    return px;
 }
 
 TEST(Toolbar, TooltipsAndTheButtonsEnabledAtStart) {
@@ -143,6 +166,37 @@ TEST(Toolbar, ClickGoesToTheNextImageAndAReleaseOutsideRunsNothing) {
     EXPECT_EQ(EnabledMap(v), "111101111111111");
     // The frame never stays on the button that has just been disabled under the cursor.
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(HoverFrame(v)); }));
+}
+
+TEST(Toolbar, ReliefIsDrawnFromTheDesignedPictureEachTime) {
+    ResetDataFolder();
+    TempFolder dir;
+    for (const wchar_t* n : {L"1.bmp", L"2.bmp"}) ASSERT_TRUE(WriteBmp(dir / n, 40, 30));
+    Viewer v;
+    ASSERT_TRUE(v.Start(Quoted(dir / L"1.bmp")));
+    ASSERT_TRUE(WaitUntil([&] { return EnabledMap(v) == "111101111111111"; })) << EnabledMap(v);
+    ASSERT_TRUE(MoveMouseTo(CentreOf(v.ViewArea())));
+    HWND previous = Button(v, 4), next = Button(v, 5);
+    // A flat area of a picture turns grey 127 in the relief; the normal look keeps its colours.
+    auto showsRelief = [](const std::vector<uint32_t>& px) {
+        return std::count(px.begin(), px.end(), 0x7F7F7Fu) > 0;
+    };
+    auto showsColour = [](const std::vector<uint32_t>& px) {
+        return std::any_of(px.begin(), px.end(), [](uint32_t c) { return (c & 0xFF) != (c >> 16 & 0xFF); });
+    };
+    ASSERT_TRUE(WaitUntil([&] { return showsRelief(PixelsOf(previous)) && showsColour(PixelsOf(next)); }));
+    const std::vector<uint32_t> relief = PixelsOf(previous), normal = PixelsOf(next);
+    EXPECT_FALSE(showsColour(relief));
+    // Back and forth twice: each button shows exactly its first relief and normal look again.
+    for (int round = 0; round < 2; ++round) {
+        PostKey(v.Main(), VK_NEXT);
+        ASSERT_TRUE(WaitUntil([&] { return EnabledMap(v) == "111110111111111"; })) << EnabledMap(v);
+        EXPECT_TRUE(WaitUntil([&] { return showsRelief(PixelsOf(next)); })) << "next shows its relief";
+        PostKey(v.Main(), VK_PRIOR);
+        ASSERT_TRUE(WaitUntil([&] { return EnabledMap(v) == "111101111111111"; })) << EnabledMap(v);
+        EXPECT_TRUE(WaitUntil([&] { return PixelsOf(previous) == relief && PixelsOf(next) == normal; }))
+            << "round " << round;
+    }
 }
 
 }  // namespace
