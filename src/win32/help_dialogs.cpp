@@ -1,5 +1,9 @@
 #include "win32/help_dialogs.h"
 
+#include <algorithm>
+
+#include "core/chrome/help_texts.h"
+
 #include "win32/controls.h"
 #include "win32/handles.h"
 #include "win32/modal_dialog.h"
@@ -8,35 +12,21 @@
 namespace lumvex::win {
 namespace {
 
-// The shortcut list lines up its columns by character width, so it needs a font whose
-// Latin letters are half as wide as its Chinese ones.
-HFONT ListFont() {
-    static HFONT font = [] {
-        HDC dc = GetDC(nullptr);
-        const int height = -MulDiv(9, GetDeviceCaps(dc, LOGPIXELSY), 72);
-        HFONT chosen = nullptr;
-        for (const wchar_t* face : {L"NSimSun", L"新宋体", L"WenQuanYi Micro Hei Mono", L"WenQuanYi Zen Hei Mono"}) {
-            LOGFONTW want{};
-            want.lfCharSet = DEFAULT_CHARSET;
-            wcsncpy(want.lfFaceName, face, LF_FACESIZE - 1);
-            bool found = false;
-            EnumFontFamiliesExW(
-                dc, &want,
-                [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM lp) -> int {
-                    *reinterpret_cast<bool*>(lp) = true;
-                    return 0;
-                },
-                reinterpret_cast<LPARAM>(&found), 0);
-            if (found) {
-                chosen = CreateFontW(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, CLEARTYPE_QUALITY,
-                                     FIXED_PITCH | FF_MODERN, face);
-                break;
-            }
-        }
-        ReleaseDC(nullptr, dc);
-        return chosen ? chosen : UiFont();
-    }();
-    return font;
+// The shortcut list: each line's key part is padded to 22 display columns (a Chinese
+// character takes two). No font at hand guarantees that a Chinese character is exactly two
+// Latin ones wide, so the line is split at that column and the actions are drawn as a
+// second column that starts after the widest key.
+struct KeyLine {
+    std::wstring key, action;
+};
+
+KeyLine SplitAtColumn(const std::wstring& line, int columns) {
+    int used = 0;
+    size_t i = 0;
+    for (; i < line.size() && used < columns; ++i) used += IsWideCodePoint(line[i]) ? 2 : 1;
+    std::wstring key = line.substr(0, i);
+    while (!key.empty() && key.back() == L' ') key.pop_back();
+    return {key, line.substr(i)};
 }
 
 // The about box's title area: a raised frame holding the icon and the program's name.
@@ -90,25 +80,42 @@ private:
 }  // namespace
 
 void ShowHotkeyDialog(HWND owner, bool topMost, const std::vector<std::wstring>& lines) {
+    std::vector<KeyLine> split;
+    for (const std::wstring& l : lines) split.push_back(SplitAtColumn(l, 22));
     HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, ListFont());
+    HGDIOBJ oldFont = SelectObject(dc, UiFont());
     TEXTMETRICW tm{};
     GetTextMetricsW(dc, &tm);
-    int widest = 0;
-    for (const std::wstring& l : lines) {
-        SIZE s{};
-        GetTextExtentPoint32W(dc, l.c_str(), static_cast<int>(l.size()), &s);
-        widest = s.cx > widest ? s.cx : widest;
+    SIZE gap{};
+    GetTextExtentPoint32W(dc, L"    ", 4, &gap);
+    int keyW = 0, actionW = 0;
+    for (const KeyLine& k : split) {
+        SIZE a{}, b{};
+        GetTextExtentPoint32W(dc, k.key.c_str(), static_cast<int>(k.key.size()), &a);
+        GetTextExtentPoint32W(dc, k.action.c_str(), static_cast<int>(k.action.size()), &b);
+        keyW = std::max<int>(keyW, a.cx);
+        actionW = std::max<int>(actionW, b.cx);
     }
-    SelectObject(dc, old);
+    SelectObject(dc, oldFont);
     ReleaseDC(nullptr, dc);
-    const int lineH = tm.tmHeight + 2, listW = widest + 40, listH = lineH * static_cast<int>(lines.size()) + 6;
+    const int actionX = 6 + keyW + gap.cx;
+    const int lineH = tm.tmHeight + 3, listW = actionX + actionW + 28, listH = lineH * static_cast<int>(lines.size()) + 6;
     const int clientW = listW + 16, clientH = listH + 52;
     enum { kIdList = 100 };
     ModalDialog dlg(owner, L"快捷键", SIZE{clientW, clientH}, topMost);
-    HWND list = dlg.AddListBox(kIdList, RECT{8, 8, 8 + listW, 8 + listH}, LBS_NOSEL);
-    SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(ListFont()), FALSE);
-    SendMessageW(list, LB_SETITEMHEIGHT, 0, lineH);
+    dlg.ownerDrawItemHeight = lineH;
+    dlg.onDrawItem = [&](const DRAWITEMSTRUCT& d) {
+        if (d.itemID == static_cast<UINT>(-1) || d.itemID >= lines.size()) return;
+        FillRect(d.hDC, &d.rcItem, GetSysColorBrush(COLOR_BTNFACE));
+        scoped_select f(d.hDC, UiFont());
+        SetBkMode(d.hDC, TRANSPARENT);
+        SetTextColor(d.hDC, GetSysColor(COLOR_BTNTEXT));
+        const KeyLine& k = split[d.itemID];
+        ExtTextOutW(d.hDC, d.rcItem.left + 6, d.rcItem.top + 1, 0, nullptr, k.key.c_str(), static_cast<UINT>(k.key.size()), nullptr);
+        ExtTextOutW(d.hDC, d.rcItem.left + actionX, d.rcItem.top + 1, 0, nullptr, k.action.c_str(),
+                    static_cast<UINT>(k.action.size()), nullptr);
+    };
+    HWND list = dlg.AddListBox(kIdList, RECT{8, 8, 8 + listW, 8 + listH}, LBS_NOSEL | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS);
     for (const std::wstring& l : lines) SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(l.c_str()));
     dlg.listBackground = GetSysColorBrush(COLOR_BTNFACE);  // the list on the dialog's own face colour
     const int bw = 75, bh = 24;

@@ -9,7 +9,9 @@ const wchar_t kDialogClass[] = L"LumvexDialog";
 
 ModalDialog::ModalDialog(HWND owner, std::wstring caption, SIZE client, bool topMost) : owner_(owner), topMost_(topMost) {
     Register(kDialogClass, 0, GetSysColorBrush(COLOR_BTNFACE));
-    const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+    // No WS_CLIPCHILDREN: a group box paints only its frame and relies on the dialog
+    // painting the face colour beneath it.
+    const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
     const DWORD ex = WS_EX_TOOLWINDOW | WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
     RECT r{0, 0, client.cx, client.cy};
     AdjustWindowRectEx(&r, style, FALSE, ex);
@@ -84,6 +86,23 @@ int ModalDialog::Run(HWND focus) {
 LRESULT ModalDialog::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case DM_GETDEFID: return MAKELRESULT(defaultId_, DC_HASDEFID);
+        case WM_MEASUREITEM:
+            if (ownerDrawItemHeight > 0) {
+                reinterpret_cast<MEASUREITEMSTRUCT*>(lp)->itemHeight = static_cast<UINT>(ownerDrawItemHeight);
+                return TRUE;
+            }
+            break;
+        case WM_DRAWITEM:
+            if (onDrawItem) {
+                onDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lp));
+                return TRUE;
+            }
+            break;
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN:
+            // Labels, frames and buttons on the dialog's own face colour.
+            SetBkColor(reinterpret_cast<HDC>(wp), GetSysColor(COLOR_BTNFACE));
+            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
         case WM_CTLCOLORLISTBOX:
             if (listBackground) {
                 SetBkColor(reinterpret_cast<HDC>(wp), GetSysColor(COLOR_BTNFACE));

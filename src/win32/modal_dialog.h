@@ -21,6 +21,9 @@ public:
     HWND AddGroupBox(int id, const std::wstring& text, RECT r);
     // The brush list boxes are painted with (none: the system's window colour).
     HBRUSH listBackground = nullptr;
+    // Owner-drawn list items (LBS_OWNERDRAWFIXED): their height and their drawing.
+    int ownerDrawItemHeight = 0;
+    std::function<void(const DRAWITEMSTRUCT&)> onDrawItem;
     HWND Item(int id) const { return GetDlgItem(hwnd(), id); }
 
     // Called for a button press; return true to close the dialog with that id.

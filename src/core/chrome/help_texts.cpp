@@ -3,11 +3,15 @@
 namespace lumvex {
 namespace {
 
-bool IsWide(char32_t c) {
+}  // namespace
+
+bool IsWideCodePoint(char32_t c) {
     return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3) ||
            (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
            (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
 }
+
+namespace {
 
 constexpr struct {
     const char* key;
@@ -31,7 +35,7 @@ int DisplayColumns(std::string_view s) {
         if (i + len > s.size()) len = 1;
         char32_t cp = len == 1 ? c : c & (0x7F >> len);
         for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        columns += IsWide(cp) ? 2 : 1;
+        columns += IsWideCodePoint(cp) ? 2 : 1;
         i += len;
     }
     return columns;

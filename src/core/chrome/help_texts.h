@@ -6,6 +6,8 @@
 
 namespace lumvex {
 
+// East Asian wide characters take two display columns.
+bool IsWideCodePoint(char32_t c);
 // Display columns of a text: East Asian wide characters count two.
 int DisplayColumns(std::string_view utf8);
 // The key part padded with blanks to `columns` display columns, then the action.

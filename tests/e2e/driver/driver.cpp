@@ -231,7 +231,7 @@ Viewer::~Viewer() {
 }
 
 bool Viewer::Start(const std::wstring& args, int timeoutMs) {
-    std::wstring cl = L"\"" + ViewerExePath() + L"\"";
+    std::wstring cl = L"\"" + exe + L"\"";
     if (!args.empty()) cl += L" " + args;
     STARTUPINFOW si{};
     si.cb = sizeof si;

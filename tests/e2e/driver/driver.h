@@ -68,6 +68,8 @@ public:
     // Starts lumvex.exe with `args` (already quoted as needed) and waits until its main
     // window is visible with the initial title set.
     bool Start(const std::wstring& args = L"", int timeoutMs = 20000);
+    // The program started by Start (the build's lumvex.exe unless a case copies it elsewhere).
+    std::wstring exe = ViewerExePath();
     HWND Main() const { return main_; }
     DWORD Pid() const { return pi_.dwProcessId; }
     bool Running() const;
