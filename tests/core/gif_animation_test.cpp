@@ -25,25 +25,13 @@ struct Events : GifAnimationEvents {
     std::function<void(int32_t)> onProgress, onComplete;
 };
 
-struct World {
-    test::FakeClock clock;
-    test::MemoryByteSource files;
-    test::FakeFrameDecoder decoder;
-    test::RecordingGifSurface surface;
-    test::ManualTimer timer{clock};
-    test::MemoryTempFiles temp{files};
+struct World : test::GifControlWorld {
     Events events;
-    GifControl control{{files, decoder, surface, timer, clock, temp}};
     std::vector<double> drawnAt;  // when each tick that drew a frame fired
 
     World() {
-        surface.onResize = [this] { control.OnResize(); };
         control.setEvents(&events);
         control.setBackColor(0x00FFFFFF);
-    }
-    bool load(const Bytes& bytes) {
-        files.add("C:\\a.gif", bytes);
-        return control.LoadGIF("C:\\a.gif");
     }
     bool fire() {
         return timer.fire([this] {

@@ -13,20 +13,7 @@ using test::Hex;
 using test::kSystemColorBase;
 using test::Str;
 
-struct World {
-    test::FakeClock clock;
-    test::MemoryByteSource files;
-    test::FakeFrameDecoder decoder;
-    test::RecordingGifSurface surface;
-    test::ManualTimer timer{clock};
-    test::MemoryTempFiles temp{files};
-    GifControl control{{files, decoder, surface, timer, clock, temp}};
-
-    World() { surface.onResize = [this] { control.OnResize(); }; }
-    bool load(const Bytes& bytes) {
-        files.add("C:\\a.gif", bytes);
-        return control.LoadGIF("C:\\a.gif");
-    }
+struct World : test::GifControlWorld {
     // Stretched into a client area of the given size (the viewer's zoomed display).
     void stretchInto(int w, int h, int16_t stretch = 2) {
         control.setAutoSize(false);

@@ -11,21 +11,7 @@ namespace {
 
 using namespace test::gif;
 
-struct World {
-    test::FakeClock clock;
-    test::MemoryByteSource files;
-    test::FakeFrameDecoder decoder;
-    test::RecordingGifSurface surface;
-    test::ManualTimer timer{clock};
-    test::MemoryTempFiles temp{files};
-    GifControl control{{files, decoder, surface, timer, clock, temp}};
-
-    World() { surface.onResize = [this] { control.OnResize(); }; }
-    bool load(const Bytes& bytes, const std::string& path = "C:\\a.gif") {
-        files.add(path, bytes);
-        return control.LoadGIF(path);
-    }
-};
+struct World : test::GifControlWorld {};
 
 // Comments before the trailer bring the file to exactly `size` bytes.
 Bytes padded(Bytes body, size_t size) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/gif/gif_properties.h"
 // Fakes for the GIF control's ports: a surface that records every drawing step as a line of
 // text, a timer that a test fires by hand against the fake clock, a picture decoder, a
 // property store and the temporary-file operations, all in memory.
@@ -188,6 +189,23 @@ public:
 
 private:
     MemoryByteSource& source_;
+};
+
+// A GIF control over all of the fakes above, loading GIFs from memory.
+struct GifControlWorld {
+    FakeClock clock;
+    MemoryByteSource files;
+    FakeFrameDecoder decoder;
+    RecordingGifSurface surface;
+    ManualTimer timer{clock};
+    MemoryTempFiles temp{files};
+    GifControl control{{files, decoder, surface, timer, clock, temp}};
+
+    GifControlWorld() { surface.onResize = [this] { control.OnResize(); }; }
+    bool load(const std::vector<unsigned char>& bytes, const std::string& path = "C:\\a.gif") {
+        files.add(path, bytes);
+        return control.LoadGIF(path);
+    }
 };
 
 }  // namespace lumvex::test
