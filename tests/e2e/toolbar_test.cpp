@@ -64,26 +64,7 @@ bool CapturedBy(HWND w) {
 }
 
 // What a window shows on the screen, pixel by pixel.
-std::vector<uint32_t> PixelsOf(HWND h) {
-    const RECT r = WindowRectOf(h);
-    const int w = r.right - r.left, ht = r.bottom - r.top;
-    std::vector<uint32_t> px(size_t(w) * size_t(ht));
-    HDC screen = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(screen);
-    BITMAPINFO bi{};
-    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -ht, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    HBITMAP bmp = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(mem, bmp);
-    BitBlt(mem, 0, 0, w, ht, screen, r.left, r.top, SRCCOPY);
-    GdiFlush();
-    if (bits) memcpy(px.data(), bits, px.size() * 4);
-    SelectObject(mem, old);
-    DeleteObject(bmp);
-    DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
-    return px;
-}
+std::vector<uint32_t> PixelsOf(HWND h) { return CaptureScreen(WindowRectOf(h)); }
 
 TEST(Toolbar, TooltipsAndTheButtonsEnabledAtStart) {
     ResetDataFolder();

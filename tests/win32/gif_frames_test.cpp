@@ -11,6 +11,7 @@
 #include "win32/handles.h"
 #include "win32/ole_picture.h"
 #include "win32/text_conv.h"
+#include "temp_dir.h"
 
 namespace lumvex::win {
 namespace {
@@ -47,29 +48,8 @@ bool WriteAll(const std::wstring& path, std::string_view bytes) {
            put == bytes.size();
 }
 
-struct TempDir {
-    std::wstring path;
-    TempDir() {
-        wchar_t base[MAX_PATH];
-        GetTempPathW(MAX_PATH, base);
-        path = std::wstring(base) + L"lumvex-gif-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-               std::to_wstring(GetTickCount64());
-        CreateDirectoryW(path.c_str(), nullptr);
-    }
-    ~TempDir() {
-        WIN32_FIND_DATAW fd;
-        HANDLE h = FindFirstFileW((path + L"\\*").c_str(), &fd);
-        if (h != INVALID_HANDLE_VALUE) {
-            do {
-                const std::wstring p = path + L"\\" + fd.cFileName;
-                SetFileAttributesW(p.c_str(), FILE_ATTRIBUTE_NORMAL);
-                if (!RemoveDirectoryW(p.c_str())) DeleteFileW(p.c_str());
-            } while (FindNextFileW(h, &fd));
-            FindClose(h);
-        }
-        RemoveDirectoryW(path.c_str());
-    }
-    std::wstring file(const wchar_t* name) const { return path + L"\\" + name; }
+struct TempDir : test::TempDir {
+    TempDir() : test::TempDir(L"lumvex-gif-") {}
     std::wstring copyOf(const wchar_t* fixture, const wchar_t* name) const {
         const std::wstring to = file(name);
         CopyFileW((FixtureDir() + fixture).c_str(), to.c_str(), FALSE);

@@ -4,33 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "temp_dir.h"
 #include "win32/profile_store_win32.h"
 #include "win32/text_conv.h"
 
 namespace lumvex::win {
 namespace {
 
-// A fresh folder under the temp folder for each test.
-struct TempDir {
-    std::wstring path;
-    TempDir() {
-        wchar_t base[MAX_PATH];
-        GetTempPathW(MAX_PATH, base);
-        path = std::wstring(base) + L"lumvex-ini-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-               std::to_wstring(GetTickCount64());
-        CreateDirectoryW(path.c_str(), nullptr);
-    }
-    ~TempDir() {
-        WIN32_FIND_DATAW fd;
-        HANDLE h = FindFirstFileW((path + L"\\*").c_str(), &fd);
-        if (h != INVALID_HANDLE_VALUE) {
-            do DeleteFileW((path + L"\\" + fd.cFileName).c_str());
-            while (FindNextFileW(h, &fd));
-            FindClose(h);
-        }
-        RemoveDirectoryW(path.c_str());
-    }
-    std::wstring file(const wchar_t* name) const { return path + L"\\" + name; }
+struct TempDir : test::TempDir {
+    TempDir() : test::TempDir(L"lumvex-ini-") {}
 };
 
 std::string ReadBytes(const std::wstring& path) {

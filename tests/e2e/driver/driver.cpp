@@ -346,14 +346,7 @@ UINT SendChord(std::initializer_list<WORD> keys) {
 bool MoveMouseTo(POINT p, int timeoutMs) {
     // An absolute move to where the cursor already is gets dropped: step beside it first.
     SendMouseMove({p.x + 2, p.y + 2});
-    SendMouseMove(p);
-    return WaitUntil(
-        [&] {
-            POINT c;
-            GetCursorPos(&c);
-            return c.x == p.x && c.y == p.y;
-        },
-        timeoutMs);
+    return MoveMouseDirect(p, timeoutMs);
 }
 
 bool MoveMouseDirect(POINT p, int timeoutMs) {
@@ -450,34 +443,39 @@ std::wstring MenuProbe::Line(const std::wstring& dump, unsigned id) {
     return L"";
 }
 
-bool SaveScreenBmp(const std::wstring& path, RECT r) {
+std::vector<uint32_t> CaptureScreen(RECT r) {
     if (r.right <= r.left) r = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     const int w = r.right - r.left, h = r.bottom - r.top;
+    std::vector<uint32_t> px(size_t(w) * size_t(h > 0 ? h : 0));
     HDC screen = GetDC(nullptr);
     HDC mem = CreateCompatibleDC(screen);
     BITMAPINFO bi{};
-    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     void* bits = nullptr;
     HBITMAP bmp = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ old = SelectObject(mem, bmp);
     BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY | CAPTUREBLT);
+    GdiFlush();
+    if (bits) memcpy(px.data(), bits, px.size() * 4);
     SelectObject(mem, old);
-    const DWORD stride = DWORD((w * 3 + 3) & ~3), size = stride * DWORD(h);
-    BITMAPFILEHEADER fh{0x4D42, DWORD(sizeof fh + sizeof(BITMAPINFOHEADER) + size), 0, 0,
-                        DWORD(sizeof fh + sizeof(BITMAPINFOHEADER))};
-    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    bool ok = f != INVALID_HANDLE_VALUE && bits;
-    if (ok) {
-        DWORD wr;
-        WriteFile(f, &fh, sizeof fh, &wr, nullptr);
-        WriteFile(f, &bi.bmiHeader, sizeof(BITMAPINFOHEADER), &wr, nullptr);
-        WriteFile(f, bits, size, &wr, nullptr);
-    }
-    if (f != INVALID_HANDLE_VALUE) CloseHandle(f);
     DeleteObject(bmp);
     DeleteDC(mem);
     ReleaseDC(nullptr, screen);
-    return ok;
+    return px;
+}
+
+bool SaveScreenBmp(const std::wstring& path, RECT r) {
+    if (r.right <= r.left) r = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    std::vector<uint32_t> px = CaptureScreen(r);
+    for (uint32_t& p : px) p |= 0xFF000000u;  // the screen has no alpha: opaque, for any reader
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    // A 32-bit top-down bitmap: the captured pixels as they are.
+    BITMAPINFOHEADER bih{sizeof bih, w, -h, 1, 32, BI_RGB, DWORD(px.size() * 4), 0, 0, 0, 0};
+    BITMAPFILEHEADER fh{0x4D42, DWORD(sizeof fh + sizeof bih + px.size() * 4), 0, 0, DWORD(sizeof fh + sizeof bih)};
+    std::string out(reinterpret_cast<const char*>(&fh), sizeof fh);
+    out.append(reinterpret_cast<const char*>(&bih), sizeof bih);
+    out.append(reinterpret_cast<const char*>(px.data()), px.size() * 4);
+    return !px.empty() && WriteBytes(path, out);
 }
 
 std::wstring MenuProbe::Tooltips(HWND w) { return Dump(w, 2); }

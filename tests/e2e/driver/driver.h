@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <map>
 #include <string>
+#include <cstdint>
 #include <vector>
 
 namespace lumvex::e2e {
@@ -130,7 +131,9 @@ private:
 };
 
 // ---- pictures ----
-// Captures a screen rectangle (all of it when empty) into a 24-bit BMP file.
+// What a screen rectangle shows (all of the screen when empty), 32-bit pixels row by row.
+std::vector<uint32_t> CaptureScreen(RECT r = {0, 0, 0, 0});
+// The same rectangle saved as a BMP file.
 bool SaveScreenBmp(const std::wstring& path, RECT r = {0, 0, 0, 0});
 // A folder beside the test program for pictures a run leaves to be looked at (created).
 std::wstring ArtefactFolder();
