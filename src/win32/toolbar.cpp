@@ -210,6 +210,8 @@ void Toolbar::SetEnabled(int index, bool enabled) {
         b.Emboss();
         b.enabled = false;
         EnableWindow(b.hwnd(), FALSE);
+        // The hover frame never stays on a disabled button: the next tick places it again.
+        if (hotButton_ == index) hotButton_ = -1;
     }
 }
 

@@ -139,6 +139,7 @@ TEST(Input, DragMovesAnOversizedImageAndDeactivationFreesTheCursor) {
     POINT start{(area.left + area.right) / 2, (area.top + area.bottom) / 2};
     ASSERT_TRUE(MoveMouseTo(start));
     SendMouseDown(MOUSEEVENTF_LEFTDOWN);
+    ASSERT_TRUE(WaitUntil([&] { return CapturedBy(v.ImageBox()); })) << "the press reached the image";
     RECT clip{};
     ASSERT_TRUE(WaitUntil([&] {
         GetClipCursor(&clip);
@@ -150,14 +151,22 @@ TEST(Input, DragMovesAnOversizedImageAndDeactivationFreesTheCursor) {
     EXPECT_EQ(clip.bottom - clip.top, 600 - areaH);
     // The grab point stays under the cursor: the box follows every cursor step exactly.
     // (One move event per step, so that each step moves the box once.)
-    ASSERT_TRUE(MoveMouseDirect({start.x - 20, start.y - 10}));
-    ASSERT_TRUE(WaitUntil([&] { return WindowRectOf(v.ImageBox()).left != before.left; }));
+    // The first move after a synthetic press is now and then not delivered under Wine;
+    // a person's drag sends many. Step again (to a new point) if the box has not moved.
+    bool moved = false;
+    for (int step = 0; step < 3 && !moved; ++step) {
+        ASSERT_TRUE(MoveMouseDirect({start.x - 20 - step, start.y - 10 - step}));
+        moved = WaitUntil([&] { return WindowRectOf(v.ImageBox()).left != before.left; }, 2000);
+    }
+    ASSERT_TRUE(moved);
     const RECT b1 = WindowRectOf(v.ImageBox());
+    POINT c1{};
+    GetCursorPos(&c1);
     ASSERT_TRUE(MoveMouseDirect({start.x - 60, start.y - 40}));
     EXPECT_TRUE(WaitUntil([&] {
         RECT b2 = WindowRectOf(v.ImageBox());
-        return b2.left - b1.left == -40 && b2.top - b1.top == -30;
-    })) << WindowRectOf(v.ImageBox()).left - b1.left;
+        return b2.left - b1.left == start.x - 60 - c1.x && b2.top - b1.top == start.y - 40 - c1.y;
+    })) << WindowRectOf(v.ImageBox()).left - b1.left << " vs " << start.x - 60 - c1.x;
     // Another window takes the activation: the drag ends and the cursor is free.
     HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr,
                                  nullptr, nullptr, nullptr);

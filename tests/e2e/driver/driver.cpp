@@ -213,6 +213,12 @@ HWND FindTopLevel(DWORD pid, const wchar_t* cls, const wchar_t* caption) {
     return c.found;
 }
 
+bool CapturedBy(HWND w) {
+    GUITHREADINFO gi{};
+    gi.cbSize = sizeof gi;
+    return GetGUIThreadInfo(GetWindowThreadProcessId(w, nullptr), &gi) && gi.hwndCapture == w;
+}
+
 RECT WindowRectOf(HWND h) {
     RECT r{};
     GetWindowRect(h, &r);

@@ -62,6 +62,9 @@ HWND FindTopLevel(DWORD pid, const wchar_t* cls, const wchar_t* caption = nullpt
 RECT WindowRectOf(HWND h);
 RECT ClientRectOnScreen(HWND h);
 
+// Whether `w` holds the mouse capture of its thread (read across processes).
+bool CapturedBy(HWND w);
+
 // ---- the viewer process ----
 class Viewer {
 public:
