@@ -121,7 +121,15 @@ protected:
                 return 0;
             case WM_LBUTTONUP: {
                 if (GetCapture() == hwnd()) ReleaseCapture();
-                const PixelPoint at{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
+                // Where the button was let go: the message's point, checked against where the
+                // cursor is now, since a release far outside must never run the command.
+                PixelPoint at{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
+                POINT now{};
+                if (GetCursorPos(&now) && ScreenToClient(hwnd(), &now)) {
+                    RECT c{};
+                    GetClientRect(hwnd(), &c);
+                    if (!PtInRect(&c, now)) at = {now.x, now.y};
+                }
                 owner_.OnRelease(index_, kLeftButton, at);
                 return 0;
             }
