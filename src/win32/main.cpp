@@ -70,7 +70,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     win::Win32Clock clock;
     win::MainWindow window;
     if (!window.CreateMain()) return 1;
-    ViewerApp app({window, fs, ini, loader, clock, window.gifView()}, ReadProgramVersion());
+    ViewerApp app({window, window, window, window, window, fs, ini, loader, clock, window.gifView()}, ReadProgramVersion());
     app.Initialize(ScreenTwipsPerPixel());
     window.Attach(app);
     app.Load(win::Utf8(ArgumentsText()));

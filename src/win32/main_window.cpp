@@ -5,7 +5,9 @@
 
 #include <vector>
 
-#include "core/app/texts.h"
+#include "core/app/menu_tree.h"
+#include "core/texts.h"
+#include "core/view/key_map.h"
 #include "win32/help_dialogs.h"
 #include "win32/shell_dialogs.h"
 #include "win32/res/resource.h"  // IDI_LUMVEX
@@ -26,7 +28,8 @@ void Place(HWND h, const PixelRect& r) {
 MainWindow* g_hookTarget = nullptr;
 
 int ModifierBits() {
-    return (GetKeyState(VK_SHIFT) < 0 ? 1 : 0) | (GetKeyState(VK_CONTROL) < 0 ? 2 : 0) | (GetKeyState(VK_MENU) < 0 ? 4 : 0);
+    return (GetKeyState(VK_SHIFT) < 0 ? kShiftBit : 0) | (GetKeyState(VK_CONTROL) < 0 ? kCtrlBit : 0) |
+           (GetKeyState(VK_MENU) < 0 ? kAltBit : 0);
 }
 
 int ButtonBits(WPARAM wp) {
@@ -34,7 +37,27 @@ int ButtonBits(WPARAM wp) {
 }
 
 int ShiftBits(WPARAM wp) {
-    return ((wp & MK_SHIFT) ? 1 : 0) | ((wp & MK_CONTROL) ? 2 : 0) | (GetKeyState(VK_MENU) < 0 ? 4 : 0);
+    return ((wp & MK_SHIFT) ? kShiftBit : 0) | ((wp & MK_CONTROL) ? kCtrlBit : 0) | (GetKeyState(VK_MENU) < 0 ? kAltBit : 0);
+}
+
+// What the viewer tells apart of a message its hook saw.
+HookEvent TranslateHookMessage(const MSG& m, bool removing, bool onImageBox) {
+    using Kind = HookEvent::Kind;
+    HookEvent e;
+    e.removing = removing;
+    e.onImageBox = onImageBox;
+    switch (m.message) {
+        case WM_KEYDOWN: case WM_SYSKEYDOWN: e.kind = Kind::KeyDown; e.key = static_cast<int>(m.wParam); break;
+        case WM_KEYUP: case WM_SYSKEYUP: e.kind = Kind::KeyUp; e.key = static_cast<int>(m.wParam); break;
+        case WM_MOUSEMOVE: e.kind = Kind::MouseMove; break;
+        case WM_MBUTTONDOWN: case WM_MBUTTONDBLCLK: e.kind = Kind::MiddleDown; break;
+        case WM_MOUSEWHEEL: e.kind = Kind::Wheel; e.wheelDelta = GET_WHEEL_DELTA_WPARAM(m.wParam); break;
+        case WM_MOUSELEAVE: e.kind = Kind::MouseLeave; break;
+        default:
+            if (m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSEWHEEL) e.kind = Kind::OtherMouse;
+            break;
+    }
+    return e;
 }
 
 std::wstring Caption(const MenuEntry& e) {
@@ -112,15 +135,22 @@ void MainWindow::BuildMenus() {
             if (e.depth == 0 && e.hidden) {
                 (e.id == MenuId::Context ? contextMenu_ : selectMenu_).reset(popup);
             } else {
-                AppendMenuW(e.depth == 0 ? bar : parent, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popup),
-                            Caption(e).c_str());
+                HMENU owner = e.depth == 0 ? bar : parent;
+                AppendMenuW(owner, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popup), Caption(e).c_str());
+                // The submenu's own item gets its id too, so that it is enabled by id like any other.
+                MENUITEMINFOW info{};
+                info.cbSize = sizeof info;
+                info.fMask = MIIM_ID;
+                info.wID = static_cast<UINT>(e.id);
+                SetMenuItemInfoW(owner, static_cast<UINT>(GetMenuItemCount(owner) - 1), TRUE, &info);
             }
             stack.push_back(popup);
             continue;
         }
         if (e.hidden || !parent) continue;  // hidden separators come with the recent lists
         if (e.kind == MenuKind::Separator) AppendMenuW(parent, MF_SEPARATOR, static_cast<UINT_PTR>(e.id), nullptr);
-        else AppendMenuW(parent, MF_STRING, static_cast<UINT_PTR>(e.id), Caption(e).c_str());
+        else AppendMenuW(parent, MF_STRING | (IsRadio(e.check) ? MFT_RADIOCHECK : 0), static_cast<UINT_PTR>(e.id),
+                         Caption(e).c_str());
         if (e.shortcut.vk)
             accels.push_back({static_cast<BYTE>(FVIRTKEY | (e.shortcut.ctrl ? FCONTROL : 0)), e.shortcut.vk,
                               static_cast<WORD>(e.id)});
@@ -135,9 +165,9 @@ bool MainWindow::PreTranslate(MSG& msg) {
     if (app_) {
         try {
             if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN)
-                app_->OnKeyDown(static_cast<int>(msg.wParam), ModifierBits());
+                app_->input().OnKeyDown(static_cast<int>(msg.wParam), ModifierBits());
             else if (msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP)
-                app_->OnKeyUp();
+                app_->input().OnKeyUp();
         } catch (...) {
         }
     }
@@ -191,7 +221,7 @@ void MainWindow::setTopMost(bool on) {
 void MainWindow::addOnTopSystemMenu() {
     HMENU sys = GetSystemMenu(hwnd(), FALSE);
     AppendMenuW(sys, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(sys, MF_STRING, kOnTopSystemCommand, Wide(text::kOnTopMenu).c_str());
+    AppendMenuW(sys, MF_STRING, kOnTopSystemCommand, Wide(std::string(text::kOnTopMenu)).c_str());
 }
 
 void MainWindow::checkOnTopSystemMenu(bool on) {
@@ -224,24 +254,17 @@ void MainWindow::setPanelText(int panel, const std::string& text) {
 }
 
 void MainWindow::setMenuChecked(MenuId id, bool checked) {
-    UINT flags = MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED);
-    CheckMenuItem(GetMenu(hwnd()), static_cast<UINT>(id), flags);
+    const UINT flags = MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED);
+    for (HMENU m : {GetMenu(hwnd()), contextMenu_.get(), selectMenu_.get()}) CheckMenuItem(m, static_cast<UINT>(id), flags);
 }
 
 void MainWindow::setMenuEnabled(MenuId id, bool enabled) {
-    UINT flags = MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED);
-    EnableMenuItem(GetMenu(hwnd()), static_cast<UINT>(id), flags);
-    EnableMenuItem(contextMenu_.get(), static_cast<UINT>(id), flags);
-    EnableMenuItem(selectMenu_.get(), static_cast<UINT>(id), flags);
-}
-
-void MainWindow::setMenuRadio(MenuId first, MenuId last, MenuId checked) {
-    CheckMenuRadioItem(GetMenu(hwnd()), static_cast<UINT>(first), static_cast<UINT>(last), static_cast<UINT>(checked),
-                       MF_BYCOMMAND);
+    const UINT flags = MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED);
+    for (HMENU m : {GetMenu(hwnd()), contextMenu_.get(), selectMenu_.get()}) EnableMenuItem(m, static_cast<UINT>(id), flags);
 }
 
 void MainWindow::showMessage(const std::string& text, MessageIcon icon) {
-    MessageBoxW(hwnd(), Wide(text).c_str(), L"Lumvex",
+    MessageBoxW(hwnd(), Wide(text).c_str(), Wide(std::string(text::kAppName)).c_str(),
                 MB_OK | (icon == MessageIcon::Warning ? MB_ICONWARNING : MB_ICONINFORMATION));
 }
 
@@ -292,9 +315,7 @@ LRESULT CALLBACK MainWindow::HookProc(int code, WPARAM wp, LPARAM lp) {
     if (code == HC_ACTION && self && self->app_) {
         try {
             const MSG* m = reinterpret_cast<const MSG*>(lp);
-            HookMessage hm{reinterpret_cast<intptr_t>(m->hwnd), m->message, m->wParam, m->lParam,
-                           static_cast<uint32_t>(m->time)};
-            self->app_->OnHookMessage(hm, wp == PM_REMOVE, m->hwnd == self->imageBox_.hwnd());
+            self->app_->input().OnHookMessage(TranslateHookMessage(*m, wp == PM_REMOVE, m->hwnd == self->imageBox_.hwnd()));
         } catch (...) {
         }
     }
@@ -351,11 +372,6 @@ void MainWindow::popupContextMenu() {
     TrackPopupMenu(contextMenu_.get(), TPM_LEFTALIGN | TPM_RIGHTBUTTON, p.x, p.y, 0, hwnd(), nullptr);
 }
 
-void MainWindow::checkContextZoomItem(uintptr_t menu, int32_t zoomType) {
-    if (!menu) return;
-    CheckMenuRadioItem(reinterpret_cast<HMENU>(menu), 11, 12, zoomType == 0 ? 11 : 12, MF_BYPOSITION);
-}
-
 std::string MainWindow::showOpenDialog(const std::string& title, std::span<const FileFilter> filters) {
     return Utf8(ShowOpenDialog(hwnd(), Wide(title), filters));
 }
@@ -379,27 +395,27 @@ void MainWindow::OnImageMouse(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_LBUTTONDOWN:
             SetCapture(imageBox_.hwnd());  // a drag keeps its messages outside the box too
-            app_->OnImageMouseDown(1, shift, x, y);
+            app_->input().OnImageMouseDown(1, shift, x, y);
             break;
-        case WM_RBUTTONDOWN: app_->OnImageMouseDown(2, shift, x, y); break;
-        case WM_MOUSEMOVE: app_->OnImageMouseMove(ButtonBits(wp), shift, x, y); break;
+        case WM_RBUTTONDOWN: app_->input().OnImageMouseDown(2, shift, x, y); break;
+        case WM_MOUSEMOVE: app_->input().OnImageMouseMove(ButtonBits(wp), shift, x, y); break;
         case WM_LBUTTONUP:
             if (GetCapture() == imageBox_.hwnd()) ReleaseCapture();
-            app_->OnImageMouseUp(1, shift, x, y);
+            app_->input().OnImageMouseUp(1, shift, x, y);
             break;
-        case WM_RBUTTONUP: app_->OnImageMouseUp(2, shift, x, y); break;
-        case WM_LBUTTONDBLCLK: app_->OnDoubleClick(); break;
+        case WM_RBUTTONUP: app_->input().OnImageMouseUp(2, shift, x, y); break;
+        case WM_LBUTTONDBLCLK: app_->input().OnDoubleClick(); break;
         case WM_CAPTURECHANGED:
             // Capture taken away mid-drag (another window grabbed the mouse): end the drag.
-            if (app_->state().DraggingImage && reinterpret_cast<HWND>(lp) != imageBox_.hwnd()) app_->EndDropImage();
+            if (app_->state().DraggingImage && reinterpret_cast<HWND>(lp) != imageBox_.hwnd()) app_->input().EndDropImage();
             break;
     }
 }
 
 void MainWindow::OnViewAreaMouse(UINT msg, WPARAM, LPARAM) {
     if (!app_) return;
-    if (msg == WM_RBUTTONUP) app_->OnViewAreaMouseUp(2);
-    else if (msg == WM_LBUTTONDBLCLK) app_->OnDoubleClick();
+    if (msg == WM_RBUTTONUP) app_->input().OnViewAreaMouseUp(2);
+    else if (msg == WM_LBUTTONDBLCLK) app_->input().OnDoubleClick();
 }
 
 void MainWindow::showFileIcon(const std::string& path) { fileIcon_.ShowFor(Wide(path)); }
@@ -473,7 +489,7 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
                 MenuId id = MenuId::None;
                 for (auto& [menu, menuId] : popupIds_)
                     if (menu == reinterpret_cast<HMENU>(wp)) id = menuId;
-                app_->OnMenuPopup(id, static_cast<uintptr_t>(wp));
+                app_->OnMenuPopup(id);
             }
             break;
         case WM_SETCURSOR:
@@ -492,7 +508,7 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
                 first.resize(wcslen(first.c_str()));
             }
             DragFinish(drop);
-            if (app_ && !first.empty()) app_->OpenDroppedFile(Utf8(first));
+            if (app_ && !first.empty()) app_->OnDropFiles(Utf8(first));
             return 0;
         }
         case WM_TIMER:

@@ -1,5 +1,6 @@
 #pragma once
-// frm_Main: the main window, its strips and panels, its menus; the core's MainView.
+// frm_Main: the main window, its strips and panels, its menus; every window-side port
+// of the core.
 #include <array>
 #include <memory>
 #include <utility>
@@ -7,7 +8,11 @@
 
 #include "core/app/viewer_app.h"
 #include "platform/gif_view.h"
-#include "platform/main_view.h"
+#include "platform/command_surface.h"
+#include "platform/dialogs.h"
+#include "platform/image_box_port.h"
+#include "platform/shell.h"
+#include "platform/window_port.h"
 #include "win32/controls.h"
 #include "win32/handles.h"
 #include "win32/gif_window.h"
@@ -31,7 +36,12 @@ enum ControlId : int {
 
 inline constexpr wchar_t kMainWindowClass[] = L"LumvexMain";
 
-class MainWindow : public Window, public MainView {
+class MainWindow : public Window,
+                   public WindowPort,
+                   public CommandSurface,
+                   public ImageBoxPort,
+                   public Dialogs,
+                   public Shell {
 public:
     MainWindow();
     ~MainWindow() override;
@@ -43,7 +53,7 @@ public:
     // key map), then the menu tree's accelerators. True when the message was consumed.
     bool PreTranslate(MSG& msg);
 
-    // MainView
+    // WindowPort, CommandSurface, ImageBoxPort, Dialogs, Shell
     void setTitle(const std::string& text) override;
     PixelRect windowRect() const override;
     WindowState windowState() const override;
@@ -61,7 +71,6 @@ public:
     void setPanelText(int panel, const std::string& text) override;
     void setMenuChecked(MenuId id, bool checked) override;
     void setMenuEnabled(MenuId id, bool enabled) override;
-    void setMenuRadio(MenuId first, MenuId last, MenuId checked) override;
     void showMessage(const std::string& text, MessageIcon icon) override;
     void setImageBoxVisible(bool visible) override;
     void placeImageBox(const PixelRect& rect) override;
@@ -82,7 +91,6 @@ public:
     void trackMouseLeave() override;
     bool isActiveWindow() const override;
     void popupContextMenu() override;
-    void checkContextZoomItem(uintptr_t menu, int32_t zoomType) override;
     std::string showOpenDialog(const std::string& title, std::span<const FileFilter> filters) override;
     std::string browseForFolder(const std::string& title) override;
     void runGoToDialog(bool topMost, const std::function<bool(const std::string&)>& onOk) override;

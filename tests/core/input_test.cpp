@@ -1,51 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "core/app/menu_state.h"
 #include "core/app/viewer_app.h"
 #include "core/browse/navigation.h"
-#include "core/view/input.h"
+#include "core/view/drag.h"
+#include "core/view/key_map.h"
 #include "fakes/viewer_world.h"
 
 namespace lumvex {
 namespace {
-
-using A = KeyAction;
-
-TEST(KeyMap, ActionsByKeyModifiersAndState) {
-    KeyContext shownMove{true, true, false, false, true, false};
-    KeyContext failed{false, false, false, false, true, false};  // a file is current, its image is not shown
-    KeyContext nothing{};
-    KeyContext full{false, false, false, true, false, false};
-    struct Case {
-        int key, shift;
-        KeyContext ctx;
-        std::vector<A> expected;
-    } cases[] = {
-        {vk::Right, 0, shownMove, {A::ScrollRight}},
-        {vk::Right, kAltBit, shownMove, {A::EdgeRight}},
-        {vk::Right, kCtrlBit, shownMove, {}},
-        {vk::Home, kAltBit, shownMove, {A::Center}},
-        {vk::Home, 0, shownMove, {A::First}},
-        {vk::Add, 0, shownMove, {A::ZoomIn}},
-        {vk::Plus, 0, shownMove, {A::ZoomIn}},
-        {vk::Minus, 0, shownMove, {A::ZoomOut}},
-        {vk::Add, 0, failed, {}},
-        {vk::PageDown, 0, failed, {A::Next}},
-        {vk::Divide, 0, failed, {A::ZoomFit}},
-        {vk::Multiply, 0, failed, {A::ZoomActual}},
-        {vk::End, 0, failed, {A::Last}},
-        {vk::PageUp, kShiftBit, failed, {}},
-        {vk::G, kCtrlBit, failed, {A::GoToDialog}},
-        {vk::G, kCtrlBit | kShiftBit, failed, {}},
-        {vk::PageDown, 0, nothing, {}},
-        {vk::Escape, 0, full, {A::ToggleFullScreen}},
-        {vk::Escape, 0, KeyContext{true, false, true, false, true, false}, {A::CancelSelection}},
-        {vk::Left, 0, KeyContext{true, false, false, false, true, false}, {}},  // no move mode: arrows do nothing
-        {vk::Left, 0, KeyContext{true, true, false, false, true, true}, {}},   // a loop already runs
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(KeyDownActions(c.key, c.shift, c.ctx), c.expected) << "key " << c.key << " shift " << c.shift;
-}
 
 TEST(DragArithmetic, ClipStepArrowsAndEdges) {
     // A box 1000 wide at -300 in an area 400 wide: the cursor, grabbed at 350, may go from
@@ -87,42 +49,6 @@ TEST(GoTo, NumberParsing) {
     for (auto& c : cases) EXPECT_EQ(GoToIndexFromText(c.text, 10), c.index) << c.text;
 }
 
-TEST(MenuState, EnablingRules) {
-    auto get = [](const MenuStates& m, MenuId id) {
-        for (auto [i, on] : m)
-            if (i == id) return on;
-        ADD_FAILURE() << "no rule for " << int(id);
-        return false;
-    };
-    ViewerState none;
-    for (auto [id, on] : MainMenuEnabled(none)) EXPECT_FALSE(on) << int(id);
-    for (auto [id, on] : ContextMenuEnabled(none)) EXPECT_FALSE(on) << int(id);
-
-    ViewerState failed;
-    failed.CurrentFile = "C:\\x.jpg";
-    failed.ImageCount = 3;
-    failed.CurrentIndex = 0;
-    auto m = MainMenuEnabled(failed);
-    for (MenuId id : {MenuId::ResOpen, MenuId::SaveAs, MenuId::CopyFile, MenuId::CopyTo, MenuId::MoveTo, MenuId::Del})
-        EXPECT_TRUE(get(m, id)) << int(id);
-    for (MenuId id : {MenuId::ZoomIn, MenuId::ZoomOut, MenuId::CopyPicture, MenuId::Wp, MenuId::OtherEdit})
-        EXPECT_FALSE(get(m, id)) << int(id);
-    auto c = ContextMenuEnabled(failed);
-    EXPECT_TRUE(get(c, MenuId::Next));
-    EXPECT_FALSE(get(c, MenuId::Previous));
-    EXPECT_FALSE(get(c, MenuId::First));
-    EXPECT_TRUE(get(c, MenuId::Last));
-    EXPECT_TRUE(get(c, MenuId::GoToImage));
-
-    ViewerState one = failed;
-    one.ImageCount = 1;
-    one.ImageShown = true;
-    auto o = ContextMenuEnabled(one);
-    for (MenuId id : {MenuId::Next, MenuId::Previous, MenuId::First, MenuId::Last, MenuId::GoToImage})
-        EXPECT_FALSE(get(o, id)) << int(id);
-    EXPECT_TRUE(get(o, MenuId::CopyImage));
-}
-
 constexpr double kHimetricPerPixel = 26.45836;
 
 struct World : test::ViewerWorld {
@@ -137,36 +63,38 @@ struct World : test::ViewerWorld {
             loader.acceptGdiPlus(p, test::MakePicture(int(w * kHimetricPerPixel + 0.5), int(h * kHimetricPerPixel + 0.5)));
         }
     }
-    HookMessage wheel(int delta) {
-        HookMessage m;
-        m.message = 0x20A;
-        m.wParam = uintptr_t(uint32_t(delta) << 16);
-        return m;
+    static HookEvent wheel(int delta, bool removing = true) {
+        HookEvent e;
+        e.kind = HookEvent::Kind::Wheel;
+        e.wheelDelta = delta;
+        e.removing = removing;
+        return e;
     }
-    HookMessage key(uint32_t message, int vkey) {
-        HookMessage m;
-        m.message = message;
-        m.wParam = uintptr_t(vkey);
-        return m;
+    static HookEvent key(HookEvent::Kind kind, int vkey, bool removing = true) {
+        HookEvent e;
+        e.kind = kind;
+        e.key = vkey;
+        e.removing = removing;
+        return e;
     }
 };
 
 TEST(Navigation, StepsStopAtTheEndsAndGoToRunsTheDialog) {
     World w;
-    ASSERT_TRUE(w.app.ShellOpenImage("C:\\p\\1.png", false, false, false));
-    w.app.ChangeImage(false);
+    ASSERT_TRUE(w.app.browsing().ShellOpenImage("C:\\p\\1.png", false, false, false));
+    w.app.browsing().ChangeImage(false);
     EXPECT_EQ(w.st.CurrentIndex, 0) << "no wrap at the start";
-    w.app.OnKeyDown(vk::PageDown, 0);
+    w.app.input().OnKeyDown(vk::PageDown, 0);
     EXPECT_EQ(w.view.panels[0], "2/4");
-    w.app.OnKeyDown(vk::End, 0);
+    w.app.input().OnKeyDown(vk::End, 0);
     EXPECT_EQ(w.view.panels[0], "4/4");
-    w.app.ChangeImage(true);
+    w.app.browsing().ChangeImage(true);
     EXPECT_EQ(w.st.CurrentIndex, 3) << "no wrap at the end";
-    w.app.OnKeyDown(vk::Home, 0);
+    w.app.input().OnKeyDown(vk::Home, 0);
     EXPECT_EQ(w.view.panels[0], "1/4");
 
     w.view.goToTexts = {"0", "", "9", "3.7"};
-    w.app.OnKeyDown(vk::G, kCtrlBit);
+    w.app.input().OnKeyDown(vk::G, kCtrlBit);
     EXPECT_EQ(w.view.messages, (std::vector<std::string>{"图片不存在", "图片不存在", "图片不存在"}));
     EXPECT_EQ(w.view.goToClosedBy, "3.7");
     EXPECT_EQ(w.view.panels[0], "3/4");
@@ -184,117 +112,116 @@ TEST(Navigation, StepsStopAtTheEndsAndGoToRunsTheDialog) {
 
 TEST(Hook, WheelBrowsesOrZoomsAndShiftCtrlSwitchModes) {
     World w;
-    ASSERT_TRUE(w.app.ShellOpenImage("C:\\p\\1.png", false, false, false));
-    w.app.OnHookMessage(w.wheel(-120), false, false);
+    ASSERT_TRUE(w.app.browsing().ShellOpenImage("C:\\p\\1.png", false, false, false));
+    w.app.input().OnHookMessage(w.wheel(-120, false));
     EXPECT_EQ(w.st.CurrentIndex, 0) << "a message only looked at does nothing";
-    w.app.OnHookMessage(w.wheel(-120), true, false);
+    w.app.input().OnHookMessage(w.wheel(-120));
     EXPECT_EQ(w.st.CurrentIndex, 1) << "towards the user: next";
-    w.app.OnHookMessage(w.wheel(120), true, false);
+    w.app.input().OnHookMessage(w.wheel(120));
     EXPECT_EQ(w.st.CurrentIndex, 0);
     w.view.active = false;  // a dialog of the program is active
-    w.app.OnHookMessage(w.wheel(-120), true, false);
+    w.app.input().OnHookMessage(w.wheel(-120));
     EXPECT_EQ(w.st.CurrentIndex, 0);
     w.view.active = true;
 
     // Ctrl held: the zoom cursor, and the wheel zooms.
-    w.app.OnHookMessage(w.key(0x100, vk::Ctrl), false, false);
-    w.app.OnHookMessage(w.key(0x100, vk::Ctrl), true, false);
+    w.app.input().OnHookMessage(w.key(HookEvent::Kind::KeyDown, vk::Ctrl, false));
+    w.app.input().OnHookMessage(w.key(HookEvent::Kind::KeyDown, vk::Ctrl));
     EXPECT_TRUE(w.st.ZoomKeyDown);
     EXPECT_TRUE(w.view.zoomCursor);
-    w.app.OnHookMessage(w.wheel(-120), true, false);
+    w.app.input().OnHookMessage(w.wheel(-120));
     EXPECT_EQ(w.view.panels[1], "150%");
-    w.app.OnHookMessage(w.key(0x101, vk::Ctrl), true, false);
+    w.app.input().OnHookMessage(w.key(HookEvent::Kind::KeyUp, vk::Ctrl));
     EXPECT_FALSE(w.view.zoomCursor);
 
     // Shift held: select mode, tracked off the image.
-    w.app.OnHookMessage(w.key(0x100, vk::Shift), true, false);
-    EXPECT_EQ(w.app.imageCursor(), ImageCursor::Select);
-    HookMessage move;
-    move.message = 0x200;
-    w.app.OnHookMessage(move, true, true);
-    w.app.OnHookMessage(move, true, true);
+    w.app.input().OnHookMessage(w.key(HookEvent::Kind::KeyDown, vk::Shift));
+    EXPECT_EQ(w.app.view().imageCursor(), ImageCursor::Select);
+    HookEvent move;
+    move.kind = HookEvent::Kind::MouseMove;
+    move.removing = move.onImageBox = true;
+    w.app.input().OnHookMessage(move);
+    w.app.input().OnHookMessage(move);
     EXPECT_EQ(w.view.leaveTracking, 1);
-    w.app.OnHookMessage(w.key(0x101, vk::Shift), true, false);
+    w.app.input().OnHookMessage(w.key(HookEvent::Kind::KeyUp, vk::Shift));
     EXPECT_FALSE(w.st.SelectKeyDown);
-    EXPECT_EQ(w.app.imageCursor(), ImageCursor::Move) << "back to the view's mode: 1500 px is wider than the area";
+    EXPECT_EQ(w.app.view().imageCursor(), ImageCursor::Move) << "back to the view's mode: 1500 px is wider than the area";
 }
 
 TEST(Mouse, DragConfinedUnlessFreeMoveAndEndsOnDeactivation) {
     World w(1, 2000, 1000);
     w.app.settings().FreeMove = false;
-    ASSERT_TRUE(w.app.ShellOpenImage("C:\\p\\1.png", false, false, false));
-    const PixelRect box = w.app.imageBox();
+    ASSERT_TRUE(w.app.browsing().ShellOpenImage("C:\\p\\1.png", false, false, false));
+    const PixelRect box = w.app.view().imageBox();
     EXPECT_EQ(box, (PixelRect{-608, -278, 2000, 1000}));
-    ASSERT_EQ(w.app.imageCursor(), ImageCursor::Move);
-    w.app.OnImageMouseDown(1, 0, 1000, 500);
-    EXPECT_EQ(w.app.imageCursor(), ImageCursor::Grab);
+    ASSERT_EQ(w.app.view().imageCursor(), ImageCursor::Move);
+    w.app.input().OnImageMouseDown(1, 0, 1000, 500);
+    EXPECT_EQ(w.app.view().imageCursor(), ImageCursor::Grab);
     EXPECT_TRUE(w.st.DraggingImage);
     ASSERT_TRUE(w.view.clip.has_value());
     // Image box at screen (100 - 608, 150 - 278): the cursor may go 392 .. 1608 across.
     EXPECT_EQ(*w.view.clip, (PixelRect{100 - 608 + 392, 150 - 278 + 222, 1608 - 392, 778 - 222}));
     // The cursor moves 50 px right and 20 px down on the screen: the box follows.
     w.view.cursor_ = {100 - 608 + 1000 + 50, 150 - 278 + 500 + 20};
-    w.app.OnImageMouseMove(1, 0, 0, 0);
-    EXPECT_EQ(w.app.imageBox().left, -558);
-    EXPECT_EQ(w.app.imageBox().top, -258);
+    w.app.input().OnImageMouseMove(1, 0, 0, 0);
+    EXPECT_EQ(w.app.view().imageBox().left, -558);
+    EXPECT_EQ(w.app.view().imageBox().top, -258);
     // Far to the right: the left edge stops at the area's edge.
     w.view.cursor_.x += 5000;
-    w.app.OnImageMouseMove(1, 0, 0, 0);
-    EXPECT_EQ(w.app.imageBox().left, 0);
+    w.app.input().OnImageMouseMove(1, 0, 0, 0);
+    EXPECT_EQ(w.app.view().imageBox().left, 0);
     EXPECT_EQ(w.view.stretchedDraws, 0) << "dragging never redraws the picture";
     w.app.OnDeactivate();
     EXPECT_FALSE(w.st.DraggingImage);
     EXPECT_FALSE(w.view.clip.has_value());
-    EXPECT_EQ(w.app.imageCursor(), ImageCursor::Move);
+    EXPECT_EQ(w.app.view().imageCursor(), ImageCursor::Move);
     EXPECT_GE(w.view.captureReleases, 1);
 }
 
 TEST(Keys, ArrowLoopMovesAPixelPerPassUntilAKeyIsReleased) {
     World w(1, 2000, 1000);
-    ASSERT_TRUE(w.app.ShellOpenImage("C:\\p\\1.png", false, false, false));
+    ASSERT_TRUE(w.app.browsing().ShellOpenImage("C:\\p\\1.png", false, false, false));
     int passes = 0;
     w.view.onWait = [&] {
-        if (++passes == 5) w.app.OnKeyUp();
+        if (++passes == 5) w.app.input().OnKeyUp();
     };
-    w.app.OnKeyDown(vk::Left, 0);
-    EXPECT_EQ(w.app.imageBox().left, -608 + 5);
+    w.app.input().OnKeyDown(vk::Left, 0);
+    EXPECT_EQ(w.app.view().imageBox().left, -608 + 5);
     EXPECT_FALSE(w.st.KeyScrolling);
-    w.app.OnKeyDown(vk::Right, kAltBit);
-    EXPECT_EQ(w.app.imageBox().left, 784 - 2000);
-    w.app.OnKeyDown(vk::Home, kAltBit);
-    EXPECT_EQ(w.app.imageBox().left, -608);
+    w.app.input().OnKeyDown(vk::Right, kAltBit);
+    EXPECT_EQ(w.app.view().imageBox().left, 784 - 2000);
+    w.app.input().OnKeyDown(vk::Home, kAltBit);
+    EXPECT_EQ(w.app.view().imageBox().left, -608);
     // The program ending stops a loop too.
     w.view.onWait = nullptr;
     w.view.ending = true;
-    w.app.OnKeyDown(vk::Down, 0);
+    w.app.input().OnKeyDown(vk::Down, 0);
     EXPECT_FALSE(w.st.KeyScrolling);
 }
 
 TEST(Mouse, ContextMenuStatesAndZoomMark) {
     World w(3);
-    ASSERT_TRUE(w.app.ShellOpenImage("C:\\p\\1.png", false, false, false));
-    w.view.onPopup = [&] {
-        w.app.OnMenuPopup(MenuId::None, 77);
-        return w.st.ContextMenuUp;
-    };
-    w.app.OnViewAreaMouseUp(2);
+    ASSERT_TRUE(w.app.browsing().ShellOpenImage("C:\\p\\1.png", false, false, false));
+    w.view.onPopup = [&] { return w.st.ContextMenuUp; };
+    w.app.input().OnViewAreaMouseUp(2);
     EXPECT_EQ(w.view.contextMenus, 1);
     EXPECT_TRUE(w.view.contextMenuUpSeen);
     EXPECT_FALSE(w.st.ContextMenuUp);
-    EXPECT_EQ(w.view.contextZoom, (std::pair<uintptr_t, int32_t>{77, 0}));
+    EXPECT_TRUE(w.view.checked[MenuId::ZoomConActual]);
+    EXPECT_FALSE(w.view.checked[MenuId::ZoomConFit]);
     EXPECT_FALSE(w.view.enabled[MenuId::Previous]);
     EXPECT_TRUE(w.view.enabled[MenuId::Next]);
     EXPECT_TRUE(w.view.enabled[MenuId::GoToImage]);
     // A double click is consumed: the next release only clears the flag.
-    w.app.OnDoubleClick();
-    w.app.OnImageMouseUp(1, 0, 0, 0);
-    w.app.OnImageMouseUp(2, 0, 0, 0);
+    w.app.input().OnDoubleClick();
+    w.app.input().OnImageMouseUp(1, 0, 0, 0);
+    w.app.input().OnImageMouseUp(2, 0, 0, 0);
     EXPECT_EQ(w.view.contextMenus, 2);
 }
 
 TEST(Drop, OpensTheDroppedPath) {
     World w;
-    w.app.OpenDroppedFile("C:\\p\\2.png");
+    w.app.OnDropFiles("C:\\p\\2.png");
     EXPECT_EQ(w.view.title, "Lumvex - 2.png");
     EXPECT_TRUE(w.view.acceptingDrops);
     EXPECT_TRUE(w.view.hookInstalled);
@@ -303,44 +230,11 @@ TEST(Drop, OpensTheDroppedPath) {
     EXPECT_FALSE(w.view.acceptingDrops);
 }
 
-}  // namespace
-}  // namespace lumvex
-
-#include "core/chrome/toolbar_rules.h"
-
-namespace lumvex {
-namespace {
-
-TEST(Toolbar, EnablingRuleByState) {
-    struct Case {
-        const char* file;
-        bool shown;
-        int count, index;
-        std::vector<std::pair<int, bool>> expected;
-    } cases[] = {
-        {"", false, 0, 0, {{2, false}, {3, false}, {4, false}, {5, false}, {6, false}, {7, false}}},
-        {"C:\\a.jpg", true, 1, 0, {{2, true}, {3, true}, {6, true}, {7, true}, {4, false}, {5, false}}},
-        {"C:\\a.jpg", false, 3, 0, {{2, false}, {3, false}, {6, false}, {7, false}, {4, false}, {5, true}}},
-        {"C:\\a.jpg", true, 3, 1, {{2, true}, {3, true}, {6, true}, {7, true}, {4, true}, {5, true}}},
-        {"C:\\a.jpg", true, 3, 2, {{2, true}, {3, true}, {6, true}, {7, true}, {4, true}, {5, false}}},
-    };
-    for (const Case& c : cases) {
-        ViewerState s;
-        s.CurrentFile = c.file;
-        s.ImageShown = c.shown;
-        s.ImageCount = c.count;
-        s.CurrentIndex = c.index;
-        EXPECT_EQ(ToolbarEnabled(s), c.expected) << c.file << " " << c.count << " " << c.index;
-    }
-    EXPECT_EQ(ToolbarButtons()[5].command, MenuId::Next);
-    EXPECT_STREQ(ToolbarButtons()[10].tooltip, "自动适应图像");
-}
-
 TEST(Toolbar, ButtonsFollowOpensAndZoomModes) {
     World w(2);
     EXPECT_FALSE(w.view.buttonEnabled[2]);
     EXPECT_TRUE(w.view.buttonChecked[8]);
-    ASSERT_TRUE(w.app.ShellOpenImage("C:\\p\\1.png", false, false, false));
+    ASSERT_TRUE(w.app.browsing().ShellOpenImage("C:\\p\\1.png", false, false, false));
     EXPECT_TRUE(w.view.buttonEnabled[2]);
     EXPECT_FALSE(w.view.buttonEnabled[4]);
     EXPECT_TRUE(w.view.buttonEnabled[5]);

@@ -26,7 +26,7 @@ struct World : test::ViewerWorld {
         loader.acceptGdiPlus(path, MakePicture(Hm(w), Hm(h)));
     }
     bool open(const std::string& path, bool restart = false, bool noCache = false, bool change = false) {
-        return app.ShellOpenImage(path, restart, noCache, change);
+        return app.browsing().ShellOpenImage(path, restart, noCache, change);
     }
     int cached() const {
         int n = 0;
@@ -67,7 +67,7 @@ TEST(OpenPipeline, OpensAFileOfAFolderAndFillsTitleAndPanels) {
 
 TEST(OpenPipeline, FitModeShrinksNeverEnlargesAndZoomStepsFromTheFit) {
     World w;
-    w.app.SelectZoomType(1);
+    w.app.view().SelectZoomType(1);
     w.image("C:\\p\\wide.png", 4000, 1000);
     w.image("C:\\p\\small.png", 100, 50);
     ASSERT_TRUE(w.open("C:\\p\\wide.png"));
@@ -77,10 +77,10 @@ TEST(OpenPipeline, FitModeShrinksNeverEnlargesAndZoomStepsFromTheFit) {
     EXPECT_EQ(w.view.stretched, w.st.CurrentPicture);
     EXPECT_EQ(w.view.preview, nullptr) << "the preview is gone once the drawing is done";
     EXPECT_EQ(w.view.boxPicture, nullptr) << "a fitted display keeps only its own bitmap";
-    w.app.ResizeImage(true);
+    w.app.view().ResizeImage(true);
     EXPECT_EQ(w.view.panels[1], "20%");
-    w.app.ResizeImage(false);
-    w.app.ResizeImage(false);
+    w.app.view().ResizeImage(false);
+    w.app.view().ResizeImage(false);
     EXPECT_EQ(w.view.panels[1], "10%");
     EXPECT_EQ(w.view.imageBox, (PixelRect{192, 172, 400, 100}));
 
@@ -96,12 +96,12 @@ TEST(OpenPipeline, ZoomSequenceAndScreenCap) {
     ASSERT_TRUE(w.open("C:\\p\\a.png"));
     std::vector<std::string> seen;
     for (int i = 0; i < 7; ++i) {
-        w.app.ResizeImage(true);
+        w.app.view().ResizeImage(true);
         seen.push_back(w.view.panels[1]);
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"150%", "200%", "300%", "500%", "576%", "576%", "576%"}));
     EXPECT_EQ(w.view.imageBox.width, 5760);
-    w.app.ResizeImage(false);
+    w.app.view().ResizeImage(false);
     EXPECT_EQ(w.view.panels[1], "500%");
     // Choosing a mode repaints from step 0.
     w.app.OnCommand(MenuId::ZoomActual);
@@ -203,7 +203,7 @@ TEST(OpenPipeline, ReloadDecodesAfreshAndKeepsTheCache) {
 
 TEST(OpenPipeline, NestedOpenDuringPendingEventsLeavesAConsistentState) {
     World w;
-    w.app.SelectZoomType(1);
+    w.app.view().SelectZoomType(1);
     for (const char* p : {"C:\\p\\1.png", "C:\\p\\2.png", "C:\\p\\3.png", "C:\\p\\4.png", "C:\\p\\5.png"})
         w.image(p, 2000, 2000);
     // While the first open shows its preview, the user already asks for the last image.
@@ -225,7 +225,7 @@ TEST(OpenPipeline, ResizeRefitsInFitModeAndRecentresInActualMode) {
     w.view.client = {1000, 647};  // viewing area 1000 x 600
     w.app.OnResize();
     EXPECT_EQ(w.view.imageBox, (PixelRect{-500, -200, 2000, 1000}));
-    w.app.SelectZoomType(1);
+    w.app.view().SelectZoomType(1);
     EXPECT_EQ(w.view.imageBox, (PixelRect{0, 50, 1000, 500}));
     w.view.client = {500, 647};
     w.app.OnResize();
@@ -251,11 +251,11 @@ TEST(OpenPipeline, GifPlaysInTheControlAndAStillImageAfterItUnloadsIt) {
 
     // Fit mode and zoom steps stretch it and start its animation again.
     const int starts = w.gif.animationStarts;
-    w.app.SelectZoomType(1);
+    w.app.view().SelectZoomType(1);
     EXPECT_EQ(w.gif.stretch, 2);
     EXPECT_FALSE(w.gif.autoSize);
     EXPECT_EQ(w.gif.animationStarts, starts + 1);
-    w.app.ResizeImage(true);
+    w.app.view().ResizeImage(true);
     EXPECT_EQ(w.view.panels[1], "150%") << "after a fitted GIF the first enlarge is 150 %";
     EXPECT_EQ(w.gif.rect, (PixelRect{0, 0, 150, 75}));
     EXPECT_EQ(w.gif.animationStarts, starts + 2);

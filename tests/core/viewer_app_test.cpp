@@ -29,8 +29,8 @@ TEST(ViewerApp, FirstStartPlacesDefaultWindowCentredAndTitles) {
     EXPECT_EQ(w.view.panels[5], "文件无效") << "a missing file ends in the failure display";
     EXPECT_EQ(w.view.title, "Lumvex - a.jpg");
     EXPECT_EQ(w.view.background, 0x808080u);
-    EXPECT_TRUE(w.view.radio[MenuId::ZoomActual]);
-    EXPECT_FALSE(w.view.radio[MenuId::ZoomFit]);
+    EXPECT_TRUE(w.view.checked[MenuId::ZoomActual]);
+    EXPECT_FALSE(w.view.checked[MenuId::ZoomFit]);
     EXPECT_TRUE(w.view.checked[MenuId::FreeMove]);  // FreeMove defaults on
     EXPECT_FALSE(w.view.checked[MenuId::AutoSize]);
     EXPECT_EQ(w.view.layouts, 1);
@@ -68,7 +68,7 @@ TEST(ViewerApp, SavedSettingsApplyAtStart) {
     EXPECT_TRUE(w.view.onTopChecked);
     EXPECT_TRUE(w.app.settings().AutoSize);  // toggled on, not off
     EXPECT_TRUE(w.view.checked[MenuId::AutoSize]);
-    EXPECT_TRUE(w.view.radio[MenuId::ZoomFit]);
+    EXPECT_TRUE(w.view.checked[MenuId::ZoomFit]);
     EXPECT_EQ(w.view.background, 0u);
 
     w.app.OnSystemCommand(kOnTopSystemCommand);

@@ -1,10 +1,10 @@
 #pragma once
 // The main window's strips: two etched lines, the toolbar, the viewing area and the
 // status bar with its six panels. Computed in twips, handed out in whole pixels.
-#include <array>
 #include <cstdint>
 
 #include "platform/geometry.h"
+#include "platform/ui_types.h"
 
 namespace lumvex {
 
@@ -14,18 +14,6 @@ struct TwipsPerPixel {
 
 // Twips per pixel as one whole number from the real DPI (96 dpi -> 15).
 int32_t TwipsPerPixelFromDpi(int32_t dpi);
-
-inline constexpr int kPanelCount = 6;
-inline constexpr int kSplitCount = 5;
-inline constexpr int kPathPanel = 4;
-
-struct MainLayoutPx {
-    int32_t line1Y = 0, line2Y = 0, lineWidth = 0;
-    PixelRect toolbar, viewArea, statusBar;
-    std::array<PixelRect, kPanelCount> panels;  // relative to the status bar
-    std::array<PixelRect, kSplitCount> splits;  // relative to the toolbar
-    friend bool operator==(const MainLayoutPx&, const MainLayoutPx&) = default;
-};
 
 // ResizeControl's placement for a client area of the given pixel size.
 MainLayoutPx ComputeMainLayout(PixelSize client, TwipsPerPixel tpp);

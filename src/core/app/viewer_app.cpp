@@ -1,14 +1,33 @@
 #include "core/app/viewer_app.h"
 
+#include "core/app/menu_tree.h"
 #include "core/app/paths.h"
-#include "core/app/window_record.h"
-#include "core/browse/status_text.h"
-#include "core/chrome/help_texts.h"
+#include "core/chrome/toolbar_rules.h"
 #include "core/util/step.h"
 
 namespace lumvex {
 
-ViewerApp::ViewerApp(AppPorts ports, ProgramVersion version) : ports_(ports), version_(version) {}
+ViewerApp::ViewerApp(Ports ports, ProgramVersion version)
+    : ports_(ports),
+      version_(version),
+      ctx_{settings_, state_, ports_, *this},
+      frame_(ctx_),
+      chrome_(ctx_),
+      view_(ctx_),
+      input_(ctx_),
+      browsing_(ctx_),
+      autoSize_(ctx_),
+      fullScreen_(ctx_),
+      slideshow_(ctx_),
+      selection_(ctx_),
+      fileCommands_(ctx_),
+      wallpaper_(ctx_),
+      recentLists_(ctx_),
+      options_(ctx_),
+      associations_(ctx_),
+      help_(ctx_) {}
+
+// ---- start-up and shutdown: every step runs even when one before it failed ----
 
 void ViewerApp::Initialize(TwipsPerPixel tpp) {
     state_.TwipsPerPixelX = tpp.x;
@@ -16,16 +35,10 @@ void ViewerApp::Initialize(TwipsPerPixel tpp) {
     Step([&] { LoadSettings(settings_, ports_.fs, ports_.ini); });
 }
 
-std::string ViewerApp::WindowTitle() const {
-    return lumvex::WindowTitle(state_.CurrentFile, version_.major, version_.minor);
-}
-
-void ViewerApp::SetWinTitle() { ports_.view.setTitle(WindowTitle()); }
-
 void ViewerApp::Load(const std::string& rawCommandLine) {
     Step([&] { InitBase(); });
-    Step([&] { ports_.view.acceptDroppedFiles(true); });
-    Step([&] { state_.HookInstalled = ports_.view.installMessageHook(true); });
+    Step([&] { ports_.window.acceptDroppedFiles(true); });
+    Step([&] { state_.HookInstalled = ports_.window.installMessageHook(true); });
     Step([&] {
         state_.CommandLine = CleanCommandLine(rawCommandLine);
         // A path typed relative to a console's folder has no folder part of its own; the
@@ -33,168 +46,129 @@ void ViewerApp::Load(const std::string& rawCommandLine) {
         if (!state_.CommandLine.empty() && !IsAbsolutePath(state_.CommandLine))
             state_.CommandLine = ports_.fs.absolutePath(state_.CommandLine);
     });
-    Step([&] { ResizeControl(); });
-    Step([&] { ports_.view.show(); });
+    Step([&] { frame_.ResizeControl(); });
+    Step([&] { ports_.window.show(); });
     Step([&] {
         if (state_.CommandLine.empty()) return;
-        ShellOpenImage(state_.CommandLine, false, false, false);
-        ports_.view.processPendingEvents();
+        browsing_.ShellOpenImage(state_.CommandLine, false, false, false);
+        ports_.window.processPendingEvents();
     });
-    // The association prompt joins here with the association dialog.
+    Step([&] { associations_.CheckAtStart(); });
 }
 
 void ViewerApp::InitBase() {
-    MainView& v = ports_.view;
-    const TwipsPerPixel tpp{state_.TwipsPerPixelX, state_.TwipsPerPixelY};
-    Step([&] { SetWinTitle(); });
-    Step([&] { v.addOnTopSystemMenu(); });
+    Step([&] { frame_.SetWinTitle(); });
+    Step([&] { ports_.commands.addOnTopSystemMenu(); });
+    Step([&] { frame_.PlaceAtStart(); });
+    Step([&] { frame_.UpdateCenterPos(); });
+    Step([&] { view_.SelectZoomType(settings_.ZoomType); });
+    Step([&] { ports_.window.setViewBackground(BackColorRgb(settings_.BackColor)); });
+    Step([&] { recentLists_.Load(); });
+    Step([&] { chrome_.ApplyChecks(); });
+    Step([&] { chrome_.SetMainMenuEnabled(); });
+    Step([&] { chrome_.SetContextMenuEnabled(); });
+    Step([&] { chrome_.SetButtonState(); });
     Step([&] {
-        InitialPlacement p = PlanInitialPlacement(settings_);
-        switch (p.kind) {
-            case InitialPlacement::Kind::Maximize: v.maximize(); break;
-            case InitialPlacement::Kind::SavedRect: v.moveWindow(p.rect); break;
-            case InitialPlacement::Kind::DefaultCentered:
-                v.moveWindow(CenterOnScreen(p.rect, v.screenSize()));
-                break;
-            case InitialPlacement::Kind::DesignedCentered:
-                v.setClientSize(DesignedClientSize(tpp));
-                v.moveWindow(CenterOnScreen(v.windowRect(), v.screenSize()));
-                break;
-        }
-    });
-    Step([&] { UpdateCenterPos(); });
-    Step([&] { SelectZoomType(settings_.ZoomType); });
-    Step([&] {
-        if (settings_.AutoSize) ToggleAutoSize();
-    });
-    Step([&] { v.setViewBackground(BackColorRgb(settings_.BackColor)); });
-    Step([&] {
-        if (settings_.FreeMove) ToggleFreeMove();
-    });
-    Step([&] { SetMainMenuEnabled(); });
-    Step([&] { SetContextMenuEnabled(); });
-    Step([&] { SetButtonState(); });
-    Step([&] {
-        if (settings_.AlwaysOnTop) SetWinOnTop(true);
+        if (settings_.AlwaysOnTop) frame_.SetWinOnTop(true);
     });
 }
 
 void ViewerApp::QueryUnload() {
-    Step([&] { state_.CurrentPicture.reset(); });
-    Step([&] {
-        state_.FolderScratch.clear();
-        state_.ImageList.clear();
-        state_.ImageCount = 0;
-    });
-    Step([&] { state_.ButtonPictures.clear(); });
-    Step([&] { ports_.view.acceptDroppedFiles(false); });
-    Step([&] { state_.HookInstalled = ports_.view.installMessageHook(false); });
+    Step([&] { browsing_.ReleaseAll(); });
+    Step([&] { ports_.window.acceptDroppedFiles(false); });
+    Step([&] { state_.HookInstalled = ports_.window.installMessageHook(false); });
     state_.KeyScrolling = false;
-    Step([&] {
-        settings_.Wnd = SaveWinSize(settings_.Wnd, state_.FullScreenOn, settings_.AutoSize,
-                                    ports_.view.windowState(), ports_.view.windowRect());
-    });
+    Step([&] { recentLists_.Save(); });
+    Step([&] { frame_.SaveWindowRecord(); });
     Step([&] { SaveSettings(settings_, ports_.ini); });
 }
 
-void ViewerApp::ResizeControl() {
-    layout_ = ComputeMainLayout(ports_.view.clientSize(), Tpp());
-    ports_.view.placeStrips(layout_);
-}
+// ---- the one dispatch ----
 
-void ViewerApp::OnResize() {
-    Step([&] { ResizeControl(); });
-    Step([&] {
-        if (state_.AutoSizing) return;
-        if (settings_.ZoomType == 1) PaintImage(state_.CurrentPicture, settings_.ZoomType, false, false);
-        else ImageCenter();
-    });
-    Step([&] { SetMousePointer(); });
-    Step([&] {
-        if (!state_.AutoSizing) UpdateCenterPos();
-    });
-}
-
-void ViewerApp::OnMoved() {
-    if (!state_.AutoSizing) Step([&] { UpdateCenterPos(); });
-}
-
-void ViewerApp::UpdateCenterPos() {
-    if (state_.FullScreenOn || ports_.view.windowState() != WindowState::Normal) return;
-    CenterPoint c = WindowCenter(ports_.view.windowRect());
-    state_.WindowCenterX = c.x;
-    state_.WindowCenterY = c.y;
-}
-
-void ViewerApp::OnSystemCommand(unsigned id) {
-    if (id == kOnTopSystemCommand) SetWinOnTop(!settings_.AlwaysOnTop);
-}
-
-void ViewerApp::SetWinOnTop(bool on) {
-    settings_.AlwaysOnTop = on;
-    Step([&] { ports_.view.setTopMost(on); });
-    Step([&] { ports_.view.checkOnTopSystemMenu(on); });
-}
-
-void ViewerApp::CheckZoomMenuItem(int32_t index) {
-    ports_.view.setMenuRadio(MenuId::ZoomActual, MenuId::ZoomFit, index == 0 ? MenuId::ZoomActual : MenuId::ZoomFit);
-}
-
-void ViewerApp::SelectZoomType(int32_t index) {
-    index = index == 0 ? 0 : 1;
-    Step([&] { CheckZoomMenuItem(index); });
-    Step([&] {
-        ports_.view.setToolbarButtonChecked(8, index == 0);
-        ports_.view.setToolbarButtonChecked(9, index == 1);
-    });
-    settings_.ZoomType = index;
-    if (state_.ImageShown) Step([&] { PaintImage(state_.CurrentPicture, settings_.ZoomType, settings_.AutoSize, false); });
-}
-
-void ViewerApp::ToggleAutoSize() {
-    autoSizeChecked_ = !autoSizeChecked_;
-    settings_.AutoSize = autoSizeChecked_;
-    ports_.view.setMenuChecked(MenuId::AutoSize, autoSizeChecked_);
-    ports_.view.setMenuChecked(MenuId::AutoSizeCon, autoSizeChecked_);
-    Step([&] { ports_.view.setToolbarButtonChecked(10, autoSizeChecked_); });
-}
-
-void ViewerApp::ToggleFreeMove() {
-    freeMoveChecked_ = !freeMoveChecked_;
-    settings_.FreeMove = freeMoveChecked_;
-    ports_.view.setMenuChecked(MenuId::FreeMove, freeMoveChecked_);
+void ViewerApp::Run(Command command, int index) {
+    using C = Command;
+    switch (command) {
+        case C::None: return;
+        case C::Open: browsing_.OpenFileCommand(); break;
+        case C::OpenFolder: browsing_.OpenFolderCommand(); break;
+        case C::Reload: browsing_.Reload(); break;
+        case C::Exit: ports_.window.close(); break;
+        case C::OpenRecentFile: recentLists_.Open(false, index); break;
+        case C::OpenRecentFolder: recentLists_.Open(true, index); break;
+        case C::SaveAs: fileCommands_.SaveAs(); break;
+        case C::CopyFile: fileCommands_.CopyFile(); break;
+        case C::CopyPicture: fileCommands_.CopyPicture(); break;
+        case C::CopyTo: fileCommands_.CopyTo(false); break;
+        case C::MoveTo: fileCommands_.CopyTo(true); break;
+        case C::EditExternal: fileCommands_.EditExternal(); break;
+        case C::Delete: fileCommands_.Delete(); break;
+        case C::ShowInFolder: fileCommands_.ShowInFolder(); break;
+        case C::Next: browsing_.ChangeImage(true); break;
+        case C::Previous: browsing_.ChangeImage(false); break;
+        case C::First: browsing_.GoToImage(0); break;
+        case C::Last: browsing_.GoToImage(state_.ImageCount - 1); break;
+        case C::GoTo: browsing_.GoToCommand(); break;
+        case C::ZoomIn: view_.ResizeImage(true); break;
+        case C::ZoomOut: view_.ResizeImage(false); break;
+        case C::ZoomActual: view_.SelectZoomType(0); break;
+        case C::ZoomFit: view_.SelectZoomType(1); break;
+        case C::AutoSize: autoSize_.Toggle(); break;
+        case C::FreeMove: view_.ToggleFreeMove(); break;
+        case C::FullScreen: fullScreen_.Toggle(); break;
+        case C::Slideshow: slideshow_.Toggle(); break;
+        case C::ToggleOnTop: frame_.SetWinOnTop(!settings_.AlwaysOnTop); break;
+        case C::WallpaperCenter: wallpaper_.Set(WallpaperStyle::Center); break;
+        case C::WallpaperTile: wallpaper_.Set(WallpaperStyle::Tile); break;
+        case C::WallpaperStretch: wallpaper_.Set(WallpaperStyle::Stretch); break;
+        case C::Associations: associations_.ShowDialog(); break;
+        case C::Options: options_.ShowDialog(); break;
+        case C::CopySelection: selection_.CopyToClipboard(); break;
+        case C::SaveSelection: selection_.SaveAsBitmap(); break;
+        case C::SelectionWallpaperCenter: selection_.SetAsWallpaper(WallpaperStyle::Center); break;
+        case C::SelectionWallpaperTile: selection_.SetAsWallpaper(WallpaperStyle::Tile); break;
+        case C::HelpText: help_.ShowHelpText(); break;
+        case C::Hotkeys: help_.ShowHotkeys(); break;
+        case C::About: help_.ShowAbout(); break;
+        case C::CancelSelection: input_.CancelSelection(); break;
+        case C::ScrollLeft: case C::ScrollUp: case C::ScrollRight: case C::ScrollDown: view_.ScrollLoop(command); break;
+        case C::EdgeLeft: case C::EdgeTop: case C::EdgeRight: case C::EdgeBottom: view_.PutEdge(command); break;
+        case C::Center: view_.ImageCenter(); break;
+    }
 }
 
 bool ViewerApp::OnCommand(MenuId id) {
-    switch (id) {
-        case MenuId::Exit: ports_.view.close(); return true;
-        case MenuId::ZoomActual: case MenuId::ZoomConActual: SelectZoomType(0); return true;
-        case MenuId::ZoomFit: case MenuId::ZoomConFit: SelectZoomType(1); return true;
-        case MenuId::ZoomIn: case MenuId::SizeConIn: ResizeImage(true); return true;
-        case MenuId::ZoomOut: case MenuId::SizeConOut: ResizeImage(false); return true;
-        case MenuId::ResOpen: ShellOpenImage(state_.CurrentFile, true, false, false); return true;
-        case MenuId::Open: case MenuId::OpenCon: OpenFileCommand(); return true;
-        case MenuId::OpenDir: OpenFolderCommand(); return true;
-        case MenuId::Next: ChangeImage(true); return true;
-        case MenuId::Previous: ChangeImage(false); return true;
-        case MenuId::First: GoToImage(0); return true;
-        case MenuId::Last: GoToImage(state_.ImageCount - 1); return true;
-        case MenuId::GoToImage: GoToCommand(); return true;
-        case MenuId::AutoSizeCon: ToggleAutoSize(); return true;
-        case MenuId::Hotkey: ports_.view.showHotkeyDialog(settings_.AlwaysOnTop, HotkeyLines()); return true;
-        case MenuId::About:
-            ports_.view.showAboutDialog(settings_.AlwaysOnTop, VersionText(version_.major, version_.minor, version_.revision));
-            return true;
-        case MenuId::HelpText: {
-            const std::string help = ports_.fs.programFolder() + "\\" + kHelpFileName;
-            if (ports_.fs.isFile(help)) ports_.view.openWithShell(help);
-            else ports_.view.showMessage(kHelpFileMissing, MessageIcon::Information);
-            return true;
-        }
-        case MenuId::AutoSize: ToggleAutoSize(); return true;
-        case MenuId::FreeMove: ToggleFreeMove(); return true;
-        default: return false;
-    }
+    const MenuCommand mc = CommandForMenu(id);
+    if (mc.command == Command::None) return false;
+    Run(mc.command, mc.index);
+    return true;
 }
+
+void ViewerApp::OnToolbarClick(int index) {
+    if (index < 0 || index >= kToolbarButtons) return;
+    Run(ToolbarButtons()[static_cast<size_t>(index)].command);
+}
+
+void ViewerApp::OnSystemCommand(unsigned id) {
+    if (id == kOnTopSystemCommand) Run(Command::ToggleOnTop);
+}
+
+// ---- window events ----
+
+void ViewerApp::OnResize() {
+    frame_.ResizeControl();
+    if (!state_.AutoSizing) view_.OnAreaResized();
+    view_.SetMousePointer();
+    if (!state_.AutoSizing) frame_.UpdateCenterPos();
+}
+
+void ViewerApp::OnMoved() {
+    if (!state_.AutoSizing) frame_.UpdateCenterPos();
+}
+
+void ViewerApp::OnDeactivate() { input_.OnDeactivate(); }
+
+void ViewerApp::OnMenuPopup(MenuId id) { chrome_.OnMenuPopup(id); }
+
+void ViewerApp::OnDropFiles(const std::string& firstPath) { browsing_.OpenDroppedFile(firstPath); }
 
 }  // namespace lumvex

@@ -14,12 +14,27 @@ struct ImageListEntry {
     PicturePtr CachedPicture;
 };
 
-struct HookMessage {
-    intptr_t window = 0;
-    uint32_t message = 0;
-    uintptr_t wParam = 0;
-    intptr_t lParam = 0;
-    uint32_t time = 0;
+// A message of the program's windows as the thread's hook saw it, translated by the
+// window side into what the viewer tells apart.
+struct HookEvent {
+    enum class Kind : uint8_t {
+        Other,
+        KeyDown,     // system keys included
+        KeyUp,
+        MouseMove,
+        MiddleDown,  // pressed or double-clicked
+        Wheel,
+        OtherMouse,  // any other mouse button or move message
+        MouseLeave,
+    };
+    Kind kind = Kind::Other;
+    int key = 0;            // KeyDown, KeyUp: the virtual key
+    int wheelDelta = 0;     // Wheel: negative towards the user
+    bool removing = false;  // taken off the queue, not only looked at
+    bool onImageBox = false;
+    bool isMouse() const {
+        return kind == Kind::MouseMove || kind == Kind::MiddleDown || kind == Kind::Wheel || kind == Kind::OtherMouse;
+    }
 };
 
 struct ViewerState {
@@ -63,13 +78,16 @@ struct ViewerState {
     bool KeyScrolling = false;
     std::string SavedStatusText;
     bool HookInstalled = false;
-    HookMessage HookMsg;
+    HookEvent HookMsg;
     bool WheelBusy = false;
     int32_t CursorPosX = 0, CursorPosY = 0;
     bool MouseTracking = false;
 
-    // Toolbar and slideshow working fields.
-    std::vector<PicturePtr> ButtonPictures;
+    // Counts opens, so that work resumed after pending events were processed can tell
+    // that a nested open has replaced what it was about to show.
+    uint64_t OpenGeneration = 0;
+
+    // Slideshow working fields.
     int32_t SlideTicks = 0;
     int32_t SlideNextIndex = 0;
 };

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/texts.h"
+
 namespace lumvex {
 
 double ParseLeadingNumber(std::string_view s) {
@@ -37,21 +39,6 @@ std::optional<int32_t> GoToIndexFromText(std::string_view text, int32_t imageCou
     return static_cast<int32_t>(n) - 1;
 }
 
-namespace {
-constexpr FileFilter kFilters[] = {
-    {"所有格式", "*.bmp;*.dib;*.rle;*.gif;*.jpg;*.jpeg;*.jpe;*.jif;*.jfif;*.png;*.ico;*.cur;*.wmf;*.emf;*.tif;*.tiff"},
-    {"Windows位图(*.bmp;*.dib)", "*.bmp;*.dib"},
-    {"JPEG Files(*.jpg;*.jpeg;*.jpe;*.jfif)", "*.jpg;*.jpeg;*.jpe;*.jfif"},
-    {"GIF Files(*.gif)", "*.gif"},
-    {"PNG Files(*.png)", "*.png"},
-    {"Icon Files(*.ico)", "*.ico"},
-    {"Cursor Files(*.cur)", "*.cur"},
-    {"TAG Files(*.tif;*.tiff)", "*.tif;*.tiff"},
-    {"图元文件(*.wmf;*.emf)", "*.wmf;*.emf"},
-    {"All Files(*.*)", "*.*"},
-};
-}  // namespace
-
-std::span<const FileFilter> OpenDialogFilters() { return kFilters; }
+std::span<const FileFilter> OpenDialogFilters() { return text::kOpenFilters; }
 
 }  // namespace lumvex

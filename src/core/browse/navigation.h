@@ -4,6 +4,8 @@
 #include <span>
 #include <string_view>
 
+#include "platform/ui_types.h"
+
 namespace lumvex {
 
 // The number at the start of the go-to text, read the way a forms runtime's numeric parse
@@ -15,10 +17,6 @@ double ParseLeadingNumber(std::string_view text);
 // there is no such image ("图片不存在").
 std::optional<int32_t> GoToIndexFromText(std::string_view text, int32_t imageCount);
 
-struct FileFilter {
-    const char* description;
-    const char* patterns;
-};
 // The Open dialog's filter pairs, the first applying at start.
 std::span<const FileFilter> OpenDialogFilters();
 

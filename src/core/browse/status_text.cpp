@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/app/paths.h"
+#include "core/texts.h"
 
 namespace lumvex {
 
@@ -25,11 +26,11 @@ std::string ScaledText(uint64_t value, uint64_t unit, int decimals) {
 }  // namespace
 
 std::string FileSizeText(std::optional<uint64_t> size) {
-    if (!size) return std::string(statustext::kUnknownSize);
+    if (!size) return std::string(text::kUnknownSize);
     constexpr uint64_t KB = 1024, MB = KB * 1024, GB = MB * 1024;
     if (*size >= GB) return ScaledText(*size, GB, 1) + " GB";
     if (*size >= MB) return ScaledText(*size, MB, 1) + " MB";
-    if (*size < KB) return std::to_string(*size) + std::string(statustext::kBytes);
+    if (*size < KB) return std::to_string(*size) + std::string(text::kBytes);
     return ScaledText(*size, KB, 0) + " KB";
 }
 
@@ -60,9 +61,9 @@ std::string FormatLoadTime(double seconds) {
 }
 
 std::string LoadTimePanelText(std::string_view loadTimeText) {
-    std::string text(statustext::kLoadedIn);
+    std::string text(text::kLoadedIn);
     text += loadTimeText;
-    text += statustext::kSeconds;
+    text += text::kSeconds;
     return text;
 }
 
@@ -70,7 +71,7 @@ std::string SizeAndKindText(int32_t widthPx, int32_t heightPx, ImageKind kind, s
     std::string text = std::to_string(widthPx) + "x" + std::to_string(heightPx);
     if (frameCount) {
         text += " [" + std::to_string(*frameCount);
-        text += statustext::kFrames;
+        text += text::kFrames;
     } else {
         text += ' ';
     }
@@ -83,13 +84,13 @@ std::string PositionText(int32_t currentIndex, int32_t imageCount) {
 }
 
 std::string PathPanelText(std::string_view path) {
-    std::string text(statustext::kPathIndent);
+    std::string text(text::kPathIndent);
     text += path;
     return text;
 }
 
 std::string WindowTitle(std::string_view currentFile, int32_t majorVersion, int32_t minorVersion) {
-    std::string title(statustext::kAppName);
+    std::string title(text::kAppName);
     if (!currentFile.empty()) return title + " - " + GetFileNameOfPath(currentFile);
     return title + " v" + std::to_string(majorVersion) + "." + std::to_string(minorVersion);
 }

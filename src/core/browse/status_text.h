@@ -10,18 +10,6 @@
 
 namespace lumvex {
 
-namespace statustext {
-inline constexpr std::string_view kAppName = "Lumvex";
-inline constexpr std::string_view kFileInvalid = "文件无效";             // panel 5 after a failed open
-inline constexpr std::string_view kUnknownSize = "未知大小";
-inline constexpr std::string_view kBytes = " 字节";
-inline constexpr std::string_view kLoadedIn = "载入于";
-inline constexpr std::string_view kSeconds = " 秒";
-inline constexpr std::string_view kFrames = "帧] ";
-inline constexpr std::string_view kPathIndent = "   ";                    // room for the file icon
-// Adding a folder to a kept list is refused (the message box text).
-inline constexpr std::string_view kFolderNotInAddMode = "该模式不支持添加目录，请切换至默认模式。";
-}  // namespace statustext
 
 // Panel 3. Bytes below 1 KB, whole KB below 1 MB, MB and GB with at most one decimal
 // (halves to even, no trailing zeros): "1023 字节", "1 KB", "1.5 MB", "3 GB".

@@ -17,7 +17,7 @@ std::vector<std::string> HotkeyLines();
 // "版本: 1.0.1"
 std::string VersionText(int major, int minor, int revision);
 
+// The help text beside the program.
 inline constexpr const char* kHelpFileName = "Help.txt";
-inline constexpr const char* kHelpFileMissing = "找不到文件 Help.txt。";
 
 }  // namespace lumvex

@@ -2,35 +2,36 @@
 
 namespace lumvex {
 namespace {
+using C = Command;
+using E = EnableRule;
+using R = CheckRule;
 constexpr ToolbarButton kButtons[kToolbarButtons] = {
-    {120, "打开文件", MenuId::Open},
-    {480, "打开目录", MenuId::OpenDir},
-    {960, "图片另存为", MenuId::SaveAs},
-    {1320, "复制图片", MenuId::CopyImage},
-    {1800, "上一个图片", MenuId::Previous},
-    {2160, "下一个图片", MenuId::Next},
-    {2640, "放大", MenuId::ZoomIn},
-    {3000, "缩小", MenuId::ZoomOut},
-    {3480, "实际大小", MenuId::ZoomActual},
-    {3840, "适合窗口", MenuId::ZoomFit},
-    {4200, "自动适应图像", MenuId::AutoSize},
-    {4560, "全屏", MenuId::FullScreen},
-    {4920, "幻灯片", MenuId::PlaySlide},
-    {5400, "选项", MenuId::Set},
-    {5760, "关于", MenuId::About},
+    {120, "打开文件", C::Open},
+    {480, "打开目录", C::OpenFolder},
+    // The save-as button needs a shown picture, unlike its menu item.
+    {960, "图片另存为", C::SaveAs, E::ImageShown},
+    {1320, "复制图片", C::CopyPicture, E::ImageShown},
+    {1800, "上一个图片", C::Previous, E::ButtonPrevious},
+    {2160, "下一个图片", C::Next, E::ButtonNext},
+    {2640, "放大", C::ZoomIn, E::ImageShown},
+    {3000, "缩小", C::ZoomOut, E::ImageShown},
+    {3480, "实际大小", C::ZoomActual, E::Always, R::ZoomActual},
+    {3840, "适合窗口", C::ZoomFit, E::Always, R::ZoomFit},
+    {4200, "自动适应图像", C::AutoSize, E::Always, R::AutoSize},
+    {4560, "全屏", C::FullScreen, E::Always, R::FullScreen},
+    {4920, "幻灯片", C::Slideshow, E::Always, R::Slideshow},
+    {5400, "选项", C::Options},
+    {5760, "关于", C::About},
 };
+constexpr int kOrderWithFile[] = {2, 3, 6, 7, 4, 5};
+constexpr int kOrderWithoutFile[] = {2, 3, 4, 5, 6, 7};
 }  // namespace
 
 std::span<const ToolbarButton> ToolbarButtons() { return kButtons; }
 
-std::vector<std::pair<int, bool>> ToolbarEnabled(const ViewerState& s) {
-    if (s.CurrentFile.empty()) return {{2, false}, {3, false}, {4, false}, {5, false}, {6, false}, {7, false}};
-    const bool shown = s.ImageShown;
-    return {
-        {2, shown}, {3, shown}, {6, shown}, {7, shown},
-        {4, s.ImageCount != 1 && s.CurrentIndex != 0},
-        {5, s.ImageCount != 1 && s.CurrentIndex + 1 != s.ImageCount},
-    };
+std::span<const int> ToolbarEnableOrder(bool fileCurrent) {
+    if (fileCurrent) return kOrderWithFile;
+    return kOrderWithoutFile;
 }
 
 }  // namespace lumvex

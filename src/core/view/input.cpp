@@ -1,75 +1,166 @@
 #include "core/view/input.h"
 
-#include <cmath>
-#include <cstdlib>
-
-#include "core/util/text.h"
+#include "core/app/viewer_app.h"
+#include "core/util/scoped_flag.h"
+#include "core/view/key_map.h"
 
 namespace lumvex {
+namespace {
+constexpr int kLeft = 1, kRight = 2;
+using Kind = HookEvent::Kind;
+}  // namespace
 
-std::vector<KeyAction> KeyDownActions(int key, int shift, const KeyContext& c) {
-    std::vector<KeyAction> out;
-    using A = KeyAction;
-    if (c.imageShown) {
-        if (key == vk::Escape && shift == 0 && c.selectMode) out.push_back(A::CancelSelection);
-        if (c.moveMode) {
-            if (key >= vk::Left && key <= vk::Down) {
-                static constexpr A kEdge[] = {A::EdgeLeft, A::EdgeTop, A::EdgeRight, A::EdgeBottom};
-                static constexpr A kScroll[] = {A::ScrollLeft, A::ScrollUp, A::ScrollRight, A::ScrollDown};
-                if (shift == kAltBit) out.push_back(kEdge[key - vk::Left]);
-                else if (shift == 0 && !c.keyScrolling) out.push_back(kScroll[key - vk::Left]);
-            } else if (key == vk::Home && shift == kAltBit) {
-                out.push_back(A::Center);
-            }
+// ---- keys ----
+
+void Input::OnKeyDown(int key, int modifiers) {
+    const ViewerState& st = ctx_.state;
+    const ImageCursor cursor = ctx_.app.view().imageCursor();
+    KeyContext kc;
+    kc.imageShown = st.ImageShown;
+    kc.moveMode = cursor == ImageCursor::Move;
+    kc.selectMode = cursor == ImageCursor::Select;
+    kc.fullScreen = st.FullScreenOn;
+    kc.hasFile = !st.CurrentFile.empty();
+    kc.keyScrolling = st.KeyScrolling;
+    for (Command c : KeyDownCommands(key, modifiers, kc)) ctx_.app.Run(c);
+}
+
+void Input::OnKeyUp() { ctx_.state.KeyScrolling = false; }
+
+void Input::CancelSelection() {
+    OnImageMouseUp(kLeft, 0, 0, 0);
+    ctx_.ports.imageBox.releaseMouseCapture();
+    ctx_.app.selection().Hide();
+}
+
+// ---- the message hook ----
+
+void Input::OnHookMessage(const HookEvent& e) {
+    ViewerState& st = ctx_.state;
+    ImageBoxPort& box = ctx_.ports.imageBox;
+    if (e.removing && e.kind == Kind::MiddleDown) {
+        st.HookMsg = e;
+        ctx_.app.fullScreen().OnMiddleButton();
+    }
+    if (st.SlideShowOn) {
+        st.HookMsg = e;
+        ctx_.app.slideshow().OnUserActivity(e);
+    }
+    if (!st.WheelBusy && e.removing && e.kind == Kind::Wheel) {
+        st.HookMsg = e;
+        if (ctx_.ports.window.isActiveWindow()) {
+            ScopedFlag busy(st.WheelBusy);
+            // Towards the user: next, or zoom in.
+            const bool towardsUser = e.wheelDelta < 0;
+            if (st.ZoomKeyDown) ctx_.app.view().ResizeImage(towardsUser);
+            else ctx_.app.browsing().ChangeImage(towardsUser);
         }
     }
-    if (key == vk::Escape && shift == 0 && c.fullScreen) out.push_back(A::ToggleFullScreen);
-    if (!c.hasFile) return out;
-    if (shift == 0) {
-        if (c.imageShown && (key == vk::Add || key == vk::Plus)) out.push_back(A::ZoomIn);
-        if (c.imageShown && (key == vk::Subtract || key == vk::Minus)) out.push_back(A::ZoomOut);
-        switch (key) {
-            case vk::PageUp: out.push_back(A::Previous); break;
-            case vk::PageDown: out.push_back(A::Next); break;
-            case vk::Home: out.push_back(A::First); break;
-            case vk::End: out.push_back(A::Last); break;
-            case vk::Multiply: out.push_back(A::ZoomActual); break;
-            case vk::Divide: out.push_back(A::ZoomFit); break;
-            default: break;
+    if (st.ImageShown && !st.DraggingImage) {
+        st.HookMsg = e;
+        const bool down = e.kind == Kind::KeyDown, up = e.kind == Kind::KeyUp;
+        if (down && e.key == vk::Shift && !st.SelectKeyDown) {
+            st.SelectKeyDown = true;
+            ctx_.app.view().SetImageCursor(ImageCursor::Select);
+            ctx_.app.selection().ShowCursorPosition();
+            st.MouseTracking = false;
+        } else if (down && e.key == vk::Ctrl && !st.ZoomKeyDown) {
+            st.ZoomKeyDown = true;
+            box.setScreenZoomCursor(true);
+        } else if (up && e.key == vk::Shift && st.SelectKeyDown) {
+            st.SelectKeyDown = false;
+            if (!st.Selecting) ctx_.app.view().SetMousePointer();
+        } else if (up && e.key == vk::Ctrl && st.ZoomKeyDown) {
+            st.ZoomKeyDown = false;
+            box.setScreenZoomCursor(false);
         }
     }
-    if (key == vk::G && shift == kCtrlBit) out.push_back(A::GoToDialog);
-    return out;
-}
-
-ClipRange DragClipAxis(double grab, int32_t boxPos, int32_t boxSize, int32_t areaSize) {
-    if (areaSize >= boxSize) return {RoundHalfEven(grab), RoundHalfEven(grab + 1)};
-    return {RoundHalfEven(grab - (double(boxPos) + boxSize - areaSize)), RoundHalfEven(grab + std::abs(double(boxPos)))};
-}
-
-DragAxis DragStepAxis(double cursor, double grab, int32_t boxPos, int32_t boxSize, int32_t areaSize) {
-    if (boxSize <= areaSize) return {double(boxPos), grab};
-    double pos = cursor - grab;
-    if (pos > 0) {
-        pos = 0;
-        grab = cursor;
+    if (st.SelectKeyDown && e.onImageBox) {
+        st.HookMsg = e;
+        if (e.kind == Kind::MouseMove && !st.MouseTracking) {
+            st.MouseTracking = true;
+            box.trackMouseLeave();
+        } else if (e.kind == Kind::MouseLeave) {
+            st.MouseTracking = false;
+        }
     }
-    const double m = double(areaSize) - boxSize;  // negative: the farthest the box may go
-    if (pos < m) {
-        pos = m;
-        grab = cursor - m;
+}
+
+// ---- the mouse ----
+
+void Input::OnImageMouseDown(int button, int, int x, int y) {
+    if (button != kLeft) return;
+    if (ctx_.app.view().imageCursor() == ImageCursor::Move) {
+        ctx_.app.view().BeginDrag(x, y);
+        return;
     }
-    return {pos, grab};
+    if (justDblClicked_) return;
+    ctx_.app.selection().BeginAt(x, y);
 }
 
-int32_t ArrowStep(int32_t boxPos, int32_t boxSize, int32_t areaSize, bool towardsStart) {
-    if (towardsStart) return boxPos < 0 ? boxPos + 1 : boxPos;
-    return boxSize - std::abs(boxPos) > areaSize ? boxPos - 1 : boxPos;
+void Input::OnImageMouseMove(int buttons, int, int x, int y) {
+    if (buttons != kLeft) return;
+    if (ctx_.state.ZoomKeyDown) return;  // the zoom cursor is up: drags do nothing
+    if (ctx_.app.view().imageCursor() == ImageCursor::Grab) {
+        ctx_.app.view().DragStep();
+        return;
+    }
+    ctx_.app.selection().StretchTo(x, y);
 }
 
-int32_t AltEdge(int32_t boxPos, int32_t boxSize, int32_t areaSize, bool startEdge) {
-    if (startEdge) return boxPos < 0 ? 0 : boxPos;
-    return boxSize >= areaSize ? areaSize - boxSize : boxPos;
+void Input::OnImageMouseUp(int button, int, int x, int y) {
+    ViewerState& st = ctx_.state;
+    if (button == kLeft) {
+        if (ctx_.app.view().imageCursor() == ImageCursor::Grab) ctx_.app.view().EndDrag();
+        if (justDblClicked_) {
+            justDblClicked_ = false;
+            return;
+        }
+        if (st.Selecting) {
+            ctx_.app.selection().EndAt(x, y);
+            st.Selecting = false;
+            if (!st.SelectKeyDown) ctx_.app.view().SetMousePointer();
+        }
+        return;
+    }
+    if (button == kRight) {
+        if (ctx_.app.selection().Contains(x, y)) ctx_.app.selection().PopupMenu();
+        else PopupContextMenu();
+    }
+}
+
+void Input::PopupContextMenu() {
+    ctx_.app.chrome().SetContextMenuEnabled();
+    ScopedFlag up(ctx_.state.ContextMenuUp);
+    ctx_.ports.commands.popupContextMenu();
+}
+
+void Input::OnViewAreaMouseUp(int button) {
+    if (button == kRight) PopupContextMenu();
+}
+
+void Input::OnDoubleClick() {
+    justDblClicked_ = true;
+    ctx_.app.fullScreen().OnDoubleClick();
+}
+
+void Input::EndDropImage() {
+    ctx_.ports.imageBox.releaseMouseCapture();
+    OnImageMouseUp(kLeft, 0, 0, 0);
+}
+
+void Input::ResetKeyModes() {
+    ctx_.ports.imageBox.setScreenZoomCursor(false);
+    ctx_.app.view().SetMousePointer();
+    ctx_.state.SelectKeyDown = false;
+    ctx_.state.ZoomKeyDown = false;
+}
+
+void Input::OnDeactivate() {
+    ViewerState& st = ctx_.state;
+    if (st.DraggingImage) EndDropImage();
+    st.KeyScrolling = false;
+    if (st.SelectKeyDown || st.ZoomKeyDown) ResetKeyModes();
 }
 
 }  // namespace lumvex

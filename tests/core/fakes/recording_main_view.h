@@ -1,15 +1,24 @@
 #pragma once
-// A main window that records what the core asks of it.
+// A main window that records what the core asks of it, through every port of the window
+// side: frame, command surfaces, image box, dialogs and shell.
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "platform/main_view.h"
+#include "platform/command_surface.h"
+#include "platform/dialogs.h"
+#include "platform/image_box_port.h"
+#include "platform/shell.h"
+#include "platform/window_port.h"
 
 namespace lumvex::test {
 
-class RecordingMainView : public MainView {
+class RecordingMainView : public WindowPort,
+                          public CommandSurface,
+                          public ImageBoxPort,
+                          public Dialogs,
+                          public Shell {
 public:
     void setTitle(const std::string& t) override { title = t; log.push_back("title"); }
     PixelRect windowRect() const override { return rect; }
@@ -33,9 +42,6 @@ public:
     void setPanelText(int panel, const std::string& text) override { panels[panel] = text; }
     void setMenuChecked(MenuId id, bool c) override { checked[id] = c; }
     void setMenuEnabled(MenuId id, bool e) override { enabled[id] = e; }
-    void setMenuRadio(MenuId first, MenuId last, MenuId on) override {
-        for (int id = int(first); id <= int(last); ++id) radio[MenuId(id)] = MenuId(id) == on;
-    }
     void showMessage(const std::string& text, MessageIcon) override { messages.push_back(text); }
     void setImageBoxVisible(bool v) override { imageBoxVisible = v; }
     void placeImageBox(const PixelRect& r) override { imageBox = r; }
@@ -63,7 +69,6 @@ public:
         ++contextMenus;
         contextMenuUpSeen = onPopup ? onPopup() : false;
     }
-    void checkContextZoomItem(uintptr_t menu, int32_t zoomType) override { contextZoom = {menu, zoomType}; }
     std::string showOpenDialog(const std::string& title, std::span<const FileFilter> f) override {
         dialogTitles.push_back(title);
         filterCount = f.size();
@@ -114,7 +119,7 @@ public:
     int layouts = 0, pendingEventRuns = 0;
     uint32_t background = 0xDEADBEEF;
     std::map<int, std::string> panels;
-    std::map<MenuId, bool> checked, enabled, radio;
+    std::map<MenuId, bool> checked, enabled;
     std::vector<std::string> messages;
     bool imageBoxVisible = false;
     PixelRect imageBox, stretchedRect;
@@ -129,7 +134,6 @@ public:
     PixelPoint cursor_, areaOrigin{100, 150};
     std::function<bool()> onPopup;
     bool contextMenuUpSeen = false;
-    std::pair<uintptr_t, int32_t> contextZoom{0, -1};
     std::vector<std::string> dialogTitles, goToTexts;
     size_t filterCount = 0;
     std::string openAnswer, folderAnswer, goToClosedBy;

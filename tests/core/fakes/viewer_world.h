@@ -17,7 +17,7 @@ struct ViewerWorld {
     FakePictureLoader loader;
     FakeClock clock;
     FakeGifView gif;
-    ViewerApp app{{view, fs, ini, loader, clock, gif}};
+    ViewerApp app{{view, view, view, view, view, fs, ini, loader, clock, gif}};
     ViewerState& st = app.state();
 };
 

@@ -1,0 +1,29 @@
+#pragma once
+// Every port the viewer reaches the world through, handed to the application object once.
+#include "platform/clock.h"
+#include "platform/command_surface.h"
+#include "platform/dialogs.h"
+#include "platform/file_system.h"
+#include "platform/gif_view.h"
+#include "platform/image_box_port.h"
+#include "platform/picture_loader.h"
+#include "platform/profile_store.h"
+#include "platform/shell.h"
+#include "platform/window_port.h"
+
+namespace lumvex {
+
+struct Ports {
+    WindowPort& window;
+    CommandSurface& commands;
+    ImageBoxPort& imageBox;
+    Dialogs& dialogs;
+    Shell& shell;
+    FileSystem& fs;
+    ProfileStore& ini;
+    PictureLoader& loader;
+    Clock& clock;
+    GifView& gif;  // the animation control inside the image box
+};
+
+}  // namespace lumvex

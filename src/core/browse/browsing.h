@@ -1,0 +1,35 @@
+#pragma once
+// Browsing: the one open pipeline that every way of showing an image ends in, and the
+// moves through the browse list, the Open dialogs, the go-to box and dropped files.
+#include <cstdint>
+#include <string>
+
+#include "core/app/context.h"
+
+namespace lumvex {
+
+class Browsing {
+public:
+    explicit Browsing(ViewerContext& ctx) : ctx_(ctx) {}
+
+    // The one open pipeline: true when a picture was displayed.
+    bool ShellOpenImage(std::string strFileName, bool RestartLoad, bool NoCache, bool bChangeOpen);
+    // The current file decoded afresh; the cache stays.
+    void Reload();
+    void ChangeImage(bool next);
+    void GoToImage(int32_t index);
+    void OpenFileCommand();
+    void OpenFolderCommand();
+    void GoToCommand();
+    void OpenDroppedFile(const std::string& path);
+    // Shutdown: the list and every picture released.
+    void ReleaseAll();
+
+private:
+    void ShowOpenFailure(bool NoCache);
+    void RunCacheStep();
+
+    ViewerContext& ctx_;
+};
+
+}  // namespace lumvex

@@ -1,0 +1,60 @@
+#pragma once
+// The view: the image box `IM` always has the displayed size of the image; zoom, fit,
+// dragging and the arrow keys only size and move it inside the viewing area.
+#include <cstdint>
+
+#include "core/app/command.h"
+#include "core/app/context.h"
+#include "core/view/zoom.h"
+#include "platform/picture.h"
+
+namespace lumvex {
+
+class ImageView {
+public:
+    explicit ImageView(ViewerContext& ctx) : ctx_(ctx) {}
+
+    // Draws the picture at actual size or fitted and centres the box; the milliseconds
+    // since the open began when `measureTime` asks for them.
+    double PaintImage(const PicturePtr& picture, int32_t zoomType, bool autoSize, bool measureTime);
+    void ResizeImage(bool bigger);
+    void SelectZoomType(int32_t index);
+    void ImageCenter();
+    // The viewing area changed size: a fitted picture is fitted again, any other centred.
+    void OnAreaResized();
+    void ToggleFreeMove();
+
+    // The cursor of the image box is the view's mode.
+    void SetMousePointer();
+    void SetImageCursor(ImageCursor cursor);
+    ImageCursor imageCursor() const { return cursor_; }
+    // The box as placed, in pixels relative to the viewing area.
+    const PixelRect& imageBox() const { return imageBox_; }
+
+    // The keyboard: an edge against the area's edge, or the one-pixel loop that runs until
+    // a key is released.
+    void PutEdge(Command edge);
+    void ScrollLoop(Command direction);
+
+    // Dragging an image larger than the area with the grab cursor.
+    void BeginDrag(int x, int y);
+    void DragStep();
+    void EndDrag();
+
+private:
+    void PlaceImageBox(const TwipsRect& rect);
+    void MoveImageBox(int32_t left, int32_t top);
+    // The GIF control stretched to the whole image box, its animation restarted.
+    void StretchGifToBox();
+    PixelRect ViewArea() const;
+    TwipsSize ViewAreaTwips() const;
+    TwipsSize ImageBoxTwips() const;
+
+    ViewerContext& ctx_;
+    PixelRect imageBox_;
+    ImageCursor cursor_ = ImageCursor::Default;
+    double grabX_ = 0, grabY_ = 0;
+    bool inPanMove_ = false;
+};
+
+}  // namespace lumvex
