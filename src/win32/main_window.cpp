@@ -221,7 +221,7 @@ void MainWindow::setTopMost(bool on) {
 void MainWindow::addOnTopSystemMenu() {
     HMENU sys = GetSystemMenu(hwnd(), FALSE);
     AppendMenuW(sys, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(sys, MF_STRING, kOnTopSystemCommand, Wide(std::string(text::kOnTopMenu)).c_str());
+    AppendMenuW(sys, MF_STRING, kOnTopSystemCommand, Wide(text::kOnTopMenu).c_str());
 }
 
 void MainWindow::checkOnTopSystemMenu(bool on) {
@@ -264,7 +264,7 @@ void MainWindow::setMenuEnabled(MenuId id, bool enabled) {
 }
 
 void MainWindow::showMessage(const std::string& text, MessageIcon icon) {
-    MessageBoxW(hwnd(), Wide(text).c_str(), Wide(std::string(text::kAppName)).c_str(),
+    MessageBoxW(hwnd(), Wide(text).c_str(), Wide(text::kAppName).c_str(),
                 MB_OK | (icon == MessageIcon::Warning ? MB_ICONWARNING : MB_ICONINFORMATION));
 }
 

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "core/texts.h"
 #include "win32/modal_dialog.h"
 #include "win32/text_conv.h"
 
@@ -56,12 +57,12 @@ void RunGoToDialog(HWND owner, int tx, int ty, bool topMost, const std::function
         return RECT{l / tx, t / ty, (l + w) / tx, (t + h) / ty};
     };
     enum { kIdLabel = 100, kIdText = 101 };
-    ModalDialog dlg(owner, L"定位", SIZE{2985 / tx, 540 / ty}, topMost);
-    dlg.AddLabel(kIdLabel, L"位置:", px(60, 180, 450, 255));
+    ModalDialog dlg(owner, Wide(text::kGoToTitle), SIZE{2985 / tx, 540 / ty}, topMost);
+    dlg.AddLabel(kIdLabel, Wide(text::kGoToLabel), px(60, 180, 450, 255));
     HWND text = dlg.AddEdit(kIdText, L"", px(540, 120, 675, 270), ES_RIGHT);
     SendMessageW(text, EM_SETLIMITTEXT, 10, 0);
-    dlg.AddButton(IDOK, L"转到", px(1380, 120, 735, 300), true);
-    dlg.AddButton(IDCANCEL, L"取消", px(2160, 120, 735, 300), false);
+    dlg.AddButton(IDOK, Wide(text::kGoToOk), px(1380, 120, 735, 300), true);
+    dlg.AddButton(IDCANCEL, Wide(text::kCancel), px(2160, 120, 735, 300), false);
     dlg.onCommand = [&](int id) {
         if (id != IDOK) return id == IDCANCEL;
         wchar_t buf[64] = L"";

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "core/browse/navigation.h"
+#include "platform/ui_types.h"
 
 namespace lumvex::win {
 
