@@ -1,12 +1,11 @@
 // Browsing and input: keys, the go-to box, the wheel, dragging, drops, the context menu.
 #include <gtest/gtest.h>
 
+#include "driver/command_ids.h"
 #include "driver/driver.h"
 
 namespace lumvex::e2e {
 namespace {
-
-constexpr int kGoToImage = 605;
 
 std::wstring Quoted(const std::wstring& p) { return L"\"" + p + L"\""; }
 
@@ -45,8 +44,8 @@ TEST(Browse, KeysStepThroughTheFolderWithoutWrapping) {
     PostKey(v.Main(), VK_NEXT);  // nothing after the last
     PostKey(v.Main(), VK_HOME);
     ASSERT_TRUE(v.WaitPanel(0, L"1/4"));
-    v.PostCommand(602);  // previous, from the context menu's command
-    v.PostCommand(601);  // next
+    v.PostCommand(cmd::Previous);  // the context menu's commands
+    v.PostCommand(cmd::Next);
     ASSERT_TRUE(v.WaitPanel(0, L"2/4"));
 }
 
@@ -80,7 +79,7 @@ TEST(Browse, GoToBoxRefusesWhatIsNotThereAndGoesWhereItIs) {
     ASSERT_TRUE(v.WaitPanel(0, L"4/10"));
     EXPECT_FALSE(IsWindow(dlg));
 
-    v.PostCommand(kGoToImage);
+    v.PostCommand(cmd::GoToImage);
     dlg = WaitDialog(v.Pid(), L"定位");
     ASSERT_NE(dlg, nullptr);
     SendMessageW(ChildById(dlg, 101), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"2.9"));
@@ -209,14 +208,14 @@ TEST(Input, ContextMenuShowsItsStatesAndZoomMark) {
     HWND popup = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (popup = FindTopLevel(v.Pid(), L"#32768")) != nullptr; }));
     std::wstring dump = probe.PopupMenu(v.Main(), popup);
-    EXPECT_NE(MenuProbe::Line(dump, 611).find(L" default"), std::wstring::npos) << U8(dump);
-    EXPECT_EQ(MenuProbe::Line(dump, 611).rfind(L"16:", 0), 0u) << "全屏 stands at its place";
-    EXPECT_NE(MenuProbe::Line(dump, 609).find(L"checked"), std::wstring::npos) << "fit mode: 适合窗口 marked";
-    EXPECT_EQ(MenuProbe::Line(dump, 608).find(L"checked"), std::wstring::npos);
-    EXPECT_EQ(MenuProbe::Line(dump, 609).rfind(L"12:", 0), 0u);
-    EXPECT_NE(MenuProbe::Line(dump, 602).find(L"grayed"), std::wstring::npos) << "no previous on the first";
-    EXPECT_EQ(MenuProbe::Line(dump, 601).find(L"grayed"), std::wstring::npos);
-    EXPECT_EQ(MenuProbe::Line(dump, 605).find(L"grayed"), std::wstring::npos);
+    EXPECT_NE(MenuProbe::Line(dump, cmd::ContextFullScreen).find(L" default"), std::wstring::npos) << U8(dump);
+    EXPECT_EQ(MenuProbe::Line(dump, cmd::ContextFullScreen).rfind(L"16:", 0), 0u) << "全屏 stands at its place";
+    EXPECT_NE(MenuProbe::Line(dump, cmd::ContextZoomFit).find(L"checked"), std::wstring::npos) << "fit mode: 适合窗口 marked";
+    EXPECT_EQ(MenuProbe::Line(dump, cmd::ContextZoomActual).find(L"checked"), std::wstring::npos);
+    EXPECT_EQ(MenuProbe::Line(dump, cmd::ContextZoomFit).rfind(L"12:", 0), 0u);
+    EXPECT_NE(MenuProbe::Line(dump, cmd::Previous).find(L"grayed"), std::wstring::npos) << "no previous on the first";
+    EXPECT_EQ(MenuProbe::Line(dump, cmd::Next).find(L"grayed"), std::wstring::npos);
+    EXPECT_EQ(MenuProbe::Line(dump, cmd::GoToImage).find(L"grayed"), std::wstring::npos);
     PostMessageW(v.Main(), WM_CANCELMODE, 0, 0);
     PostMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
     EXPECT_TRUE(WaitUntil([&] { return FindTopLevel(v.Pid(), L"#32768") == nullptr; }));

@@ -3,12 +3,11 @@
 
 #include <cstdlib>
 
+#include "driver/command_ids.h"
 #include "driver/driver.h"
 
 namespace lumvex::e2e {
 namespace {
-
-constexpr int kHelpText = 801, kHotkey = 802, kAbout = 803;
 
 HWND WaitWindow(DWORD pid, const wchar_t* caption) {
     HWND h = nullptr;
@@ -37,7 +36,7 @@ TEST(Help, ShortcutListShowsEighteenPaddedLines) {
     WriteSettings({{"Set", "AlwaysOnTop", "1"}});
     Viewer v;
     ASSERT_TRUE(v.Start());
-    v.PostCommand(kHotkey);
+    v.PostCommand(cmd::ShortcutList);
     HWND dlg = WaitWindow(v.Pid(), L"快捷键");
     ASSERT_NE(dlg, nullptr);
     ExpectDialogShape(dlg, v.Main());
@@ -67,7 +66,7 @@ TEST(Help, AboutBoxShowsTheVersionFromTheResource) {
     ResetDataFolder();
     Viewer v;
     ASSERT_TRUE(v.Start());
-    v.PostCommand(kAbout);
+    v.PostCommand(cmd::About);
     HWND dlg = WaitWindow(v.Pid(), L"关于");
     ASSERT_NE(dlg, nullptr);
     ExpectDialogShape(dlg, v.Main());
@@ -88,7 +87,7 @@ TEST(Help, MissingHelpTextGivesItsMessage) {
     Viewer v;
     v.exe = elsewhere / L"lumvex.exe";
     ASSERT_TRUE(v.Start());
-    v.PostCommand(kHelpText);
+    v.PostCommand(cmd::HelpText);
     HWND box = WaitWindow(v.Pid(), L"Lumvex");
     ASSERT_NE(box, nullptr);
     EXPECT_NE(ChildByText(box, L"找不到文件 Help.txt。"), nullptr);
@@ -111,7 +110,7 @@ TEST(Help, HelpTextOpensInTheRegisteredEditor) {
     RegCloseKey(key);
     Viewer v;
     ASSERT_TRUE(v.Start());
-    v.PostCommand(kHelpText);
+    v.PostCommand(cmd::HelpText);
     HWND editor = nullptr;
     ASSERT_TRUE(WaitUntil([&] {
         editor = nullptr;

@@ -1,12 +1,11 @@
 // Opening and showing images: the browse list, title and panels, fit and zoom, failures.
 #include <gtest/gtest.h>
 
+#include "driver/command_ids.h"
 #include "driver/driver.h"
 
 namespace lumvex::e2e {
 namespace {
-
-constexpr int kZoomIn = 401, kZoomOut = 402, kZoomActual = 403, kZoomFit = 404, kReload = 104;
 
 std::wstring Quoted(const std::wstring& p) { return L"\"" + p + L"\""; }
 
@@ -63,24 +62,24 @@ TEST(OpenImage, FitShrinksToTheViewingAreaAndZoomStepsThroughTheTable) {
     EXPECT_EQ(v.PanelText(1), std::to_wstring(aw * 100 / 2000) + L"%");
 
     // Actual size, then the enlarge steps up to the three-screen cap, then back down.
-    v.PostCommand(kZoomActual);
+    v.PostCommand(cmd::ZoomActual);
     ASSERT_TRUE(v.WaitPanel(1, L"100%"));
     EXPECT_EQ(SizeOf(v.ImageBox()).cx, 2000);
-    v.PostCommand(kZoomOut);
+    v.PostCommand(cmd::ZoomOut);
     ASSERT_TRUE(v.WaitPanel(1, L"80%"));
-    v.PostCommand(kZoomIn);
+    v.PostCommand(cmd::ZoomIn);
     ASSERT_TRUE(v.WaitPanel(1, L"100%"));
-    v.PostCommand(kZoomIn);
+    v.PostCommand(cmd::ZoomIn);
     ASSERT_TRUE(v.WaitPanel(1, L"150%"));
     const int cap = 3 * GetSystemMetrics(SM_CXSCREEN);
-    v.PostCommand(kZoomIn);  // 4000 px would pass three screens: cut to the cap
+    v.PostCommand(cmd::ZoomIn);  // 4000 px would pass three screens: cut to the cap
     const std::wstring capped = std::to_wstring(cap * 100 / 2000) + L"%";
     ASSERT_TRUE(v.WaitPanel(1, capped)) << U8(v.PanelText(1));
     EXPECT_EQ(SizeOf(v.ImageBox()).cx, cap);
-    v.PostCommand(kZoomIn);  // at the cap nothing more happens
-    v.PostCommand(kZoomOut);
+    v.PostCommand(cmd::ZoomIn);  // at the cap nothing more happens
+    v.PostCommand(cmd::ZoomOut);
     ASSERT_TRUE(v.WaitPanel(1, L"150%")) << U8(v.PanelText(1));
-    v.PostCommand(kZoomFit);
+    v.PostCommand(cmd::ZoomFit);
     ASSERT_TRUE(v.WaitPanel(1, std::to_wstring(aw * 100 / 2000) + L"%"));
 }
 
@@ -102,7 +101,7 @@ TEST(OpenImage, BrokenFileShowsTheFailureDisplayAndReloadReadsAfresh) {
 
     // The file is replaced on disk by a real picture: reload shows it.
     ASSERT_TRUE(WriteBmp(dir / L"broken.png", 30, 10));
-    v.PostCommand(kReload);
+    v.PostCommand(cmd::Reload);
     ASSERT_TRUE(v.WaitPanel(2, L"30x10 BMP")) << U8(v.PanelText(2));
     EXPECT_EQ(v.PanelText(5).rfind(L"载入于", 0), 0u);
     EXPECT_TRUE(IsWindowVisible(v.ImageBox()));

@@ -1,13 +1,13 @@
 // Start-up, layout, settings kept across runs, and the window's limits.
 #include <gtest/gtest.h>
 
+#include "driver/command_ids.h"
 #include "driver/driver.h"
 
 namespace lumvex::e2e {
 namespace {
 
 constexpr int kIdToolbar = 900, kIdStatusBar = 901, kIdViewArea = 902;
-constexpr int kOnTop = 235;
 
 TEST(Startup, FirstStartWindowLayoutAndSettingsFile) {
     ResetDataFolder();
@@ -72,15 +72,15 @@ TEST(Startup, MenuBarAndSystemMenu) {
     EXPECT_NE(bar.find(L"|打开(&O)...\tF1\n"), std::wstring::npos);
     EXPECT_NE(bar.find(L"|另存为(&A)...\tCtrl+S\n"), std::wstring::npos);
     EXPECT_NE(bar.find(L"|放大图像(&L)    Num+\n"), std::wstring::npos);
-    EXPECT_NE(MenuProbe::Line(bar, 403).find(L"checked"), std::wstring::npos) << "actual size is the default";
-    EXPECT_NE(MenuProbe::Line(bar, 406).find(L"checked"), std::wstring::npos) << "free move defaults on";
+    EXPECT_NE(MenuProbe::Line(bar, cmd::ZoomActual).find(L"checked"), std::wstring::npos) << "actual size is the default";
+    EXPECT_NE(MenuProbe::Line(bar, cmd::FreeMove).find(L"checked"), std::wstring::npos) << "free move defaults on";
 
-    std::wstring sys = MenuProbe::Line(probe.SystemMenu(v.Main()), kOnTop);
+    std::wstring sys = MenuProbe::Line(probe.SystemMenu(v.Main()), cmd::OnTopSystem);
     EXPECT_NE(sys.find(L"|置顶(&T)"), std::wstring::npos);
     EXPECT_EQ(sys.find(L"checked"), std::wstring::npos);
-    v.PostSysCommand(kOnTop);
+    v.PostSysCommand(cmd::OnTopSystem);
     EXPECT_TRUE(WaitUntil([&] { return (GetWindowLongW(v.Main(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }));
-    EXPECT_NE(MenuProbe::Line(probe.SystemMenu(v.Main()), kOnTop).find(L"checked"), std::wstring::npos);
+    EXPECT_NE(MenuProbe::Line(probe.SystemMenu(v.Main()), cmd::OnTopSystem).find(L"checked"), std::wstring::npos);
     v.Close();
     EXPECT_EQ(ReadSetting("Set", "AlwaysOnTop"), "1");
 }
@@ -92,7 +92,7 @@ TEST(Startup, ExitMenuSavesAndRectangleComesBack) {
         ASSERT_TRUE(v.Start());
         SetWindowPos(v.Main(), nullptr, 50, 60, 700, 480, SWP_NOZORDER | SWP_NOACTIVATE);
         ASSERT_TRUE(WaitUntil([&] { return WindowRectOf(v.Main()).left == 50; }));
-        v.PostCommand(199);  // 退出(&X)
+        v.PostCommand(cmd::Exit);
         ASSERT_TRUE(v.WaitExit());
     }
     EXPECT_EQ(ReadSetting("Wnd", "Left"), "50");

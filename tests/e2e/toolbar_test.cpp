@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "driver/command_ids.h"
 #include "driver/driver.h"
 
 namespace lumvex::e2e {
@@ -96,12 +97,12 @@ TEST(Toolbar, OpeningTheOnlyImageOfAFolderEnablesAllButPreviousAndNext) {
     ASSERT_TRUE(WaitUntil([&] { return EnabledMap(v) == "111100111111111"; })) << EnabledMap(v);
 
     // Fit to the window moves the check from actual size to fit.
-    v.PostCommand(404);
+    v.PostCommand(cmd::ZoomFit);
     ASSERT_TRUE(WaitUntil([&] {
         auto shown = ShownCheckFrames(v);
         return shown.size() == 1 && SameRect(shown[0], Around(Button(v, 9)));
     }));
-    v.PostCommand(403);
+    v.PostCommand(cmd::ZoomActual);
     ASSERT_TRUE(WaitUntil([&] {
         auto shown = ShownCheckFrames(v);
         return shown.size() == 1 && SameRect(shown[0], Around(Button(v, 8)));
