@@ -7,8 +7,6 @@
 namespace lumvex::e2e {
 namespace {
 
-std::wstring Quoted(const std::wstring& p) { return L"\"" + p + L"\""; }
-
 // A folder of `n` small pictures named 1.bmp ... n.bmp.
 void SmallPictures(const TempFolder& dir, int n) {
     for (int i = 1; i <= n; ++i) WriteBmp(dir / (std::to_wstring(i) + L".bmp"), 40 + i, 30);
@@ -28,11 +26,10 @@ std::wstring MessageText(HWND box) {
 }
 
 TEST(Browse, KeysStepThroughTheFolderWithoutWrapping) {
-    ResetDataFolder();
     TempFolder dir;
     SmallPictures(dir, 4);
-    Viewer v;
-    ASSERT_TRUE(v.Start(Quoted(dir / L"1.bmp")));
+    Viewer v = StartViewer({.open = dir / L"1.bmp"});
+    ASSERT_TRUE(v.Started());
     ASSERT_TRUE(v.WaitPanel(0, L"1/4"));
     PostKey(v.Main(), VK_PRIOR);  // nothing before the first
     PostKey(v.Main(), VK_NEXT);
@@ -50,11 +47,10 @@ TEST(Browse, KeysStepThroughTheFolderWithoutWrapping) {
 }
 
 TEST(Browse, GoToBoxRefusesWhatIsNotThereAndGoesWhereItIs) {
-    ResetDataFolder();
     TempFolder dir;
     SmallPictures(dir, 10);
-    Viewer v;
-    ASSERT_TRUE(v.Start(Quoted(dir / L"1.bmp")));
+    Viewer v = StartViewer({.open = dir / L"1.bmp"});
+    ASSERT_TRUE(v.Started());
     ASSERT_TRUE(v.WaitPanel(0, L"1/10"));
     ASSERT_TRUE(Foreground(v.Main()));
     SendChord({VK_CONTROL, 'G'});
@@ -88,11 +84,10 @@ TEST(Browse, GoToBoxRefusesWhatIsNotThereAndGoesWhereItIs) {
 }
 
 TEST(Input, CtrlWheelZoomsAndTheWheelBrowses) {
-    ResetDataFolder();
     TempFolder dir;
     SmallPictures(dir, 3);
-    Viewer v;
-    ASSERT_TRUE(v.Start(Quoted(dir / L"2.bmp")));
+    Viewer v = StartViewer({.open = dir / L"2.bmp"});
+    ASSERT_TRUE(v.Started());
     ASSERT_TRUE(v.WaitPanel(0, L"2/3"));
     ASSERT_TRUE(Foreground(v.Main()));
     RECT area = WindowRectOf(v.ViewArea());
@@ -125,12 +120,11 @@ TEST(Input, CtrlWheelZoomsAndTheWheelBrowses) {
 }
 
 TEST(Input, DragMovesAnOversizedImageAndDeactivationFreesTheCursor) {
-    WriteSettings({{"Set", "FreeMove", "0"}});
     TempFolder dir;
     // A little larger than the viewing area, so that the confinement stays on the screen.
     ASSERT_TRUE(WriteBmp(dir / L"big.bmp", 1000, 600));
-    Viewer v;
-    ASSERT_TRUE(v.Start(Quoted(dir / L"big.bmp")));
+    Viewer v = StartViewer({.settings = {{"Set", "FreeMove", "0"}}, .open = dir / L"big.bmp"});
+    ASSERT_TRUE(v.Started());
     ASSERT_TRUE(v.WaitPanel(2, L"1000x600 BMP"));
     ASSERT_TRUE(Foreground(v.Main()));
     RECT area = WindowRectOf(v.ViewArea());
@@ -179,12 +173,11 @@ TEST(Input, DragMovesAnOversizedImageAndDeactivationFreesTheCursor) {
 }
 
 TEST(Input, DroppedFileOpensTheFirstItem) {
-    ResetDataFolder();
     TempFolder dir;
     ASSERT_TRUE(WriteBmp(dir / L"a.bmp", 50, 20));
     ASSERT_TRUE(WriteBmp(dir / L"b.bmp", 60, 20));
-    Viewer v;
-    ASSERT_TRUE(v.Start());
+    Viewer v = StartViewer();
+    ASSERT_TRUE(v.Started());
     ASSERT_TRUE(DropFiles(v.Main(), {dir / L"b.bmp", dir / L"a.bmp"}, {100, 100}));
     ASSERT_TRUE(WaitUntil([&] { return v.Title() == L"Lumvex - b.bmp"; })) << U8(v.Title());
     EXPECT_EQ(v.PanelText(0), L"2/2");
@@ -195,11 +188,10 @@ TEST(Input, DroppedFileOpensTheFirstItem) {
 }
 
 TEST(Input, ContextMenuShowsItsStatesAndZoomMark) {
-    WriteSettings({{"Set", "ZoomType", "1"}});
     TempFolder dir;
     SmallPictures(dir, 3);
-    Viewer v;
-    ASSERT_TRUE(v.Start(Quoted(dir / L"1.bmp")));
+    Viewer v = StartViewer({.settings = {{"Set", "ZoomType", "1"}}, .open = dir / L"1.bmp"});
+    ASSERT_TRUE(v.Started());
     ASSERT_TRUE(v.WaitPanel(0, L"1/3"));
     MenuProbe probe;
     ASSERT_TRUE(probe.Attach(v.Main()));

@@ -33,9 +33,8 @@ void ExpectDialogShape(HWND dlg, HWND main) {
 }
 
 TEST(Help, ShortcutListShowsEighteenPaddedLines) {
-    WriteSettings({{"Set", "AlwaysOnTop", "1"}});
-    Viewer v;
-    ASSERT_TRUE(v.Start());
+    Viewer v = StartViewer({.settings = {{"Set", "AlwaysOnTop", "1"}}});
+    ASSERT_TRUE(v.Started());
     v.PostCommand(cmd::ShortcutList);
     HWND dlg = WaitWindow(v.Pid(), L"快捷键");
     ASSERT_NE(dlg, nullptr);
@@ -63,9 +62,8 @@ TEST(Help, ShortcutListShowsEighteenPaddedLines) {
 }
 
 TEST(Help, AboutBoxShowsTheVersionFromTheResource) {
-    ResetDataFolder();
-    Viewer v;
-    ASSERT_TRUE(v.Start());
+    Viewer v = StartViewer();
+    ASSERT_TRUE(v.Started());
     v.PostCommand(cmd::About);
     HWND dlg = WaitWindow(v.Pid(), L"关于");
     ASSERT_NE(dlg, nullptr);
@@ -81,12 +79,10 @@ TEST(Help, AboutBoxShowsTheVersionFromTheResource) {
 }
 
 TEST(Help, MissingHelpTextGivesItsMessage) {
-    ResetDataFolder();
     TempFolder elsewhere;  // a copy of the program without Help.txt beside it
     ASSERT_TRUE(CopyFileW(ViewerExePath().c_str(), (elsewhere / L"lumvex.exe").c_str(), FALSE));
-    Viewer v;
-    v.exe = elsewhere / L"lumvex.exe";
-    ASSERT_TRUE(v.Start());
+    Viewer v = StartViewer({.exe = elsewhere / L"lumvex.exe"});
+    ASSERT_TRUE(v.Started());
     v.PostCommand(cmd::HelpText);
     HWND box = WaitWindow(v.Pid(), L"Lumvex");
     ASSERT_NE(box, nullptr);
@@ -97,7 +93,6 @@ TEST(Help, MissingHelpTextGivesItsMessage) {
 }
 
 TEST(Help, HelpTextOpensInTheRegisteredEditor) {
-    ResetDataFolder();
     // A fresh prefix maps no .txt to an editor: register Wine's notepad.
     HKEY key = nullptr;
     RegCreateKeyExW(HKEY_CLASSES_ROOT, L".txt", 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr);
@@ -108,8 +103,8 @@ TEST(Help, HelpTextOpensInTheRegisteredEditor) {
                     nullptr, &key, nullptr);
     RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(command), sizeof(command));
     RegCloseKey(key);
-    Viewer v;
-    ASSERT_TRUE(v.Start());
+    Viewer v = StartViewer();
+    ASSERT_TRUE(v.Started());
     v.PostCommand(cmd::HelpText);
     HWND editor = nullptr;
     ASSERT_TRUE(WaitUntil([&] {

@@ -7,21 +7,18 @@
 namespace lumvex::e2e {
 namespace {
 
-std::wstring Quoted(const std::wstring& p) { return L"\"" + p + L"\""; }
-
 SIZE SizeOf(HWND h) {
     RECT r = WindowRectOf(h);
     return {r.right - r.left, r.bottom - r.top};
 }
 
 TEST(OpenImage, FolderOnTheCommandLineFillsTitleAndPanels) {
-    ResetDataFolder();
     TempFolder dir;
     ASSERT_TRUE(WriteBmp(dir / L"a.bmp", 200, 100));
     ASSERT_TRUE(WriteBmp(dir / L"b.bmp", 30, 20));
     ASSERT_TRUE(WriteBmp(dir / L"图片.bmp", 40, 20));
-    Viewer v;
-    ASSERT_TRUE(v.Start(Quoted(dir.path)));
+    Viewer v = StartViewer({.open = dir.path});
+    ASSERT_TRUE(v.Started());
     ASSERT_TRUE(WaitUntil([&] { return v.Title() == L"Lumvex - a.bmp"; })) << U8(v.Title());
     EXPECT_EQ(v.PanelText(0), L"1/3");
     EXPECT_EQ(v.PanelText(1), L"100%");
@@ -48,11 +45,10 @@ TEST(OpenImage, FolderOnTheCommandLineFillsTitleAndPanels) {
 }
 
 TEST(OpenImage, FitShrinksToTheViewingAreaAndZoomStepsThroughTheTable) {
-    WriteSettings({{"Set", "ZoomType", "1"}});
     TempFolder dir;
     ASSERT_TRUE(WriteBmp(dir / L"wide.bmp", 2000, 500));
-    Viewer v;
-    ASSERT_TRUE(v.Start(Quoted(dir / L"wide.bmp")));
+    Viewer v = StartViewer({.settings = {{"Set", "ZoomType", "1"}}, .open = dir / L"wide.bmp"});
+    ASSERT_TRUE(v.Started());
     ASSERT_TRUE(WaitUntil([&] { return v.PanelText(5).rfind(L"载入于", 0) == 0; }));
     RECT area = ClientRectOnScreen(v.ViewArea());
     const int aw = area.right - area.left;
@@ -84,13 +80,12 @@ TEST(OpenImage, FitShrinksToTheViewingAreaAndZoomStepsThroughTheTable) {
 }
 
 TEST(OpenImage, BrokenFileShowsTheFailureDisplayAndReloadReadsAfresh) {
-    ResetDataFolder();
     TempFolder dir;
     ASSERT_TRUE(WriteBmp(dir / L"a.bmp", 64, 32));
     ASSERT_TRUE(WriteBytes(dir / L"broken.png", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(50, 'x')));
     ASSERT_TRUE(WriteBytes(dir / L"empty.jpg", ""));
-    Viewer v;
-    ASSERT_TRUE(v.Start(Quoted(dir / L"broken.png")));
+    Viewer v = StartViewer({.open = dir / L"broken.png"});
+    ASSERT_TRUE(v.Started());
     ASSERT_TRUE(WaitUntil([&] { return v.Title() == L"Lumvex - broken.png"; })) << U8(v.Title());
     EXPECT_TRUE(v.WaitPanel(5, L"文件无效"));
     EXPECT_EQ(v.PanelText(0), L"2/3");
@@ -108,10 +103,9 @@ TEST(OpenImage, BrokenFileShowsTheFailureDisplayAndReloadReadsAfresh) {
 }
 
 TEST(OpenImage, MissingPathShowsTheFailureDisplay) {
-    ResetDataFolder();
     TempFolder dir;
-    Viewer v;
-    ASSERT_TRUE(v.Start(Quoted(dir / L"nothing here.jpg")));
+    Viewer v = StartViewer({.open = dir / L"nothing here.jpg"});
+    ASSERT_TRUE(v.Started());
     ASSERT_TRUE(v.WaitPanel(5, L"文件无效"));
     EXPECT_EQ(v.Title(), L"Lumvex - nothing here.jpg");
     EXPECT_EQ(v.PanelText(0), L"1/1");
