@@ -1,14 +1,11 @@
 // Browsing and input: keys, the go-to box, the wheel, dragging, drops, the context menu.
 #include <gtest/gtest.h>
 
+#include "driver/command_ids.h"
 #include "driver/driver.h"
 
 namespace lumvex::e2e {
 namespace {
-
-constexpr int kGoToImage = 605;
-
-std::wstring Quoted(const std::wstring& p) { return L"\"" + p + L"\""; }
 
 // A folder of `n` small pictures named 1.bmp ... n.bmp.
 void SmallPictures(const TempFolder& dir, int n) {
@@ -29,11 +26,10 @@ std::wstring MessageText(HWND box) {
 }
 
 TEST(Browse, KeysStepThroughTheFolderWithoutWrapping) {
-    ResetDataFolder();
     TempFolder dir;
     SmallPictures(dir, 4);
-    Viewer v;
-    ASSERT_TRUE(v.Start(Quoted(dir / L"1.bmp")));
+    Viewer v = StartViewer({.open = dir / L"1.bmp"});
+    ASSERT_TRUE(v.Started());
     ASSERT_TRUE(v.WaitPanel(0, L"1/4"));
     PostKey(v.Main(), VK_PRIOR);  // nothing before the first
     PostKey(v.Main(), VK_NEXT);
@@ -45,17 +41,16 @@ TEST(Browse, KeysStepThroughTheFolderWithoutWrapping) {
     PostKey(v.Main(), VK_NEXT);  // nothing after the last
     PostKey(v.Main(), VK_HOME);
     ASSERT_TRUE(v.WaitPanel(0, L"1/4"));
-    v.PostCommand(602);  // previous, from the context menu's command
-    v.PostCommand(601);  // next
+    v.PostCommand(cmd::Previous);  // the context menu's commands
+    v.PostCommand(cmd::Next);
     ASSERT_TRUE(v.WaitPanel(0, L"2/4"));
 }
 
 TEST(Browse, GoToBoxRefusesWhatIsNotThereAndGoesWhereItIs) {
-    ResetDataFolder();
     TempFolder dir;
     SmallPictures(dir, 10);
-    Viewer v;
-    ASSERT_TRUE(v.Start(Quoted(dir / L"1.bmp")));
+    Viewer v = StartViewer({.open = dir / L"1.bmp"});
+    ASSERT_TRUE(v.Started());
     ASSERT_TRUE(v.WaitPanel(0, L"1/10"));
     ASSERT_TRUE(Foreground(v.Main()));
     SendChord({VK_CONTROL, 'G'});
@@ -80,7 +75,7 @@ TEST(Browse, GoToBoxRefusesWhatIsNotThereAndGoesWhereItIs) {
     ASSERT_TRUE(v.WaitPanel(0, L"4/10"));
     EXPECT_FALSE(IsWindow(dlg));
 
-    v.PostCommand(kGoToImage);
+    v.PostCommand(cmd::GoToImage);
     dlg = WaitDialog(v.Pid(), L"定位");
     ASSERT_NE(dlg, nullptr);
     SendMessageW(ChildById(dlg, 101), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"2.9"));
@@ -89,11 +84,10 @@ TEST(Browse, GoToBoxRefusesWhatIsNotThereAndGoesWhereItIs) {
 }
 
 TEST(Input, CtrlWheelZoomsAndTheWheelBrowses) {
-    ResetDataFolder();
     TempFolder dir;
     SmallPictures(dir, 3);
-    Viewer v;
-    ASSERT_TRUE(v.Start(Quoted(dir / L"2.bmp")));
+    Viewer v = StartViewer({.open = dir / L"2.bmp"});
+    ASSERT_TRUE(v.Started());
     ASSERT_TRUE(v.WaitPanel(0, L"2/3"));
     ASSERT_TRUE(Foreground(v.Main()));
     RECT area = WindowRectOf(v.ViewArea());
@@ -126,12 +120,11 @@ TEST(Input, CtrlWheelZoomsAndTheWheelBrowses) {
 }
 
 TEST(Input, DragMovesAnOversizedImageAndDeactivationFreesTheCursor) {
-    WriteSettings({{"Set", "FreeMove", "0"}});
     TempFolder dir;
     // A little larger than the viewing area, so that the confinement stays on the screen.
     ASSERT_TRUE(WriteBmp(dir / L"big.bmp", 1000, 600));
-    Viewer v;
-    ASSERT_TRUE(v.Start(Quoted(dir / L"big.bmp")));
+    Viewer v = StartViewer({.settings = {{"Set", "FreeMove", "0"}}, .open = dir / L"big.bmp"});
+    ASSERT_TRUE(v.Started());
     ASSERT_TRUE(v.WaitPanel(2, L"1000x600 BMP"));
     ASSERT_TRUE(Foreground(v.Main()));
     RECT area = WindowRectOf(v.ViewArea());
@@ -180,12 +173,11 @@ TEST(Input, DragMovesAnOversizedImageAndDeactivationFreesTheCursor) {
 }
 
 TEST(Input, DroppedFileOpensTheFirstItem) {
-    ResetDataFolder();
     TempFolder dir;
     ASSERT_TRUE(WriteBmp(dir / L"a.bmp", 50, 20));
     ASSERT_TRUE(WriteBmp(dir / L"b.bmp", 60, 20));
-    Viewer v;
-    ASSERT_TRUE(v.Start());
+    Viewer v = StartViewer();
+    ASSERT_TRUE(v.Started());
     ASSERT_TRUE(DropFiles(v.Main(), {dir / L"b.bmp", dir / L"a.bmp"}, {100, 100}));
     ASSERT_TRUE(WaitUntil([&] { return v.Title() == L"Lumvex - b.bmp"; })) << U8(v.Title());
     EXPECT_EQ(v.PanelText(0), L"2/2");
@@ -196,11 +188,10 @@ TEST(Input, DroppedFileOpensTheFirstItem) {
 }
 
 TEST(Input, ContextMenuShowsItsStatesAndZoomMark) {
-    WriteSettings({{"Set", "ZoomType", "1"}});
     TempFolder dir;
     SmallPictures(dir, 3);
-    Viewer v;
-    ASSERT_TRUE(v.Start(Quoted(dir / L"1.bmp")));
+    Viewer v = StartViewer({.settings = {{"Set", "ZoomType", "1"}}, .open = dir / L"1.bmp"});
+    ASSERT_TRUE(v.Started());
     ASSERT_TRUE(v.WaitPanel(0, L"1/3"));
     MenuProbe probe;
     ASSERT_TRUE(probe.Attach(v.Main()));
@@ -209,14 +200,14 @@ TEST(Input, ContextMenuShowsItsStatesAndZoomMark) {
     HWND popup = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (popup = FindTopLevel(v.Pid(), L"#32768")) != nullptr; }));
     std::wstring dump = probe.PopupMenu(v.Main(), popup);
-    EXPECT_NE(MenuProbe::Line(dump, 611).find(L" default"), std::wstring::npos) << U8(dump);
-    EXPECT_EQ(MenuProbe::Line(dump, 611).rfind(L"16:", 0), 0u) << "全屏 stands at its place";
-    EXPECT_NE(MenuProbe::Line(dump, 609).find(L"checked"), std::wstring::npos) << "fit mode: 适合窗口 marked";
-    EXPECT_EQ(MenuProbe::Line(dump, 608).find(L"checked"), std::wstring::npos);
-    EXPECT_EQ(MenuProbe::Line(dump, 609).rfind(L"12:", 0), 0u);
-    EXPECT_NE(MenuProbe::Line(dump, 602).find(L"grayed"), std::wstring::npos) << "no previous on the first";
-    EXPECT_EQ(MenuProbe::Line(dump, 601).find(L"grayed"), std::wstring::npos);
-    EXPECT_EQ(MenuProbe::Line(dump, 605).find(L"grayed"), std::wstring::npos);
+    EXPECT_NE(MenuProbe::Line(dump, cmd::ContextFullScreen).find(L" default"), std::wstring::npos) << U8(dump);
+    EXPECT_EQ(MenuProbe::Line(dump, cmd::ContextFullScreen).rfind(L"16:", 0), 0u) << "全屏 stands at its place";
+    EXPECT_NE(MenuProbe::Line(dump, cmd::ContextZoomFit).find(L"checked"), std::wstring::npos) << "fit mode: 适合窗口 marked";
+    EXPECT_EQ(MenuProbe::Line(dump, cmd::ContextZoomActual).find(L"checked"), std::wstring::npos);
+    EXPECT_EQ(MenuProbe::Line(dump, cmd::ContextZoomFit).rfind(L"12:", 0), 0u);
+    EXPECT_NE(MenuProbe::Line(dump, cmd::Previous).find(L"grayed"), std::wstring::npos) << "no previous on the first";
+    EXPECT_EQ(MenuProbe::Line(dump, cmd::Next).find(L"grayed"), std::wstring::npos);
+    EXPECT_EQ(MenuProbe::Line(dump, cmd::GoToImage).find(L"grayed"), std::wstring::npos);
     PostMessageW(v.Main(), WM_CANCELMODE, 0, 0);
     PostMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
     EXPECT_TRUE(WaitUntil([&] { return FindTopLevel(v.Pid(), L"#32768") == nullptr; }));

@@ -76,11 +76,10 @@ COLORREF CentreColour(HWND w) {
 }
 
 TEST(Gif, AnimatedGifPlaysAndShowsItsFrameCount) {
-    ResetDataFolder();
     TempFolder dir;
     ASSERT_TRUE(WriteBytes(dir / L"anim.gif", SolidGif(40, 30, {0, 1, 2}, 10, 0)));
-    Viewer v;
-    ASSERT_TRUE(v.Start(L"\"" + (dir / L"anim.gif") + L"\""));
+    Viewer v = StartViewer({.open = dir / L"anim.gif"});
+    ASSERT_TRUE(v.Started());
     ASSERT_TRUE(v.WaitPanel(2, L"40x30 [3帧] GIF")) << U8(v.PanelText(2));
     // The picture changes while it plays: red, green and blue all show up.
     bool seen[3] = {};
@@ -93,11 +92,10 @@ TEST(Gif, AnimatedGifPlaysAndShowsItsFrameCount) {
 }
 
 TEST(Gif, LoopCountTwoStopsOnItsLastFrame) {
-    ResetDataFolder();
     TempFolder dir;
     ASSERT_TRUE(WriteBytes(dir / L"twice.gif", SolidGif(40, 30, {0, 1, 3}, 5, 2)));
-    Viewer v;
-    ASSERT_TRUE(v.Start(L"\"" + (dir / L"twice.gif") + L"\""));
+    Viewer v = StartViewer({.open = dir / L"twice.gif"});
+    ASSERT_TRUE(v.Started());
     ASSERT_TRUE(v.WaitPanel(2, L"40x30 [3帧] GIF"));
     const COLORREF yellow = RGB(255, 255, 0);
     ASSERT_TRUE(WaitUntil([&] { return CentreColour(v.ImageBox()) == yellow; }));
@@ -108,12 +106,11 @@ TEST(Gif, LoopCountTwoStopsOnItsLastFrame) {
 }
 
 TEST(Gif, StillImageAfterAGifHidesTheControl) {
-    ResetDataFolder();
     TempFolder dir;
     ASSERT_TRUE(WriteBytes(dir / L"a.gif", SolidGif(40, 30, {0, 1}, 10, 0)));
     ASSERT_TRUE(WriteBmp(dir / L"b.bmp", 40, 30, RGB(10, 20, 30), RGB(10, 20, 30)));
-    Viewer v;
-    ASSERT_TRUE(v.Start(L"\"" + (dir / L"a.gif") + L"\""));
+    Viewer v = StartViewer({.open = dir / L"a.gif"});
+    ASSERT_TRUE(v.Started());
     ASSERT_TRUE(v.WaitPanel(2, L"40x30 [2帧] GIF"));
     HWND gif = ChildById(v.Main(), 905);
     ASSERT_NE(gif, nullptr);

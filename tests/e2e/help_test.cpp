@@ -3,12 +3,11 @@
 
 #include <cstdlib>
 
+#include "driver/command_ids.h"
 #include "driver/driver.h"
 
 namespace lumvex::e2e {
 namespace {
-
-constexpr int kHelpText = 801, kHotkey = 802, kAbout = 803;
 
 HWND WaitWindow(DWORD pid, const wchar_t* caption) {
     HWND h = nullptr;
@@ -34,10 +33,9 @@ void ExpectDialogShape(HWND dlg, HWND main) {
 }
 
 TEST(Help, ShortcutListShowsEighteenPaddedLines) {
-    WriteSettings({{"Set", "AlwaysOnTop", "1"}});
-    Viewer v;
-    ASSERT_TRUE(v.Start());
-    v.PostCommand(kHotkey);
+    Viewer v = StartViewer({.settings = {{"Set", "AlwaysOnTop", "1"}}});
+    ASSERT_TRUE(v.Started());
+    v.PostCommand(cmd::ShortcutList);
     HWND dlg = WaitWindow(v.Pid(), L"快捷键");
     ASSERT_NE(dlg, nullptr);
     ExpectDialogShape(dlg, v.Main());
@@ -64,10 +62,9 @@ TEST(Help, ShortcutListShowsEighteenPaddedLines) {
 }
 
 TEST(Help, AboutBoxShowsTheVersionFromTheResource) {
-    ResetDataFolder();
-    Viewer v;
-    ASSERT_TRUE(v.Start());
-    v.PostCommand(kAbout);
+    Viewer v = StartViewer();
+    ASSERT_TRUE(v.Started());
+    v.PostCommand(cmd::About);
     HWND dlg = WaitWindow(v.Pid(), L"关于");
     ASSERT_NE(dlg, nullptr);
     ExpectDialogShape(dlg, v.Main());
@@ -82,13 +79,11 @@ TEST(Help, AboutBoxShowsTheVersionFromTheResource) {
 }
 
 TEST(Help, MissingHelpTextGivesItsMessage) {
-    ResetDataFolder();
     TempFolder elsewhere;  // a copy of the program without Help.txt beside it
     ASSERT_TRUE(CopyFileW(ViewerExePath().c_str(), (elsewhere / L"lumvex.exe").c_str(), FALSE));
-    Viewer v;
-    v.exe = elsewhere / L"lumvex.exe";
-    ASSERT_TRUE(v.Start());
-    v.PostCommand(kHelpText);
+    Viewer v = StartViewer({.exe = elsewhere / L"lumvex.exe"});
+    ASSERT_TRUE(v.Started());
+    v.PostCommand(cmd::HelpText);
     HWND box = WaitWindow(v.Pid(), L"Lumvex");
     ASSERT_NE(box, nullptr);
     EXPECT_NE(ChildByText(box, L"找不到文件 Help.txt。"), nullptr);
@@ -98,7 +93,6 @@ TEST(Help, MissingHelpTextGivesItsMessage) {
 }
 
 TEST(Help, HelpTextOpensInTheRegisteredEditor) {
-    ResetDataFolder();
     // A fresh prefix maps no .txt to an editor: register Wine's notepad.
     HKEY key = nullptr;
     RegCreateKeyExW(HKEY_CLASSES_ROOT, L".txt", 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr);
@@ -109,9 +103,9 @@ TEST(Help, HelpTextOpensInTheRegisteredEditor) {
                     nullptr, &key, nullptr);
     RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(command), sizeof(command));
     RegCloseKey(key);
-    Viewer v;
-    ASSERT_TRUE(v.Start());
-    v.PostCommand(kHelpText);
+    Viewer v = StartViewer();
+    ASSERT_TRUE(v.Started());
+    v.PostCommand(cmd::HelpText);
     HWND editor = nullptr;
     ASSERT_TRUE(WaitUntil([&] {
         editor = nullptr;

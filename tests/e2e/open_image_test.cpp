@@ -1,14 +1,11 @@
 // Opening and showing images: the browse list, title and panels, fit and zoom, failures.
 #include <gtest/gtest.h>
 
+#include "driver/command_ids.h"
 #include "driver/driver.h"
 
 namespace lumvex::e2e {
 namespace {
-
-constexpr int kZoomIn = 401, kZoomOut = 402, kZoomActual = 403, kZoomFit = 404, kReload = 104;
-
-std::wstring Quoted(const std::wstring& p) { return L"\"" + p + L"\""; }
 
 SIZE SizeOf(HWND h) {
     RECT r = WindowRectOf(h);
@@ -16,13 +13,12 @@ SIZE SizeOf(HWND h) {
 }
 
 TEST(OpenImage, FolderOnTheCommandLineFillsTitleAndPanels) {
-    ResetDataFolder();
     TempFolder dir;
     ASSERT_TRUE(WriteBmp(dir / L"a.bmp", 200, 100));
     ASSERT_TRUE(WriteBmp(dir / L"b.bmp", 30, 20));
     ASSERT_TRUE(WriteBmp(dir / L"图片.bmp", 40, 20));
-    Viewer v;
-    ASSERT_TRUE(v.Start(Quoted(dir.path)));
+    Viewer v = StartViewer({.open = dir.path});
+    ASSERT_TRUE(v.Started());
     ASSERT_TRUE(WaitUntil([&] { return v.Title() == L"Lumvex - a.bmp"; })) << U8(v.Title());
     EXPECT_EQ(v.PanelText(0), L"1/3");
     EXPECT_EQ(v.PanelText(1), L"100%");
@@ -49,11 +45,10 @@ TEST(OpenImage, FolderOnTheCommandLineFillsTitleAndPanels) {
 }
 
 TEST(OpenImage, FitShrinksToTheViewingAreaAndZoomStepsThroughTheTable) {
-    WriteSettings({{"Set", "ZoomType", "1"}});
     TempFolder dir;
     ASSERT_TRUE(WriteBmp(dir / L"wide.bmp", 2000, 500));
-    Viewer v;
-    ASSERT_TRUE(v.Start(Quoted(dir / L"wide.bmp")));
+    Viewer v = StartViewer({.settings = {{"Set", "ZoomType", "1"}}, .open = dir / L"wide.bmp"});
+    ASSERT_TRUE(v.Started());
     ASSERT_TRUE(WaitUntil([&] { return v.PanelText(5).rfind(L"载入于", 0) == 0; }));
     RECT area = ClientRectOnScreen(v.ViewArea());
     const int aw = area.right - area.left;
@@ -63,35 +58,34 @@ TEST(OpenImage, FitShrinksToTheViewingAreaAndZoomStepsThroughTheTable) {
     EXPECT_EQ(v.PanelText(1), std::to_wstring(aw * 100 / 2000) + L"%");
 
     // Actual size, then the enlarge steps up to the three-screen cap, then back down.
-    v.PostCommand(kZoomActual);
+    v.PostCommand(cmd::ZoomActual);
     ASSERT_TRUE(v.WaitPanel(1, L"100%"));
     EXPECT_EQ(SizeOf(v.ImageBox()).cx, 2000);
-    v.PostCommand(kZoomOut);
+    v.PostCommand(cmd::ZoomOut);
     ASSERT_TRUE(v.WaitPanel(1, L"80%"));
-    v.PostCommand(kZoomIn);
+    v.PostCommand(cmd::ZoomIn);
     ASSERT_TRUE(v.WaitPanel(1, L"100%"));
-    v.PostCommand(kZoomIn);
+    v.PostCommand(cmd::ZoomIn);
     ASSERT_TRUE(v.WaitPanel(1, L"150%"));
     const int cap = 3 * GetSystemMetrics(SM_CXSCREEN);
-    v.PostCommand(kZoomIn);  // 4000 px would pass three screens: cut to the cap
+    v.PostCommand(cmd::ZoomIn);  // 4000 px would pass three screens: cut to the cap
     const std::wstring capped = std::to_wstring(cap * 100 / 2000) + L"%";
     ASSERT_TRUE(v.WaitPanel(1, capped)) << U8(v.PanelText(1));
     EXPECT_EQ(SizeOf(v.ImageBox()).cx, cap);
-    v.PostCommand(kZoomIn);  // at the cap nothing more happens
-    v.PostCommand(kZoomOut);
+    v.PostCommand(cmd::ZoomIn);  // at the cap nothing more happens
+    v.PostCommand(cmd::ZoomOut);
     ASSERT_TRUE(v.WaitPanel(1, L"150%")) << U8(v.PanelText(1));
-    v.PostCommand(kZoomFit);
+    v.PostCommand(cmd::ZoomFit);
     ASSERT_TRUE(v.WaitPanel(1, std::to_wstring(aw * 100 / 2000) + L"%"));
 }
 
 TEST(OpenImage, BrokenFileShowsTheFailureDisplayAndReloadReadsAfresh) {
-    ResetDataFolder();
     TempFolder dir;
     ASSERT_TRUE(WriteBmp(dir / L"a.bmp", 64, 32));
     ASSERT_TRUE(WriteBytes(dir / L"broken.png", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(50, 'x')));
     ASSERT_TRUE(WriteBytes(dir / L"empty.jpg", ""));
-    Viewer v;
-    ASSERT_TRUE(v.Start(Quoted(dir / L"broken.png")));
+    Viewer v = StartViewer({.open = dir / L"broken.png"});
+    ASSERT_TRUE(v.Started());
     ASSERT_TRUE(WaitUntil([&] { return v.Title() == L"Lumvex - broken.png"; })) << U8(v.Title());
     EXPECT_TRUE(v.WaitPanel(5, L"文件无效"));
     EXPECT_EQ(v.PanelText(0), L"2/3");
@@ -102,17 +96,16 @@ TEST(OpenImage, BrokenFileShowsTheFailureDisplayAndReloadReadsAfresh) {
 
     // The file is replaced on disk by a real picture: reload shows it.
     ASSERT_TRUE(WriteBmp(dir / L"broken.png", 30, 10));
-    v.PostCommand(kReload);
+    v.PostCommand(cmd::Reload);
     ASSERT_TRUE(v.WaitPanel(2, L"30x10 BMP")) << U8(v.PanelText(2));
     EXPECT_EQ(v.PanelText(5).rfind(L"载入于", 0), 0u);
     EXPECT_TRUE(IsWindowVisible(v.ImageBox()));
 }
 
 TEST(OpenImage, MissingPathShowsTheFailureDisplay) {
-    ResetDataFolder();
     TempFolder dir;
-    Viewer v;
-    ASSERT_TRUE(v.Start(Quoted(dir / L"nothing here.jpg")));
+    Viewer v = StartViewer({.open = dir / L"nothing here.jpg"});
+    ASSERT_TRUE(v.Started());
     ASSERT_TRUE(v.WaitPanel(5, L"文件无效"));
     EXPECT_EQ(v.Title(), L"Lumvex - nothing here.jpg");
     EXPECT_EQ(v.PanelText(0), L"1/1");

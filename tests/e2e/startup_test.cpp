@@ -1,18 +1,17 @@
 // Start-up, layout, settings kept across runs, and the window's limits.
 #include <gtest/gtest.h>
 
+#include "driver/command_ids.h"
 #include "driver/driver.h"
 
 namespace lumvex::e2e {
 namespace {
 
 constexpr int kIdToolbar = 900, kIdStatusBar = 901, kIdViewArea = 902;
-constexpr int kOnTop = 235;
 
 TEST(Startup, FirstStartWindowLayoutAndSettingsFile) {
-    ResetDataFolder();
-    Viewer v;
-    ASSERT_TRUE(v.Start());
+    Viewer v = StartViewer();
+    ASSERT_TRUE(v.Started());
     EXPECT_EQ(v.Title(), L"Lumvex v1.0");
     const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
     RECT r = WindowRectOf(v.Main());
@@ -59,9 +58,8 @@ TEST(Startup, FirstStartWindowLayoutAndSettingsFile) {
 }
 
 TEST(Startup, MenuBarAndSystemMenu) {
-    ResetDataFolder();
-    Viewer v;
-    ASSERT_TRUE(v.Start());
+    Viewer v = StartViewer();
+    ASSERT_TRUE(v.Started());
     MenuProbe probe;
     ASSERT_TRUE(probe.Attach(v.Main()));
     std::wstring bar = probe.MenuBar(v.Main());
@@ -72,27 +70,26 @@ TEST(Startup, MenuBarAndSystemMenu) {
     EXPECT_NE(bar.find(L"|打开(&O)...\tF1\n"), std::wstring::npos);
     EXPECT_NE(bar.find(L"|另存为(&A)...\tCtrl+S\n"), std::wstring::npos);
     EXPECT_NE(bar.find(L"|放大图像(&L)    Num+\n"), std::wstring::npos);
-    EXPECT_NE(MenuProbe::Line(bar, 403).find(L"checked"), std::wstring::npos) << "actual size is the default";
-    EXPECT_NE(MenuProbe::Line(bar, 406).find(L"checked"), std::wstring::npos) << "free move defaults on";
+    EXPECT_NE(MenuProbe::Line(bar, cmd::ZoomActual).find(L"checked"), std::wstring::npos) << "actual size is the default";
+    EXPECT_NE(MenuProbe::Line(bar, cmd::FreeMove).find(L"checked"), std::wstring::npos) << "free move defaults on";
 
-    std::wstring sys = MenuProbe::Line(probe.SystemMenu(v.Main()), kOnTop);
+    std::wstring sys = MenuProbe::Line(probe.SystemMenu(v.Main()), cmd::OnTopSystem);
     EXPECT_NE(sys.find(L"|置顶(&T)"), std::wstring::npos);
     EXPECT_EQ(sys.find(L"checked"), std::wstring::npos);
-    v.PostSysCommand(kOnTop);
+    v.PostSysCommand(cmd::OnTopSystem);
     EXPECT_TRUE(WaitUntil([&] { return (GetWindowLongW(v.Main(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }));
-    EXPECT_NE(MenuProbe::Line(probe.SystemMenu(v.Main()), kOnTop).find(L"checked"), std::wstring::npos);
+    EXPECT_NE(MenuProbe::Line(probe.SystemMenu(v.Main()), cmd::OnTopSystem).find(L"checked"), std::wstring::npos);
     v.Close();
     EXPECT_EQ(ReadSetting("Set", "AlwaysOnTop"), "1");
 }
 
 TEST(Startup, ExitMenuSavesAndRectangleComesBack) {
-    ResetDataFolder();
     {
-        Viewer v;
-        ASSERT_TRUE(v.Start());
+        Viewer v = StartViewer();
+        ASSERT_TRUE(v.Started());
         SetWindowPos(v.Main(), nullptr, 50, 60, 700, 480, SWP_NOZORDER | SWP_NOACTIVATE);
         ASSERT_TRUE(WaitUntil([&] { return WindowRectOf(v.Main()).left == 50; }));
-        v.PostCommand(199);  // 退出(&X)
+        v.PostCommand(cmd::Exit);
         ASSERT_TRUE(v.WaitExit());
     }
     EXPECT_EQ(ReadSetting("Wnd", "Left"), "50");
@@ -109,9 +106,8 @@ TEST(Startup, ExitMenuSavesAndRectangleComesBack) {
 }
 
 TEST(Startup, SaveSizeOffWritesNoWindowRecord) {
-    WriteSettings({{"Set", "SaveSize", "0"}});
-    Viewer v;
-    ASSERT_TRUE(v.Start());
+    Viewer v = StartViewer({.settings = {{"Set", "SaveSize", "0"}}});
+    ASSERT_TRUE(v.Started());
     v.Close();
     EXPECT_EQ(ReadSetting("Set", "SaveSize"), "0");
     EXPECT_EQ(ReadSetting("Wnd", "Left"), "<missing>");
@@ -119,11 +115,10 @@ TEST(Startup, SaveSizeOffWritesNoWindowRecord) {
 }
 
 TEST(Startup, MaximisedExitWritesOnlyMaxAndRestartsMaximised) {
-    WriteSettings({{"Wnd", "Left", "40"}, {"Wnd", "Top", "30"}, {"Wnd", "Width", "640"}, {"Wnd", "Height", "400"},
-                   {"Wnd", "Max", "0"}});
     {
-        Viewer v;
-        ASSERT_TRUE(v.Start());
+        Viewer v = StartViewer({.settings = {{"Wnd", "Left", "40"}, {"Wnd", "Top", "30"}, {"Wnd", "Width", "640"},
+                                             {"Wnd", "Height", "400"}, {"Wnd", "Max", "0"}}});
+        ASSERT_TRUE(v.Started());
         ShowWindowAsync(v.Main(), SW_MAXIMIZE);
         ASSERT_TRUE(WaitUntil([&] { return IsZoomed(v.Main()) != FALSE; }));
         v.Close();
@@ -137,9 +132,8 @@ TEST(Startup, MaximisedExitWritesOnlyMaxAndRestartsMaximised) {
 }
 
 TEST(Startup, EndingTheSessionSavesSettings) {
-    ResetDataFolder();
-    Viewer v;
-    ASSERT_TRUE(v.Start());
+    Viewer v = StartViewer();
+    ASSERT_TRUE(v.Started());
     DWORD_PTR answer = 0;
     SendMessageTimeoutW(v.Main(), WM_QUERYENDSESSION, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer);
     EXPECT_EQ(answer, 1u);
@@ -149,9 +143,8 @@ TEST(Startup, EndingTheSessionSavesSettings) {
 }
 
 TEST(Startup, WindowRefusesToShrinkBelowMinimum) {
-    ResetDataFolder();
-    Viewer v;
-    ASSERT_TRUE(v.Start());
+    Viewer v = StartViewer();
+    ASSERT_TRUE(v.Started());
     ASSERT_TRUE(Foreground(v.Main()));
     RECT r = WindowRectOf(v.Main());
     // Drag the bottom-right corner far up and to the left, as a user would.

@@ -5,14 +5,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "driver/command_ids.h"
 #include "driver/driver.h"
 
 namespace lumvex::e2e {
 namespace {
 
 constexpr int kButtons = 15, kButtonId = 2000, kHoverFrameId = 2100, kToolbarId = 900;
-
-std::wstring Quoted(const std::wstring& p) { return L"\"" + p + L"\""; }
 
 HWND Button(const Viewer& v, int i) { return ChildById(v.Main(), kButtonId + i); }
 HWND HoverFrame(const Viewer& v) { return ChildById(v.Main(), kHoverFrameId); }
@@ -62,9 +61,8 @@ void SaveToolbarPicture(const Viewer& v, const wchar_t* name) {
 std::vector<uint32_t> PixelsOf(HWND h) { return CaptureScreen(WindowRectOf(h)); }
 
 TEST(Toolbar, TooltipsAndTheButtonsEnabledAtStart) {
-    ResetDataFolder();
-    Viewer v;
-    ASSERT_TRUE(v.Start());
+    Viewer v = StartViewer();
+    ASSERT_TRUE(v.Started());
     // 2 to 7 need a current file; every other button is always enabled.
     ASSERT_TRUE(WaitUntil([&] { return EnabledMap(v) == "110000001111111"; })) << EnabledMap(v);
 
@@ -87,21 +85,20 @@ TEST(Toolbar, TooltipsAndTheButtonsEnabledAtStart) {
 }
 
 TEST(Toolbar, OpeningTheOnlyImageOfAFolderEnablesAllButPreviousAndNext) {
-    ResetDataFolder();
     TempFolder dir;
     ASSERT_TRUE(WriteBmp(dir / L"only.bmp", 60, 40));
-    Viewer v;
-    ASSERT_TRUE(v.Start(Quoted(dir.path)));
+    Viewer v = StartViewer({.open = dir.path});
+    ASSERT_TRUE(v.Started());
     ASSERT_TRUE(v.WaitPanel(0, L"1/1"));
     ASSERT_TRUE(WaitUntil([&] { return EnabledMap(v) == "111100111111111"; })) << EnabledMap(v);
 
     // Fit to the window moves the check from actual size to fit.
-    v.PostCommand(404);
+    v.PostCommand(cmd::ZoomFit);
     ASSERT_TRUE(WaitUntil([&] {
         auto shown = ShownCheckFrames(v);
         return shown.size() == 1 && SameRect(shown[0], Around(Button(v, 9)));
     }));
-    v.PostCommand(403);
+    v.PostCommand(cmd::ZoomActual);
     ASSERT_TRUE(WaitUntil([&] {
         auto shown = ShownCheckFrames(v);
         return shown.size() == 1 && SameRect(shown[0], Around(Button(v, 8)));
@@ -110,11 +107,10 @@ TEST(Toolbar, OpeningTheOnlyImageOfAFolderEnablesAllButPreviousAndNext) {
 }
 
 TEST(Toolbar, ClickGoesToTheNextImageAndAReleaseOutsideRunsNothing) {
-    ResetDataFolder();
     TempFolder dir;
     for (const wchar_t* n : {L"1.bmp", L"2.bmp", L"3.bmp"}) ASSERT_TRUE(WriteBmp(dir / n, 40, 30));
-    Viewer v;
-    ASSERT_TRUE(v.Start(Quoted(dir / L"1.bmp")));
+    Viewer v = StartViewer({.open = dir / L"1.bmp"});
+    ASSERT_TRUE(v.Started());
     ASSERT_TRUE(v.WaitPanel(0, L"1/3"));
     ASSERT_TRUE(WaitUntil([&] { return EnabledMap(v) == "111101111111111"; })) << EnabledMap(v);
     ASSERT_TRUE(Foreground(v.Main()));
@@ -154,11 +150,10 @@ TEST(Toolbar, ClickGoesToTheNextImageAndAReleaseOutsideRunsNothing) {
 }
 
 TEST(Toolbar, ReliefIsDrawnFromTheDesignedPictureEachTime) {
-    ResetDataFolder();
     TempFolder dir;
     for (const wchar_t* n : {L"1.bmp", L"2.bmp"}) ASSERT_TRUE(WriteBmp(dir / n, 40, 30));
-    Viewer v;
-    ASSERT_TRUE(v.Start(Quoted(dir / L"1.bmp")));
+    Viewer v = StartViewer({.open = dir / L"1.bmp"});
+    ASSERT_TRUE(v.Started());
     ASSERT_TRUE(WaitUntil([&] { return EnabledMap(v) == "111101111111111"; })) << EnabledMap(v);
     ASSERT_TRUE(MoveMouseTo(CentreOf(v.ViewArea())));
     HWND previous = Button(v, 4), next = Button(v, 5);

@@ -1,6 +1,7 @@
 #include "driver/driver.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace lumvex::e2e {
 
@@ -84,7 +85,7 @@ void RemoveTree(const std::wstring& path) {
 
 void ResetDataFolder() { RemoveTree(DataFolder()); }
 
-void WriteSettings(std::initializer_list<IniValue> values) {
+void WriteSettings(const std::vector<IniValue>& values) {
     ResetDataFolder();
     CreateDirectoryW(DataFolder().c_str(), nullptr);
     HANDLE f = CreateFileW(SettingsPath().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
@@ -232,23 +233,42 @@ RECT ClientRectOnScreen(HWND h) {
     return r;
 }
 
+std::wstring Quoted(const std::wstring& path) { return L"\"" + path + L"\""; }
+
+Viewer::Viewer(Viewer&& other) noexcept
+    : exe(std::move(other.exe)),
+      pi_(std::exchange(other.pi_, {})),
+      main_(std::exchange(other.main_, nullptr)),
+      started_(std::exchange(other.started_, false)) {}
+
 Viewer::~Viewer() {
     if (pi_.hProcess) Close();
 }
 
 bool Viewer::Start(const std::wstring& args, int timeoutMs) {
-    std::wstring cl = L"\"" + exe + L"\"";
+    started_ = false;
+    std::wstring cl = Quoted(exe);
     if (!args.empty()) cl += L" " + args;
     STARTUPINFOW si{};
     si.cb = sizeof si;
     if (!CreateProcessW(nullptr, cl.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi_)) return false;
     WaitForInputIdle(pi_.hProcess, static_cast<DWORD>(timeoutMs));
-    return WaitUntil(
+    started_ = WaitUntil(
         [&] {
             if (!main_) main_ = FindTopLevel(pi_.dwProcessId, L"LumvexMain");
             return main_ && TextOf(main_).rfind(L"Lumvex", 0) == 0;
         },
         timeoutMs);
+    return started_;
+}
+
+Viewer StartViewer(const Launch& how) {
+    if (how.settings.empty()) ResetDataFolder();
+    else WriteSettings(how.settings);
+    Viewer v;
+    v.exe = how.exe;
+    v.Start(how.open.empty() ? L"" : Quoted(how.open));
+    return v;
 }
 
 bool Viewer::Running() const { return pi_.hProcess && WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT; }

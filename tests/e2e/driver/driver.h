@@ -36,7 +36,7 @@ void ResetDataFolder();
 struct IniValue {
     std::string section, key, value;
 };
-void WriteSettings(std::initializer_list<IniValue> values);
+void WriteSettings(const std::vector<IniValue>& values);
 // A value of Set.ini as the profile routines read it; "<missing>" when absent.
 std::string ReadSetting(const std::string& section, const std::string& key);
 std::string ReadFileBytes(const std::wstring& path);
@@ -66,12 +66,20 @@ RECT ClientRectOnScreen(HWND h);
 bool CapturedBy(HWND w);
 
 // ---- the viewer process ----
+std::wstring Quoted(const std::wstring& path);  // one command-line argument
+
 class Viewer {
 public:
+    Viewer() = default;
+    // Handed over whole: a copy would end the same process twice.
+    Viewer(Viewer&& other) noexcept;
+    Viewer& operator=(Viewer&&) = delete;
     ~Viewer();
     // Starts lumvex.exe with `args` (already quoted as needed) and waits until its main
     // window is visible with the initial title set.
     bool Start(const std::wstring& args = L"", int timeoutMs = 20000);
+    // What the last Start returned.
+    bool Started() const { return started_; }
     // The program started by Start (the build's lumvex.exe unless a case copies it elsewhere).
     std::wstring exe = ViewerExePath();
     HWND Main() const { return main_; }
@@ -95,7 +103,21 @@ public:
 private:
     PROCESS_INFORMATION pi_{};
     HWND main_ = nullptr;
+    bool started_ = false;
 };
+
+// How a case starts its viewer. Every field has a default (hence the `{}`), so that a case
+// names only the fields it sets without a missing-initializer warning.
+struct Launch {
+    // Set.ini values of an installed viewer; none: an empty data folder, as on a first start.
+    std::vector<IniValue> settings{};
+    // A file or folder for the command line; none: the viewer opens nothing.
+    std::wstring open{};
+    std::wstring exe = ViewerExePath();
+};
+// Lays out a fresh data folder as `how` says and starts the viewer on it; the caller asserts
+// Started() before driving it.
+Viewer StartViewer(const Launch& how = {});
 
 // ---- input ----
 void PostKey(HWND h, UINT vk);

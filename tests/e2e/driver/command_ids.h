@@ -1,0 +1,37 @@
+#pragma once
+// The viewer's command ids as the outside sees them: what a WM_COMMAND (or, for the
+// system menu, WM_SYSCOMMAND) carries and what the menu probe reports per item.
+// The values are the product's public numbers, written out here rather than taken from
+// its headers, so that the e2e tests stay black-box: a renumbered command shows up as a
+// failing case instead of silently following along.
+
+namespace lumvex::e2e::cmd {
+
+// File
+inline constexpr int Reload = 104;  // 重新载入(&R)
+inline constexpr int Exit = 199;    // 退出(&X)
+
+// Image
+inline constexpr int ZoomIn = 401;
+inline constexpr int ZoomOut = 402;
+inline constexpr int ZoomActual = 403;
+inline constexpr int ZoomFit = 404;
+inline constexpr int FreeMove = 406;
+
+// The context menu (shown on a right click only)
+inline constexpr int Next = 601;
+inline constexpr int Previous = 602;
+inline constexpr int GoToImage = 605;
+inline constexpr int ContextZoomActual = 608;
+inline constexpr int ContextZoomFit = 609;
+inline constexpr int ContextFullScreen = 611;
+
+// Help
+inline constexpr int HelpText = 801;
+inline constexpr int ShortcutList = 802;
+inline constexpr int About = 803;
+
+// The system menu's 置顶(&T): keeps the window above all others.
+inline constexpr int OnTopSystem = 235;
+
+}  // namespace lumvex::e2e::cmd
