@@ -214,5 +214,43 @@ TEST(Input, ContextMenuShowsItsStatesAndZoomMark) {
     (void)area;
 }
 
+// Submenus follow the enabling rules like plain items, and the context menu's auto-size
+// item shows the setting's mark.
+TEST(Input, SubmenusAreEnabledByTheRulesAndContextAutoSizeIsMarked) {
+    Viewer v = StartViewer({.settings = {{"Set", "AutoSize", "1"}}});
+    ASSERT_TRUE(v.Started());
+    MenuProbe probe;
+    ASSERT_TRUE(probe.Attach(v.Main()));
+    // Nothing is open: the wallpaper submenus and "其它" are disabled.
+    std::wstring bar = probe.MenuBar(v.Main());
+    EXPECT_NE(MenuProbe::Line(bar, cmd::Wallpaper).find(L"grayed"), std::wstring::npos) << U8(bar);
+    PostMessageW(v.ViewArea(), WM_RBUTTONUP, 0, MAKELPARAM(5, 5));
+    HWND popup = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (popup = FindTopLevel(v.Pid(), L"#32768")) != nullptr; }));
+    std::wstring dump = probe.PopupMenu(v.Main(), popup);
+    EXPECT_NE(MenuProbe::Line(dump, cmd::ContextWallpaper).find(L"grayed"), std::wstring::npos) << U8(dump);
+    EXPECT_NE(MenuProbe::Line(dump, cmd::ContextOther).find(L"grayed"), std::wstring::npos);
+    EXPECT_NE(MenuProbe::Line(dump, cmd::ContextAutoSize).find(L"checked"), std::wstring::npos);
+    PostMessageW(v.Main(), WM_CANCELMODE, 0, 0);
+    PostMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
+    ASSERT_TRUE(WaitUntil([&] { return FindTopLevel(v.Pid(), L"#32768") == nullptr; }));
+
+    // An image is shown: all three are enabled.
+    TempFolder dir;
+    SmallPictures(dir, 1);
+    ASSERT_TRUE(DropFiles(v.Main(), {dir / L"1.bmp"}, POINT{50, 50}));
+    ASSERT_TRUE(v.WaitPanel(0, L"1/1"));
+    bar = probe.MenuBar(v.Main());
+    EXPECT_EQ(MenuProbe::Line(bar, cmd::Wallpaper).find(L"grayed"), std::wstring::npos) << U8(bar);
+    PostMessageW(v.ViewArea(), WM_RBUTTONUP, 0, MAKELPARAM(5, 5));
+    ASSERT_TRUE(WaitUntil([&] { return (popup = FindTopLevel(v.Pid(), L"#32768")) != nullptr; }));
+    dump = probe.PopupMenu(v.Main(), popup);
+    EXPECT_EQ(MenuProbe::Line(dump, cmd::ContextWallpaper).find(L"grayed"), std::wstring::npos) << U8(dump);
+    EXPECT_EQ(MenuProbe::Line(dump, cmd::ContextOther).find(L"grayed"), std::wstring::npos);
+    PostMessageW(v.Main(), WM_CANCELMODE, 0, 0);
+    PostMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_TRUE(WaitUntil([&] { return FindTopLevel(v.Pid(), L"#32768") == nullptr; }));
+}
+
 }  // namespace
 }  // namespace lumvex::e2e

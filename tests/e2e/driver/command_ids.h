@@ -18,13 +18,19 @@ inline constexpr int ZoomActual = 403;
 inline constexpr int ZoomFit = 404;
 inline constexpr int FreeMove = 406;
 
+// Tools
+inline constexpr int Wallpaper = 503;  // 桌面墙纸(&D), a submenu
+
 // The context menu (shown on a right click only)
 inline constexpr int Next = 601;
 inline constexpr int Previous = 602;
 inline constexpr int GoToImage = 605;
 inline constexpr int ContextZoomActual = 608;
 inline constexpr int ContextZoomFit = 609;
+inline constexpr int ContextAutoSize = 610;
 inline constexpr int ContextFullScreen = 611;
+inline constexpr int ContextWallpaper = 613;  // 墙纸(&D), a submenu
+inline constexpr int ContextOther = 619;      // 其它(&H), a submenu
 
 // Help
 inline constexpr int HelpText = 801;
