@@ -49,13 +49,12 @@ std::vector<std::byte> Win32FileSystem::readPrefix(const std::string& path, size
 std::vector<DirEntry> Win32FileSystem::list(const std::string& pattern) const {
     std::vector<DirEntry> out;
     WIN32_FIND_DATAW fd{};
-    HANDLE h = FindFirstFileW(Wide(pattern).c_str(), &fd);
-    if (h == INVALID_HANDLE_VALUE) return out;
+    unique_find h(FindFirstFileW(Wide(pattern).c_str(), &fd));
+    if (!h) return out;
     do {
         if (wcscmp(fd.cFileName, L".") == 0 || wcscmp(fd.cFileName, L"..") == 0) continue;
         out.push_back({Utf8(fd.cFileName), (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
-    } while (FindNextFileW(h, &fd));
-    FindClose(h);
+    } while (FindNextFileW(h.get(), &fd));
     return out;
 }
 

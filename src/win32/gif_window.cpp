@@ -465,9 +465,8 @@ LRESULT GifWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_ERASEBKGND: return 1;  // the backing image covers the client area
         case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(hwnd(), &ps);
-            if (dc) {
+            scoped_paint paint(hwnd());
+            if (HDC dc = paint.get()) {
                 RECT client{};
                 GetClientRect(hwnd(), &client);
                 if (backing_) BitBlt(dc, 0, 0, backing_.width(), backing_.height(), backing_.dc(), 0, 0, SRCCOPY);
@@ -477,7 +476,6 @@ LRESULT GifWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
                 if (client.bottom > backing_.height())
                     Fill(dc, RECT{0, backing_.height(), client.right, client.bottom}, background_);
             }
-            EndPaint(hwnd(), &ps);
             return 0;
         }
         case WM_SIZE:

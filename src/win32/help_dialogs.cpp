@@ -49,8 +49,8 @@ protected:
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override {
         if (msg == WM_ERASEBKGND) return 1;
         if (msg != WM_PAINT) return Default(msg, wp, lp);
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd(), &ps);
+        scoped_paint paint(hwnd());
+        HDC dc = paint.get();
         RECT c;
         GetClientRect(hwnd(), &c);
         FillRect(dc, &c, GetSysColorBrush(COLOR_BTNFACE));
@@ -68,7 +68,6 @@ protected:
         SetTextColor(dc, RGB(59, 71, 86));
         RECT text{iconSize + 28, 0, c.right - 8, c.bottom};
         DrawTextW(dc, L"Lumvex", -1, &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
-        EndPaint(hwnd(), &ps);
         return 0;
     }
 
@@ -82,22 +81,23 @@ private:
 void ShowHotkeyDialog(HWND owner, bool topMost, const std::vector<std::wstring>& lines) {
     std::vector<KeyLine> split;
     for (const std::wstring& l : lines) split.push_back(SplitAtColumn(l, 22));
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ oldFont = SelectObject(dc, UiFont());
     TEXTMETRICW tm{};
-    GetTextMetricsW(dc, &tm);
     SIZE gap{};
-    GetTextExtentPoint32W(dc, L"    ", 4, &gap);
     int keyW = 0, actionW = 0;
-    for (const KeyLine& k : split) {
-        SIZE a{}, b{};
-        GetTextExtentPoint32W(dc, k.key.c_str(), static_cast<int>(k.key.size()), &a);
-        GetTextExtentPoint32W(dc, k.action.c_str(), static_cast<int>(k.action.size()), &b);
-        keyW = std::max<int>(keyW, a.cx);
-        actionW = std::max<int>(actionW, b.cx);
+    {
+        window_dc screen(nullptr);
+        HDC dc = screen.get();
+        scoped_select font(dc, UiFont());
+        GetTextMetricsW(dc, &tm);
+        GetTextExtentPoint32W(dc, L"    ", 4, &gap);
+        for (const KeyLine& k : split) {
+            SIZE a{}, b{};
+            GetTextExtentPoint32W(dc, k.key.c_str(), static_cast<int>(k.key.size()), &a);
+            GetTextExtentPoint32W(dc, k.action.c_str(), static_cast<int>(k.action.size()), &b);
+            keyW = std::max<int>(keyW, a.cx);
+            actionW = std::max<int>(actionW, b.cx);
+        }
     }
-    SelectObject(dc, oldFont);
-    ReleaseDC(nullptr, dc);
     const int actionX = 6 + keyW + gap.cx;
     const int lineH = tm.tmHeight + 3, listW = actionX + actionW + 28, listH = lineH * static_cast<int>(lines.size()) + 6;
     const int clientW = listW + 16, clientH = listH + 52;

@@ -105,10 +105,8 @@ LRESULT ImageBox::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_ERASEBKGND: return 1;
         case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(hwnd(), &ps);
-            Paint(dc, ps.rcPaint);
-            EndPaint(hwnd(), &ps);
+            scoped_paint paint(hwnd());
+            Paint(paint.get(), paint.area());
             return 0;
         }
         case WM_SETCURSOR:
@@ -154,10 +152,8 @@ LRESULT FileIconBox::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         return 1;
     }
     if (msg == WM_PAINT) {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd(), &ps);
-        if (icon_) DrawIconEx(dc, 0, 0, icon_.get(), 16, 16, 0, nullptr, DI_NORMAL);
-        EndPaint(hwnd(), &ps);
+        scoped_paint paint(hwnd());
+        if (icon_) DrawIconEx(paint.get(), 0, 0, icon_.get(), 16, 16, 0, nullptr, DI_NORMAL);
         return 0;
     }
     return Default(msg, wp, lp);

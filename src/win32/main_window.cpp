@@ -447,10 +447,8 @@ void MainWindow::Unload() {
 LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(hwnd(), &ps);
-            PaintTopLines(dc);
-            EndPaint(hwnd(), &ps);
+            scoped_paint paint(hwnd());
+            PaintTopLines(paint.get());
             return 0;
         }
         case WM_SIZE:

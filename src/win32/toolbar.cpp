@@ -104,14 +104,12 @@ protected:
         switch (msg) {
             case WM_ERASEBKGND: return 1;
             case WM_PAINT: {
-                PAINTSTRUCT ps;
-                HDC dc = BeginPaint(hwnd(), &ps);
+                scoped_paint paint(hwnd());
                 if (surface_) {
-                    unique_mem_dc mem(CreateCompatibleDC(dc));
+                    unique_mem_dc mem(CreateCompatibleDC(paint.get()));
                     scoped_select sel(mem.get(), surface_.get());
-                    BitBlt(dc, 0, 0, width_, height_, mem.get(), 0, 0, SRCCOPY);
+                    BitBlt(paint.get(), 0, 0, width_, height_, mem.get(), 0, 0, SRCCOPY);
                 }
-                EndPaint(hwnd(), &ps);
                 return 0;
             }
             case WM_LBUTTONDOWN:
