@@ -1,10 +1,28 @@
 #include "win32/ole_picture.h"
 
 #include <cstring>
+#include <utility>
 
 #include "win32/handles.h"
 
 namespace lumvex::win {
+namespace {
+
+// Decodes the `size` bytes in `mem` (movable global memory) through a stream that takes
+// the memory over.
+PicturePtr PictureFromGlobal(unique_global mem, size_t size) {
+    com_ptr<IStream> stream;
+    if (FAILED(CreateStreamOnHGlobal(mem.get(), TRUE, stream.put())) || !stream) return nullptr;
+    mem.release();  // the stream frees it now
+    com_ptr<IPicture> pic;
+    if (FAILED(OleLoadPicture(stream.get(), static_cast<LONG>(size), FALSE, IID_IPicture,
+                              reinterpret_cast<void**>(pic.put()))) ||
+        !pic)
+        return nullptr;
+    return std::make_shared<OlePicture>(pic.release());
+}
+
+}  // namespace
 
 OlePicture::OlePicture(IPicture* picture) : picture_(picture) {
     OLE_XSIZE_HIMETRIC w = 0;
@@ -42,15 +60,7 @@ PicturePtr PictureFromMemory(const void* data, size_t size) {
     if (!p) return nullptr;
     memcpy(p, data, size);
     GlobalUnlock(mem.get());
-    com_ptr<IStream> stream;
-    if (FAILED(CreateStreamOnHGlobal(mem.get(), TRUE, stream.put())) || !stream) return nullptr;
-    mem.release();  // the stream frees it now
-    com_ptr<IPicture> pic;
-    if (FAILED(OleLoadPicture(stream.get(), static_cast<LONG>(size), FALSE, IID_IPicture,
-                              reinterpret_cast<void**>(pic.put()))) ||
-        !pic)
-        return nullptr;
-    return std::make_shared<OlePicture>(pic.release());
+    return PictureFromGlobal(std::move(mem), size);
 }
 
 PicturePtr LoadPictureFile(const std::wstring& path) {
@@ -67,15 +77,7 @@ PicturePtr LoadPictureFile(const std::wstring& path) {
     bool ok = p && ReadFile(f.get(), p, static_cast<DWORD>(size.QuadPart), &got, nullptr) && got == size.QuadPart;
     if (p) GlobalUnlock(mem.get());
     if (!ok) return nullptr;
-    com_ptr<IStream> stream;
-    if (FAILED(CreateStreamOnHGlobal(mem.get(), TRUE, stream.put())) || !stream) return nullptr;
-    mem.release();
-    com_ptr<IPicture> pic;
-    if (FAILED(OleLoadPicture(stream.get(), static_cast<LONG>(size.QuadPart), FALSE, IID_IPicture,
-                              reinterpret_cast<void**>(pic.put()))) ||
-        !pic)
-        return nullptr;
-    return std::make_shared<OlePicture>(pic.release());
+    return PictureFromGlobal(std::move(mem), static_cast<size_t>(size.QuadPart));
 }
 
 bool RenderPicture(HDC dc, const Picture& picture, const RECT& r) {
