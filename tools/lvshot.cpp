@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "win32/gdi_util.h"
 #include "win32/handles.h"
 
 namespace {
@@ -33,23 +34,21 @@ bool SaveScreen(const wchar_t* path) {
     const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
     window_dc screen(nullptr);
     unique_mem_dc mem(CreateCompatibleDC(screen.get()));
-    BITMAPINFO bi{};
-    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
     void* bits = nullptr;
-    unique_bitmap bmp(CreateDIBSection(screen.get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    unique_bitmap bmp = CreateTopDownDib(screen.get(), w, h, 24, &bits);
     {
         scoped_select keep(mem.get(), bmp.get());
         BitBlt(mem.get(), 0, 0, w, h, screen.get(), 0, 0, SRCCOPY | CAPTUREBLT);
     }
     const DWORD stride = DWORD((w * 3 + 3) & ~3), size = stride * DWORD(h);
-    BITMAPFILEHEADER fh{0x4D42, DWORD(sizeof fh + sizeof(BITMAPINFOHEADER) + size), 0, 0,
-                        DWORD(sizeof fh + sizeof(BITMAPINFOHEADER))};
+    const BITMAPINFOHEADER bih{sizeof bih, w, -h, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    BITMAPFILEHEADER fh{0x4D42, DWORD(sizeof fh + sizeof bih + size), 0, 0, DWORD(sizeof fh + sizeof bih)};
     unique_file f(CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
     const bool ok = f && bits;
     if (ok) {
         DWORD wr;
         WriteFile(f.get(), &fh, sizeof fh, &wr, nullptr);
-        WriteFile(f.get(), &bi.bmiHeader, sizeof(BITMAPINFOHEADER), &wr, nullptr);
+        WriteFile(f.get(), &bih, sizeof bih, &wr, nullptr);
         WriteFile(f.get(), bits, size, &wr, nullptr);
     }
     return ok;

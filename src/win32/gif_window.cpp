@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "win32/gdi_util.h"
 #include "win32/ole_picture.h"
 #include "win32/text_conv.h"
 
@@ -121,15 +122,8 @@ bool DibSurface::create(HDC compatible, int width, int height) {
     if (width <= 0 || height <= 0) return false;
     unique_mem_dc dc(CreateCompatibleDC(compatible));
     if (!dc) return false;
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -height;  // top-down: row 0 first in memory
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    unique_bitmap bmp(CreateDIBSection(dc.get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    unique_bitmap bmp = CreateTopDownDib(dc.get(), width, height, 32, &bits);
     if (!bmp || !bits) return false;
     old_ = SelectObject(dc.get(), bmp.get());
     dc_ = std::move(dc);

@@ -5,6 +5,7 @@
 #include "core/chrome/help_texts.h"
 
 #include "win32/controls.h"
+#include "win32/gdi_util.h"
 #include "win32/handles.h"
 #include "win32/modal_dialog.h"
 #include "win32/res/resource.h"
@@ -36,10 +37,8 @@ public:
         Register(L"LumvexAboutTitle", CS_HREDRAW | CS_VREDRAW, nullptr);
         icon_.reset(static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_LUMVEX), IMAGE_ICON,
                                                   48, 48, 0)));
-        HDC dc = GetDC(nullptr);
         // Tahoma 26.25 pt bold.
-        const int height = -MulDiv(2625, GetDeviceCaps(dc, LOGPIXELSY), 7200);
-        ReleaseDC(nullptr, dc);
+        const int height = -MulDiv(2625, ScreenDpi().y, 7200);
         font_.reset(CreateFontW(height, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, CLEARTYPE_QUALITY, 0, L"Tahoma"));
         return Create(L"LumvexAboutTitle", L"Lumvex", WS_CHILD | WS_VISIBLE, 0, r.left, r.top, r.right - r.left,
                       r.bottom - r.top, parent, nullptr);

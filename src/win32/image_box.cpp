@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 
+#include "win32/gdi_util.h"
 #include "win32/ole_picture.h"
 
 namespace lumvex::win {
@@ -40,10 +41,7 @@ void ImageBox::DrawStretched(const PicturePtr& picture, const RECT& target) {
     GetClientRect(hwnd(), &client);
     if (client.right <= 0 || client.bottom <= 0 || !picture) return;
     window_dc screen(hwnd());
-    BITMAPINFO bi{};
-    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), client.right, -client.bottom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    unique_bitmap dib(CreateDIBSection(screen.get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    unique_bitmap dib = CreateTopDownDib(screen.get(), client.right, client.bottom, 32);
     if (!dib) return;
     unique_mem_dc mem(CreateCompatibleDC(screen.get()));
     {

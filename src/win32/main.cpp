@@ -8,6 +8,7 @@
 
 #include "core/app/viewer_app.h"
 #include "win32/file_system_win32.h"
+#include "win32/gdi_util.h"
 #include "win32/main_window.h"
 #include "win32/picture_loader_win32.h"
 #include "win32/profile_store_win32.h"
@@ -33,13 +34,6 @@ ProgramVersion ReadProgramVersion() {
         v.revision = HIWORD(info->dwFileVersionLS);
     }
     return v;
-}
-
-TwipsPerPixel ScreenTwipsPerPixel() {
-    HDC dc = GetDC(nullptr);
-    TwipsPerPixel t{TwipsPerPixelFromDpi(GetDeviceCaps(dc, LOGPIXELSX)), TwipsPerPixelFromDpi(GetDeviceCaps(dc, LOGPIXELSY))};
-    ReleaseDC(nullptr, dc);
-    return t;
 }
 
 // The arguments after the program name, as the command line carries them.
@@ -71,7 +65,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     win::MainWindow window;
     if (!window.CreateMain()) return 1;
     ViewerApp app({window, fs, ini, loader, clock, window.gifView()}, ReadProgramVersion());
-    app.Initialize(ScreenTwipsPerPixel());
+    app.Initialize(win::ScreenTwipsPerPixel());
     window.Attach(app);
     app.Load(win::Utf8(ArgumentsText()));
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/app/texts.h"
+#include "win32/gdi_util.h"
 #include "win32/help_dialogs.h"
 #include "win32/shell_dialogs.h"
 #include "win32/res/resource.h"  // IDI_LUMVEX
@@ -85,12 +86,7 @@ bool MainWindow::CreateMain() {
     for (int i = 0; i < kSplitCount; ++i) splits_[i].CreateIn(toolbarStrip_.hwnd(), kIdSplitBase + i);
     // The strip is laid out in twips; the screen's figure is read again here because the
     // window is built before the application object reads its metrics.
-    {
-        HDC dc = GetDC(nullptr);
-        TwipsPerPixel tpp{TwipsPerPixelFromDpi(GetDeviceCaps(dc, LOGPIXELSX)), TwipsPerPixelFromDpi(GetDeviceCaps(dc, LOGPIXELSY))};
-        ReleaseDC(nullptr, dc);
-        toolbar_.Create(toolbarStrip_.hwnd(), tpp);
-    }
+    toolbar_.Create(toolbarStrip_.hwnd(), ScreenTwipsPerPixel());
     toolbar_.onClick = [this](int index) {
         if (app_) app_->OnToolbarClick(index);
     };

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "win32/gdi_util.h"
 #include "win32/handles.h"
 
 namespace lumvex::e2e {
@@ -455,10 +456,8 @@ std::vector<uint32_t> CaptureScreen(RECT r) {
     std::vector<uint32_t> px(size_t(w) * size_t(h > 0 ? h : 0));
     win::window_dc screen(nullptr);
     win::unique_mem_dc mem(CreateCompatibleDC(screen.get()));
-    BITMAPINFO bi{};
-    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     void* bits = nullptr;
-    win::unique_bitmap bmp(CreateDIBSection(screen.get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    win::unique_bitmap bmp = win::CreateTopDownDib(screen.get(), w, h, 32, &bits);
     win::scoped_select keep(mem.get(), bmp.get());
     BitBlt(mem.get(), 0, 0, w, h, screen.get(), r.left, r.top, SRCCOPY | CAPTUREBLT);
     GdiFlush();

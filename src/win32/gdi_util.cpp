@@ -1,0 +1,27 @@
+#include "win32/gdi_util.h"
+
+namespace lumvex::win {
+
+unique_bitmap CreateTopDownDib(HDC dc, int width, int height, WORD bitCount, void** bits) {
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = bitCount;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* unused = nullptr;
+    return unique_bitmap(CreateDIBSection(dc, &bi, DIB_RGB_COLORS, bits ? bits : &unused, nullptr, 0));
+}
+
+Dpi ScreenDpi() {
+    window_dc screen(nullptr);
+    return {GetDeviceCaps(screen.get(), LOGPIXELSX), GetDeviceCaps(screen.get(), LOGPIXELSY)};
+}
+
+TwipsPerPixel ScreenTwipsPerPixel() {
+    const Dpi dpi = ScreenDpi();
+    return {TwipsPerPixelFromDpi(dpi.x), TwipsPerPixelFromDpi(dpi.y)};
+}
+
+}  // namespace lumvex::win
