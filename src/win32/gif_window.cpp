@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "win32/file_system_win32.h"
 #include "win32/gdi_util.h"
 #include "win32/ole_picture.h"
 #include "win32/text_conv.h"
@@ -81,20 +82,7 @@ void MemoryPropertyStore::write(const std::string& key, const PropertyValue& val
 
 // ---- Win32TempFiles ----
 
-std::string Win32TempFiles::appFolder() const {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (n == 0) return {};
-        if (n < path.size()) {
-            path.resize(n);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
-    const size_t slash = path.find_last_of(L"\\/");
-    return Utf8(slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1));
-}
+std::string Win32TempFiles::appFolder() const { return Utf8(ProgramFolder()); }
 
 bool Win32TempFiles::exists(const std::string& path) const {
     return GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;

@@ -18,16 +18,18 @@ namespace {
 
 using namespace lumvex;
 
+// The version resource, which the build writes from the same numbers as lumvex_version.h:
+// read back here so that the about box shows what the file's properties show.
 ProgramVersion ReadProgramVersion() {
     ProgramVersion v;
-    wchar_t path[MAX_PATH] = L"";
-    if (!GetModuleFileNameW(nullptr, path, MAX_PATH)) return v;
-    DWORD ignored = 0, size = GetFileVersionInfoSizeW(path, &ignored);
+    const std::wstring path = win::ProgramPath();
+    if (path.empty()) return v;
+    DWORD ignored = 0, size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
     if (!size) return v;
     std::vector<BYTE> data(size);
     VS_FIXEDFILEINFO* info = nullptr;
     UINT len = 0;
-    if (GetFileVersionInfoW(path, 0, size, data.data()) &&
+    if (GetFileVersionInfoW(path.c_str(), 0, size, data.data()) &&
         VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&info), &len) && info && len >= sizeof *info) {
         v.major = HIWORD(info->dwFileVersionMS);
         v.minor = LOWORD(info->dwFileVersionMS);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "win32/file_system_win32.h"
 #include "win32/gdi_util.h"
 #include "win32/handles.h"
 
@@ -45,12 +46,7 @@ std::string U8(const std::wstring& w) {
     return s;
 }
 
-std::wstring DriverFolder() {
-    wchar_t p[MAX_PATH] = L"";
-    GetModuleFileNameW(nullptr, p, MAX_PATH);
-    std::wstring s = p;
-    return s.substr(0, s.rfind(L'\\'));
-}
+std::wstring DriverFolder() { return win::ProgramFolder(); }
 
 std::wstring ViewerExePath() {
     // build/<tree>/tests/e2e/lumvex_e2e.exe -> build/<tree>/src/win32/lumvex.exe
