@@ -1,5 +1,7 @@
 #include "win32/gdi_util.h"
 
+#include "core/util/color.h"
+
 namespace lumvex::win {
 
 unique_bitmap CreateTopDownDib(HDC dc, int width, int height, WORD bitCount, void** bits) {
@@ -23,5 +25,11 @@ TwipsPerPixel ScreenTwipsPerPixel() {
     const Dpi dpi = ScreenDpi();
     return {TwipsPerPixelFromDpi(dpi.x), TwipsPerPixelFromDpi(dpi.y)};
 }
+
+uint32_t SystemColor(int index) { return ColorValue(GetSysColor(index)); }
+
+COLORREF ToColorRef(uint32_t color) { return TranslateColor(color, SystemColor); }
+
+uint32_t ColorValue(COLORREF color) { return static_cast<uint32_t>(color & 0x00FFFFFF); }
 
 }  // namespace lumvex::win

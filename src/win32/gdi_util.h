@@ -22,4 +22,11 @@ Dpi ScreenDpi();
 // The screen's twips per pixel, as the layout in twips reads it.
 TwipsPerPixel ScreenTwipsPerPixel();
 
+// Colours: the core's values and GDI's COLORREF are both 0x00BBGGRR. A core value with the
+// top bit set names a system colour, which GDI cannot take as it is.
+uint32_t SystemColor(int index);
+COLORREF ToColorRef(uint32_t color);
+// What GDI hands back (GetPixel, GetSysColor) as a plain colour value.
+uint32_t ColorValue(COLORREF color);
+
 }  // namespace lumvex::win

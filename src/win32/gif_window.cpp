@@ -251,9 +251,9 @@ void GifWindow::setWindowStyles(uint32_t style, uint32_t exStyle) {
     SetWindowPos(hwnd(), nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
-uint32_t GifWindow::systemColor(int index) const { return GetSysColor(index); }
+uint32_t GifWindow::systemColor(int index) const { return SystemColor(index); }
 
-void GifWindow::setWindowBackground(uint32_t rgb) { background_ = rgb & 0x00FFFFFF; }
+void GifWindow::setWindowBackground(uint32_t rgb) { background_ = ToColorRef(rgb); }
 
 void GifWindow::prepareBuffers(const std::optional<PixelSize>& saveSize) {
     if (saveSize)
@@ -287,7 +287,7 @@ void GifWindow::releaseBuffers() {
 }
 
 void GifWindow::fillRect(const PixelRect& r, uint32_t rgb) {
-    if (backing_) Fill(backing_.dc(), ToRect(r), rgb & 0x00FFFFFF);
+    if (backing_) Fill(backing_.dc(), ToRect(r), ToColorRef(rgb));
 }
 
 void GifWindow::restoreBackground(const PixelRect& r) {
@@ -323,7 +323,7 @@ void GifWindow::drawMasked(HBITMAP frameBitmap, const Picture& picture, const Fr
         StretchBlt(dc, dx, dy, dw, dh, workDC_.get(), 0, 0, fw, fh, SRCCOPY);
         return;
     }
-    const COLORREF key = how.keyFromTopLeft ? GetPixel(workDC_.get(), 0, 0) & 0x00FFFFFF : how.key;
+    const COLORREF key = how.keyFromTopLeft ? ColorValue(GetPixel(workDC_.get(), 0, 0)) : how.key;
     const int mw = std::max(fw, dw), mh = std::max(fh, dh);
     if (!ensureScratch(mw, mh)) return;
     HDC image = maskImage_.dc(), back = maskBack_.dc(), mask = maskDC_.get();

@@ -15,9 +15,7 @@ namespace {
 const wchar_t kButtonClass[] = L"LumvexToolButton";
 constexpr DWORD kDSna = 0x00220326;  // destination AND NOT source
 
-uint32_t ButtonFace() {
-    return TranslateColor(0x80000000u | COLOR_BTNFACE, [](int i) { return static_cast<uint32_t>(GetSysColor(i)); });
-}
+uint32_t ButtonFace() { return SystemColor(COLOR_BTNFACE); }
 
 }  // namespace
 
