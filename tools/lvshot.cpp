@@ -7,7 +7,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "win32/gdi_util.h"
+#include "win32/handles.h"
+
 namespace {
+
+using namespace lumvex::win;
 
 HWND FindViewer() {
     HWND found = nullptr;
@@ -27,29 +32,25 @@ HWND FindViewer() {
 
 bool SaveScreen(const wchar_t* path) {
     const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-    HDC screen = GetDC(nullptr), mem = CreateCompatibleDC(screen);
-    BITMAPINFO bi{};
-    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    window_dc screen(nullptr);
+    unique_mem_dc mem(CreateCompatibleDC(screen.get()));
     void* bits = nullptr;
-    HBITMAP bmp = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(mem, bmp);
-    BitBlt(mem, 0, 0, w, h, screen, 0, 0, SRCCOPY | CAPTUREBLT);
-    SelectObject(mem, old);
+    unique_bitmap bmp = CreateTopDownDib(screen.get(), w, h, 24, &bits);
+    {
+        scoped_select keep(mem.get(), bmp.get());
+        BitBlt(mem.get(), 0, 0, w, h, screen.get(), 0, 0, SRCCOPY | CAPTUREBLT);
+    }
     const DWORD stride = DWORD((w * 3 + 3) & ~3), size = stride * DWORD(h);
-    BITMAPFILEHEADER fh{0x4D42, DWORD(sizeof fh + sizeof(BITMAPINFOHEADER) + size), 0, 0,
-                        DWORD(sizeof fh + sizeof(BITMAPINFOHEADER))};
-    HANDLE f = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    bool ok = f != INVALID_HANDLE_VALUE && bits;
+    const BITMAPINFOHEADER bih{sizeof bih, w, -h, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    BITMAPFILEHEADER fh{0x4D42, DWORD(sizeof fh + sizeof bih + size), 0, 0, DWORD(sizeof fh + sizeof bih)};
+    unique_file f(CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    const bool ok = f && bits;
     if (ok) {
         DWORD wr;
-        WriteFile(f, &fh, sizeof fh, &wr, nullptr);
-        WriteFile(f, &bi.bmiHeader, sizeof(BITMAPINFOHEADER), &wr, nullptr);
-        WriteFile(f, bits, size, &wr, nullptr);
-        CloseHandle(f);
+        WriteFile(f.get(), &fh, sizeof fh, &wr, nullptr);
+        WriteFile(f.get(), &bih, sizeof bih, &wr, nullptr);
+        WriteFile(f.get(), bits, size, &wr, nullptr);
     }
-    DeleteObject(bmp);
-    DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
     return ok;
 }
 

@@ -83,10 +83,8 @@ LRESULT Panel::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_ERASEBKGND: return 1;
         case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(hwnd(), &ps);
-            Paint(dc);
-            EndPaint(hwnd(), &ps);
+            scoped_paint paint(hwnd());
+            Paint(paint.get());
             return 0;
         }
         case WM_NCHITTEST:
@@ -106,10 +104,8 @@ bool Split::CreateIn(HWND parent, int id) {
 LRESULT Split::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_ERASEBKGND) return 1;
     if (msg == WM_PAINT) {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd(), &ps);
-        for (const BevelLine& l : SplitLines(ClientOf(hwnd()))) DrawBevelLine(dc, l);
-        EndPaint(hwnd(), &ps);
+        scoped_paint paint(hwnd());
+        for (const BevelLine& l : SplitLines(ClientOf(hwnd()))) DrawBevelLine(paint.get(), l);
         return 0;
     }
     return Default(msg, wp, lp);

@@ -14,6 +14,25 @@ DWORD Attributes(const std::string& path) {
 }
 }  // namespace
 
+std::wstring ProgramPath() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (n == 0) return {};
+        if (n < path.size()) {
+            path.resize(n);
+            return path;
+        }
+        path.resize(path.size() * 2);  // cut short: a long path needs more room
+    }
+}
+
+std::wstring ProgramFolder() {
+    const std::wstring path = ProgramPath();
+    const size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
+}
+
 bool Win32FileSystem::isDirectory(const std::string& path) const {
     DWORD a = Attributes(path);
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
@@ -49,13 +68,12 @@ std::vector<std::byte> Win32FileSystem::readPrefix(const std::string& path, size
 std::vector<DirEntry> Win32FileSystem::list(const std::string& pattern) const {
     std::vector<DirEntry> out;
     WIN32_FIND_DATAW fd{};
-    HANDLE h = FindFirstFileW(Wide(pattern).c_str(), &fd);
-    if (h == INVALID_HANDLE_VALUE) return out;
+    unique_find h(FindFirstFileW(Wide(pattern).c_str(), &fd));
+    if (!h) return out;
     do {
         if (wcscmp(fd.cFileName, L".") == 0 || wcscmp(fd.cFileName, L"..") == 0) continue;
         out.push_back({Utf8(fd.cFileName), (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
-    } while (FindNextFileW(h, &fd));
-    FindClose(h);
+    } while (FindNextFileW(h.get(), &fd));
     return out;
 }
 
@@ -65,13 +83,7 @@ std::optional<uint64_t> Win32FileSystem::fileSize(const std::string& path) const
     return (uint64_t{d.nFileSizeHigh} << 32) | d.nFileSizeLow;
 }
 
-std::string Win32FileSystem::programFolder() const {
-    std::wstring path(32768, L'\0');
-    DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    path.resize(n < path.size() ? n : 0);
-    size_t slash = path.rfind(L'\\');
-    return Utf8(slash == std::wstring::npos ? std::wstring() : path.substr(0, slash));
-}
+std::string Win32FileSystem::programFolder() const { return Utf8(ProgramFolder()); }
 
 std::string Win32FileSystem::absolutePath(const std::string& path) const {
     std::wstring w = Wide(path);

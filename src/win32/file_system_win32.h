@@ -1,7 +1,14 @@
 #pragma once
+#include <string>
+
 #include "platform/file_system.h"
 
 namespace lumvex::win {
+
+// This program's file, and the folder that holds it without a trailing separator; empty
+// text when the system cannot say.
+std::wstring ProgramPath();
+std::wstring ProgramFolder();
 
 class Win32FileSystem : public FileSystem {
 public:

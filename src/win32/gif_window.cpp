@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "win32/file_system_win32.h"
+#include "win32/gdi_util.h"
 #include "win32/ole_picture.h"
 #include "win32/text_conv.h"
 
@@ -80,20 +82,7 @@ void MemoryPropertyStore::write(const std::string& key, const PropertyValue& val
 
 // ---- Win32TempFiles ----
 
-std::string Win32TempFiles::appFolder() const {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (n == 0) return {};
-        if (n < path.size()) {
-            path.resize(n);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
-    const size_t slash = path.find_last_of(L"\\/");
-    return Utf8(slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1));
-}
+std::string Win32TempFiles::appFolder() const { return Utf8(ProgramFolder()); }
 
 bool Win32TempFiles::exists(const std::string& path) const {
     return GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -121,15 +110,8 @@ bool DibSurface::create(HDC compatible, int width, int height) {
     if (width <= 0 || height <= 0) return false;
     unique_mem_dc dc(CreateCompatibleDC(compatible));
     if (!dc) return false;
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -height;  // top-down: row 0 first in memory
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    unique_bitmap bmp(CreateDIBSection(dc.get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    unique_bitmap bmp = CreateTopDownDib(dc.get(), width, height, 32, &bits);
     if (!bmp || !bits) return false;
     old_ = SelectObject(dc.get(), bmp.get());
     dc_ = std::move(dc);
@@ -269,9 +251,9 @@ void GifWindow::setWindowStyles(uint32_t style, uint32_t exStyle) {
     SetWindowPos(hwnd(), nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
-uint32_t GifWindow::systemColor(int index) const { return GetSysColor(index); }
+uint32_t GifWindow::systemColor(int index) const { return SystemColor(index); }
 
-void GifWindow::setWindowBackground(uint32_t rgb) { background_ = rgb & 0x00FFFFFF; }
+void GifWindow::setWindowBackground(uint32_t rgb) { background_ = ToColorRef(rgb); }
 
 void GifWindow::prepareBuffers(const std::optional<PixelSize>& saveSize) {
     if (saveSize)
@@ -305,7 +287,7 @@ void GifWindow::releaseBuffers() {
 }
 
 void GifWindow::fillRect(const PixelRect& r, uint32_t rgb) {
-    if (backing_) Fill(backing_.dc(), ToRect(r), rgb & 0x00FFFFFF);
+    if (backing_) Fill(backing_.dc(), ToRect(r), ToColorRef(rgb));
 }
 
 void GifWindow::restoreBackground(const PixelRect& r) {
@@ -341,7 +323,7 @@ void GifWindow::drawMasked(HBITMAP frameBitmap, const Picture& picture, const Fr
         StretchBlt(dc, dx, dy, dw, dh, workDC_.get(), 0, 0, fw, fh, SRCCOPY);
         return;
     }
-    const COLORREF key = how.keyFromTopLeft ? GetPixel(workDC_.get(), 0, 0) & 0x00FFFFFF : how.key;
+    const COLORREF key = how.keyFromTopLeft ? ColorValue(GetPixel(workDC_.get(), 0, 0)) : how.key;
     const int mw = std::max(fw, dw), mh = std::max(fh, dh);
     if (!ensureScratch(mw, mh)) return;
     HDC image = maskImage_.dc(), back = maskBack_.dc(), mask = maskDC_.get();
@@ -465,9 +447,8 @@ LRESULT GifWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_ERASEBKGND: return 1;  // the backing image covers the client area
         case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(hwnd(), &ps);
-            if (dc) {
+            scoped_paint paint(hwnd());
+            if (HDC dc = paint.get()) {
                 RECT client{};
                 GetClientRect(hwnd(), &client);
                 if (backing_) BitBlt(dc, 0, 0, backing_.width(), backing_.height(), backing_.dc(), 0, 0, SRCCOPY);
@@ -477,7 +458,6 @@ LRESULT GifWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
                 if (client.bottom > backing_.height())
                     Fill(dc, RECT{0, backing_.height(), client.right, client.bottom}, background_);
             }
-            EndPaint(hwnd(), &ps);
             return 0;
         }
         case WM_SIZE:

@@ -56,13 +56,18 @@ inline void FreeGlobal(HGLOBAL h) { ::GlobalFree(h); }
 inline void DestroyAccel(HACCEL h) { ::DestroyAcceleratorTable(h); }
 inline void UnhookHook(HHOOK h) { ::UnhookWindowsHookEx(h); }
 
-struct FileTraits {
+// File and find handles say "none" with INVALID_HANDLE_VALUE rather than null.
+template <auto Close>
+struct InvalidValueTraits {
     using type = HANDLE;
     static HANDLE invalid() { return INVALID_HANDLE_VALUE; }
-    static void close(HANDLE h) { ::CloseHandle(h); }
+    static void close(HANDLE h) { Close(h); }
 };
 
-using unique_file = unique_handle<FileTraits>;
+inline void CloseFind(HANDLE h) { ::FindClose(h); }
+
+using unique_file = unique_handle<InvalidValueTraits<CloseFileHandle>>;
+using unique_find = unique_handle<InvalidValueTraits<CloseFind>>;
 using unique_kernel = unique_handle<NullTraits<HANDLE, CloseFileHandle>>;
 using unique_bitmap = unique_handle<NullTraits<HBITMAP, DeleteGdiObject>>;
 using unique_brush = unique_handle<NullTraits<HBRUSH, DeleteGdiObject>>;
@@ -76,7 +81,22 @@ using unique_global = unique_handle<NullTraits<HGLOBAL, FreeGlobal>>;
 using unique_accel = unique_handle<NullTraits<HACCEL, DestroyAccel>>;
 using unique_hook = unique_handle<NullTraits<HHOOK, UnhookHook>>;
 
-// A window's DC: remembers the window for ReleaseDC.
+// A COM interface pointer that owns one reference.
+template <class I>
+struct ComTraits {
+    using type = I*;
+    static I* invalid() { return nullptr; }
+    static void close(I* p) { p->Release(); }
+};
+
+template <class I>
+class com_ptr : public unique_handle<ComTraits<I>> {
+public:
+    using unique_handle<ComTraits<I>>::unique_handle;
+    I* operator->() const { return this->get(); }
+};
+
+// A window's DC (the screen's for a null window): remembers the window for ReleaseDC.
 class window_dc {
 public:
     explicit window_dc(HWND w) : w_(w), dc_(::GetDC(w)) {}
@@ -89,6 +109,22 @@ public:
 
 private:
     HWND w_;
+    HDC dc_;
+};
+
+// One WM_PAINT: BeginPaint now, EndPaint at the end of the scope.
+class scoped_paint {
+public:
+    explicit scoped_paint(HWND w) : w_(w), dc_(::BeginPaint(w, &ps_)) {}
+    scoped_paint(const scoped_paint&) = delete;
+    scoped_paint& operator=(const scoped_paint&) = delete;
+    ~scoped_paint() { ::EndPaint(w_, &ps_); }
+    HDC get() const { return dc_; }
+    const RECT& area() const { return ps_.rcPaint; }
+
+private:
+    HWND w_;
+    PAINTSTRUCT ps_{};
     HDC dc_;
 };
 

@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include "core/chrome/help_texts.h"
+#include "core/texts.h"
 
 #include "win32/controls.h"
+#include "win32/gdi_util.h"
 #include "win32/handles.h"
 #include "win32/modal_dialog.h"
 #include "win32/res/resource.h"
+#include "win32/text_conv.h"
 
 namespace lumvex::win {
 namespace {
@@ -36,12 +39,10 @@ public:
         Register(L"LumvexAboutTitle", CS_HREDRAW | CS_VREDRAW, nullptr);
         icon_.reset(static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_LUMVEX), IMAGE_ICON,
                                                   48, 48, 0)));
-        HDC dc = GetDC(nullptr);
         // Tahoma 26.25 pt bold.
-        const int height = -MulDiv(2625, GetDeviceCaps(dc, LOGPIXELSY), 7200);
-        ReleaseDC(nullptr, dc);
+        const int height = -MulDiv(2625, ScreenDpi().y, 7200);
         font_.reset(CreateFontW(height, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, CLEARTYPE_QUALITY, 0, L"Tahoma"));
-        return Create(L"LumvexAboutTitle", L"Lumvex", WS_CHILD | WS_VISIBLE, 0, r.left, r.top, r.right - r.left,
+        return Create(L"LumvexAboutTitle", Wide(text::kAppName).c_str(), WS_CHILD | WS_VISIBLE, 0, r.left, r.top, r.right - r.left,
                       r.bottom - r.top, parent, nullptr);
     }
 
@@ -49,8 +50,8 @@ protected:
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override {
         if (msg == WM_ERASEBKGND) return 1;
         if (msg != WM_PAINT) return Default(msg, wp, lp);
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd(), &ps);
+        scoped_paint paint(hwnd());
+        HDC dc = paint.get();
         RECT c;
         GetClientRect(hwnd(), &c);
         FillRect(dc, &c, GetSysColorBrush(COLOR_BTNFACE));
@@ -67,8 +68,7 @@ protected:
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, RGB(59, 71, 86));
         RECT text{iconSize + 28, 0, c.right - 8, c.bottom};
-        DrawTextW(dc, L"Lumvex", -1, &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
-        EndPaint(hwnd(), &ps);
+        DrawTextW(dc, Wide(text::kAppName).c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
         return 0;
     }
 
@@ -82,27 +82,28 @@ private:
 void ShowHotkeyDialog(HWND owner, bool topMost, const std::vector<std::wstring>& lines) {
     std::vector<KeyLine> split;
     for (const std::wstring& l : lines) split.push_back(SplitAtColumn(l, 22));
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ oldFont = SelectObject(dc, UiFont());
     TEXTMETRICW tm{};
-    GetTextMetricsW(dc, &tm);
     SIZE gap{};
-    GetTextExtentPoint32W(dc, L"    ", 4, &gap);
     int keyW = 0, actionW = 0;
-    for (const KeyLine& k : split) {
-        SIZE a{}, b{};
-        GetTextExtentPoint32W(dc, k.key.c_str(), static_cast<int>(k.key.size()), &a);
-        GetTextExtentPoint32W(dc, k.action.c_str(), static_cast<int>(k.action.size()), &b);
-        keyW = std::max<int>(keyW, a.cx);
-        actionW = std::max<int>(actionW, b.cx);
+    {
+        window_dc screen(nullptr);
+        HDC dc = screen.get();
+        scoped_select font(dc, UiFont());
+        GetTextMetricsW(dc, &tm);
+        GetTextExtentPoint32W(dc, L"    ", 4, &gap);
+        for (const KeyLine& k : split) {
+            SIZE a{}, b{};
+            GetTextExtentPoint32W(dc, k.key.c_str(), static_cast<int>(k.key.size()), &a);
+            GetTextExtentPoint32W(dc, k.action.c_str(), static_cast<int>(k.action.size()), &b);
+            keyW = std::max<int>(keyW, a.cx);
+            actionW = std::max<int>(actionW, b.cx);
+        }
     }
-    SelectObject(dc, oldFont);
-    ReleaseDC(nullptr, dc);
     const int actionX = 6 + keyW + gap.cx;
     const int lineH = tm.tmHeight + 3, listW = actionX + actionW + 28, listH = lineH * static_cast<int>(lines.size()) + 6;
     const int clientW = listW + 16, clientH = listH + 52;
     enum { kIdList = 100 };
-    ModalDialog dlg(owner, L"快捷键", SIZE{clientW, clientH}, topMost);
+    ModalDialog dlg(owner, Wide(text::kHotkeyTitle), SIZE{clientW, clientH}, topMost);
     dlg.ownerDrawItemHeight = lineH;
     dlg.onDrawItem = [&](const DRAWITEMSTRUCT& d) {
         if (d.itemID == static_cast<UINT>(-1) || d.itemID >= lines.size()) return;
@@ -119,20 +120,20 @@ void ShowHotkeyDialog(HWND owner, bool topMost, const std::vector<std::wstring>&
     for (const std::wstring& l : lines) SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(l.c_str()));
     dlg.listBackground = GetSysColorBrush(COLOR_BTNFACE);  // the list on the dialog's own face colour
     const int bw = 75, bh = 24;
-    HWND ok = dlg.AddButton(IDOK, L"关闭", RECT{(clientW - bw) / 2, clientH - bh - 12, (clientW + bw) / 2, clientH - 12}, true);
+    HWND ok = dlg.AddButton(IDOK, Wide(text::kClose), RECT{(clientW - bw) / 2, clientH - bh - 12, (clientW + bw) / 2, clientH - 12}, true);
     dlg.Run(ok);
 }
 
 void ShowAboutDialog(HWND owner, bool topMost, const std::wstring& versionText) {
     const int clientW = 300, clientH = 196;
-    ModalDialog dlg(owner, L"关于", SIZE{clientW, clientH}, topMost);
+    ModalDialog dlg(owner, Wide(text::kAboutTitle), SIZE{clientW, clientH}, topMost);
     TitleArea title;
     title.CreateIn(dlg.hwnd(), RECT{8, 8, clientW - 8, 80});
     enum { kIdFrame = 100, kIdVersion = 101 };
     dlg.AddGroupBox(kIdFrame, L"", RECT{8, 88, clientW - 8, 140});
     dlg.AddLabel(kIdVersion, versionText, RECT{24, 108, clientW - 24, 126});
     const int bw = 75, bh = 24;
-    HWND ok = dlg.AddButton(IDOK, L"确定", RECT{(clientW - bw) / 2, clientH - bh - 14, (clientW + bw) / 2, clientH - 14}, true);
+    HWND ok = dlg.AddButton(IDOK, Wide(text::kOk), RECT{(clientW - bw) / 2, clientH - bh - 14, (clientW + bw) / 2, clientH - 14}, true);
     dlg.Run(ok);
 }
 

@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 
+#include "win32/gdi_util.h"
 #include "win32/ole_picture.h"
 
 namespace lumvex::win {
@@ -40,10 +41,7 @@ void ImageBox::DrawStretched(const PicturePtr& picture, const RECT& target) {
     GetClientRect(hwnd(), &client);
     if (client.right <= 0 || client.bottom <= 0 || !picture) return;
     window_dc screen(hwnd());
-    BITMAPINFO bi{};
-    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), client.right, -client.bottom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    unique_bitmap dib(CreateDIBSection(screen.get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    unique_bitmap dib = CreateTopDownDib(screen.get(), client.right, client.bottom, 32);
     if (!dib) return;
     unique_mem_dc mem(CreateCompatibleDC(screen.get()));
     {
@@ -105,10 +103,8 @@ LRESULT ImageBox::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_ERASEBKGND: return 1;
         case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(hwnd(), &ps);
-            Paint(dc, ps.rcPaint);
-            EndPaint(hwnd(), &ps);
+            scoped_paint paint(hwnd());
+            Paint(paint.get(), paint.area());
             return 0;
         }
         case WM_SETCURSOR:
@@ -154,10 +150,8 @@ LRESULT FileIconBox::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         return 1;
     }
     if (msg == WM_PAINT) {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd(), &ps);
-        if (icon_) DrawIconEx(dc, 0, 0, icon_.get(), 16, 16, 0, nullptr, DI_NORMAL);
-        EndPaint(hwnd(), &ps);
+        scoped_paint paint(hwnd());
+        if (icon_) DrawIconEx(paint.get(), 0, 0, icon_.get(), 16, 16, 0, nullptr, DI_NORMAL);
         return 0;
     }
     return Default(msg, wp, lp);

@@ -4,10 +4,9 @@
 #include <commctrl.h>
 #include <ole2.h>
 
-#include <vector>
-
 #include "core/app/viewer_app.h"
 #include "win32/file_system_win32.h"
+#include "win32/gdi_util.h"
 #include "win32/main_window.h"
 #include "win32/picture_loader_win32.h"
 #include "win32/profile_store_win32.h"
@@ -16,31 +15,6 @@
 namespace {
 
 using namespace lumvex;
-
-ProgramVersion ReadProgramVersion() {
-    ProgramVersion v;
-    wchar_t path[MAX_PATH] = L"";
-    if (!GetModuleFileNameW(nullptr, path, MAX_PATH)) return v;
-    DWORD ignored = 0, size = GetFileVersionInfoSizeW(path, &ignored);
-    if (!size) return v;
-    std::vector<BYTE> data(size);
-    VS_FIXEDFILEINFO* info = nullptr;
-    UINT len = 0;
-    if (GetFileVersionInfoW(path, 0, size, data.data()) &&
-        VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&info), &len) && info && len >= sizeof *info) {
-        v.major = HIWORD(info->dwFileVersionMS);
-        v.minor = LOWORD(info->dwFileVersionMS);
-        v.revision = HIWORD(info->dwFileVersionLS);
-    }
-    return v;
-}
-
-TwipsPerPixel ScreenTwipsPerPixel() {
-    HDC dc = GetDC(nullptr);
-    TwipsPerPixel t{TwipsPerPixelFromDpi(GetDeviceCaps(dc, LOGPIXELSX)), TwipsPerPixelFromDpi(GetDeviceCaps(dc, LOGPIXELSY))};
-    ReleaseDC(nullptr, dc);
-    return t;
-}
 
 // The arguments after the program name, as the command line carries them.
 std::wstring ArgumentsText() {
@@ -70,8 +44,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     win::Win32Clock clock;
     win::MainWindow window;
     if (!window.CreateMain()) return 1;
-    ViewerApp app({window, window, window, window, window, fs, ini, loader, clock, window.gifView()}, ReadProgramVersion());
-    app.Initialize(ScreenTwipsPerPixel());
+    ViewerApp app({window, window, window, window, window, fs, ini, loader, clock, window.gifView()});
+    app.Initialize(win::ScreenTwipsPerPixel());
     window.Attach(app);
     app.Load(win::Utf8(ArgumentsText()));
 

@@ -8,6 +8,7 @@
 #include "core/app/menu_tree.h"
 #include "core/texts.h"
 #include "core/view/key_map.h"
+#include "win32/gdi_util.h"
 #include "win32/help_dialogs.h"
 #include "win32/shell_dialogs.h"
 #include "win32/res/resource.h"  // IDI_LUMVEX
@@ -17,8 +18,6 @@ namespace lumvex::win {
 namespace {
 constexpr COLORREF kGrey = RGB(128, 128, 128);
 constexpr UINT_PTR kTrackTimer = 1;  // timTrack: the toolbar's hover tracking
-
-COLORREF ToColorRef(uint32_t rgb) { return static_cast<COLORREF>(rgb & 0xFFFFFF); }  // both are 0x00BBGGRR
 
 void Place(HWND h, const PixelRect& r) {
     SetWindowPos(h, nullptr, r.left, r.top, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -108,12 +107,7 @@ bool MainWindow::CreateMain() {
     for (int i = 0; i < kSplitCount; ++i) splits_[i].CreateIn(toolbarStrip_.hwnd(), kIdSplitBase + i);
     // The strip is laid out in twips; the screen's figure is read again here because the
     // window is built before the application object reads its metrics.
-    {
-        HDC dc = GetDC(nullptr);
-        TwipsPerPixel tpp{TwipsPerPixelFromDpi(GetDeviceCaps(dc, LOGPIXELSX)), TwipsPerPixelFromDpi(GetDeviceCaps(dc, LOGPIXELSY))};
-        ReleaseDC(nullptr, dc);
-        toolbar_.Create(toolbarStrip_.hwnd(), tpp);
-    }
+    toolbar_.Create(toolbarStrip_.hwnd(), ScreenTwipsPerPixel());
     toolbar_.onClick = [this](int index) {
         if (app_) app_->OnToolbarClick(index);
     };
@@ -463,10 +457,8 @@ void MainWindow::Unload() {
 LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(hwnd(), &ps);
-            PaintTopLines(dc);
-            EndPaint(hwnd(), &ps);
+            scoped_paint paint(hwnd());
+            PaintTopLines(paint.get());
             return 0;
         }
         case WM_SIZE:

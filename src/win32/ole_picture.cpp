@@ -1,10 +1,28 @@
 #include "win32/ole_picture.h"
 
 #include <cstring>
+#include <utility>
 
 #include "win32/handles.h"
 
 namespace lumvex::win {
+namespace {
+
+// Decodes the `size` bytes in `mem` (movable global memory) through a stream that takes
+// the memory over.
+PicturePtr PictureFromGlobal(unique_global mem, size_t size) {
+    com_ptr<IStream> stream;
+    if (FAILED(CreateStreamOnHGlobal(mem.get(), TRUE, stream.put())) || !stream) return nullptr;
+    mem.release();  // the stream frees it now
+    com_ptr<IPicture> pic;
+    if (FAILED(OleLoadPicture(stream.get(), static_cast<LONG>(size), FALSE, IID_IPicture,
+                              reinterpret_cast<void**>(pic.put()))) ||
+        !pic)
+        return nullptr;
+    return std::make_shared<OlePicture>(pic.release());
+}
+
+}  // namespace
 
 OlePicture::OlePicture(IPicture* picture) : picture_(picture) {
     OLE_XSIZE_HIMETRIC w = 0;
@@ -13,10 +31,6 @@ OlePicture::OlePicture(IPicture* picture) : picture_(picture) {
         width_ = w;
         height_ = h;
     }
-}
-
-OlePicture::~OlePicture() {
-    if (picture_) picture_->Release();
 }
 
 bool OlePicture::hasHandle() const {
@@ -30,12 +44,12 @@ PicturePtr PictureFromBitmap(HBITMAP bitmap) {
     desc.cbSizeofstruct = sizeof desc;
     desc.picType = PICTYPE_BITMAP;
     desc.bmp.hbitmap = bitmap;
-    IPicture* pic = nullptr;
-    if (FAILED(OleCreatePictureIndirect(&desc, IID_IPicture, TRUE, reinterpret_cast<void**>(&pic))) || !pic) {
+    com_ptr<IPicture> pic;
+    if (FAILED(OleCreatePictureIndirect(&desc, IID_IPicture, TRUE, reinterpret_cast<void**>(pic.put()))) || !pic) {
         DeleteObject(bitmap);
         return nullptr;
     }
-    return std::make_shared<OlePicture>(pic);
+    return std::make_shared<OlePicture>(pic.release());
 }
 
 PicturePtr PictureFromMemory(const void* data, size_t size) {
@@ -46,14 +60,7 @@ PicturePtr PictureFromMemory(const void* data, size_t size) {
     if (!p) return nullptr;
     memcpy(p, data, size);
     GlobalUnlock(mem.get());
-    IStream* stream = nullptr;
-    if (FAILED(CreateStreamOnHGlobal(mem.get(), TRUE, &stream)) || !stream) return nullptr;
-    mem.release();  // the stream frees it now
-    IPicture* pic = nullptr;
-    HRESULT hr = OleLoadPicture(stream, static_cast<LONG>(size), FALSE, IID_IPicture, reinterpret_cast<void**>(&pic));
-    stream->Release();
-    if (FAILED(hr) || !pic) return nullptr;
-    return std::make_shared<OlePicture>(pic);
+    return PictureFromGlobal(std::move(mem), size);
 }
 
 PicturePtr LoadPictureFile(const std::wstring& path) {
@@ -70,14 +77,7 @@ PicturePtr LoadPictureFile(const std::wstring& path) {
     bool ok = p && ReadFile(f.get(), p, static_cast<DWORD>(size.QuadPart), &got, nullptr) && got == size.QuadPart;
     if (p) GlobalUnlock(mem.get());
     if (!ok) return nullptr;
-    IStream* stream = nullptr;
-    if (FAILED(CreateStreamOnHGlobal(mem.get(), TRUE, &stream)) || !stream) return nullptr;
-    mem.release();
-    IPicture* pic = nullptr;
-    HRESULT hr = OleLoadPicture(stream, static_cast<LONG>(size.QuadPart), FALSE, IID_IPicture, reinterpret_cast<void**>(&pic));
-    stream->Release();
-    if (FAILED(hr) || !pic) return nullptr;
-    return std::make_shared<OlePicture>(pic);
+    return PictureFromGlobal(std::move(mem), static_cast<size_t>(size.QuadPart));
 }
 
 bool RenderPicture(HDC dc, const Picture& picture, const RECT& r) {

@@ -7,23 +7,21 @@
 #include <string>
 
 #include "platform/picture.h"
+#include "win32/handles.h"
 
 namespace lumvex::win {
 
 class OlePicture : public Picture {
 public:
     explicit OlePicture(IPicture* picture);  // takes over the reference
-    ~OlePicture() override;
-    OlePicture(const OlePicture&) = delete;
-    OlePicture& operator=(const OlePicture&) = delete;
 
     int32_t widthHimetric() const override { return width_; }
     int32_t heightHimetric() const override { return height_; }
     bool hasHandle() const override;
-    IPicture* get() const { return picture_; }
+    IPicture* get() const { return picture_.get(); }
 
 private:
-    IPicture* picture_;
+    com_ptr<IPicture> picture_;
     int32_t width_ = 0, height_ = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/util/text.h"
+#include "win32/gdi_util.h"
 #include "win32/res/resource.h"
 #include "win32/text_conv.h"
 
@@ -14,16 +15,7 @@ namespace {
 const wchar_t kButtonClass[] = L"LumvexToolButton";
 constexpr DWORD kDSna = 0x00220326;  // destination AND NOT source
 
-uint32_t ButtonFace() {
-    return TranslateColor(0x80000000u | COLOR_BTNFACE, [](int i) { return static_cast<uint32_t>(GetSysColor(i)); });
-}
-
-// A 32-bit top-down DIB: the button's persistent image, whose bits the looks edit in place.
-unique_bitmap NewSurface(int w, int h, void** bits) {
-    BITMAPINFO bi{};
-    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    return unique_bitmap(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, bits, nullptr, 0));
-}
+uint32_t ButtonFace() { return SystemColor(COLOR_BTNFACE); }
 
 }  // namespace
 
@@ -35,7 +27,8 @@ public:
         Register(kButtonClass, CS_DBLCLKS, nullptr);
         width_ = r.right - r.left;
         height_ = r.bottom - r.top;
-        surface_ = NewSurface(width_, height_, &bits_);
+        // 32 bits, top-down: the button's persistent image, whose bits the looks edit in place.
+        surface_ = CreateTopDownDib(nullptr, width_, height_, 32, &bits_);
         return Create(kButtonClass, L"", WS_CHILD | WS_VISIBLE, 0, r.left, r.top, width_, height_, strip,
                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdToolButtonBase + index_)));
     }
@@ -56,8 +49,7 @@ public:
             unique_mem_dc src(CreateCompatibleDC(nullptr)), maskDc(CreateCompatibleDC(nullptr)),
                 inkDc(CreateCompatibleDC(nullptr));
             unique_bitmap mask(CreateBitmap(w, h, 1, 1, nullptr));
-            void* inkBits = nullptr;
-            unique_bitmap ink = NewSurface(w, h, &inkBits);
+            unique_bitmap ink = CreateTopDownDib(nullptr, w, h, 32);
             if (src && maskDc && inkDc && mask && ink) {
                 scoped_select s1(src.get(), picture), s2(maskDc.get(), mask.get()), s3(inkDc.get(), ink.get());
                 // Key pixels become 1 in the mask, all others 0.
@@ -104,14 +96,12 @@ protected:
         switch (msg) {
             case WM_ERASEBKGND: return 1;
             case WM_PAINT: {
-                PAINTSTRUCT ps;
-                HDC dc = BeginPaint(hwnd(), &ps);
+                scoped_paint paint(hwnd());
                 if (surface_) {
-                    unique_mem_dc mem(CreateCompatibleDC(dc));
+                    unique_mem_dc mem(CreateCompatibleDC(paint.get()));
                     scoped_select sel(mem.get(), surface_.get());
-                    BitBlt(dc, 0, 0, width_, height_, mem.get(), 0, 0, SRCCOPY);
+                    BitBlt(paint.get(), 0, 0, width_, height_, mem.get(), 0, 0, SRCCOPY);
                 }
-                EndPaint(hwnd(), &ps);
                 return 0;
             }
             case WM_LBUTTONDOWN:

@@ -174,5 +174,11 @@ TEST(HelpTexts, KeyPartsArePaddedToTwentyTwoColumns) {
     EXPECT_EQ(VersionText(1, 0, 1), "版本: 1.0.1");
 }
 
+TEST(HelpTexts, BrokenUtf8CountsOneColumnPerByteAndSwallowsNothingAfterIt) {
+    EXPECT_EQ(DisplayColumns("\xE6" "AB"), 3) << "a lead byte without its continuation bytes";
+    EXPECT_EQ(DisplayColumns("\xE6\x96"), 2) << "cut off at the end";
+    EXPECT_EQ(DisplayColumns("\xFF" "键"), 3);
+}
+
 }  // namespace
 }  // namespace lumvex

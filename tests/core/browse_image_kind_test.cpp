@@ -75,17 +75,12 @@ TEST(ImageKind, FolderAndMissingPathAreUnknownWithoutReading) {
     EXPECT_EQ(GetImageKind(fs, "C:\\p\\gone.png"), ImageKind::Unknown);
     EXPECT_EQ(GetImageKind(fs, ""), ImageKind::Unknown);
     EXPECT_EQ(fs.prefixReads, 0);
-    EXPECT_FALSE(IsGifFile(fs, "C:\\p\\x.png"));
 }
 
-TEST(ImageKind, NamesAndHex) {
+TEST(ImageKind, Names) {
     const char* names[] = {"Unknown", "BMP", "GIF", "JPEG", "ICO", "CUR", "PNG", "TIFF", "WMF", "EMF"};
     for (int k = 0; k <= 9; ++k) EXPECT_EQ(GetImageKindName(static_cast<ImageKind>(k)), names[k]);
     for (int k : {-1, 10, 255, INT32_MIN}) EXPECT_EQ(GetImageKindName(k), "Unknown") << k;
-
-    const std::byte b[] = {std::byte{0x00}, std::byte{0x0F}, std::byte{0xAB}, std::byte{0xFF}, std::byte{0x42}};
-    EXPECT_EQ(BytesToHex(b), "000FABFF42");
-    EXPECT_EQ(BytesToHex({}), "");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/chrome/toolbar_looks.h"
+#include "core/util/color.h"
 
 namespace lumvex {
 namespace {

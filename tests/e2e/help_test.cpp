@@ -5,6 +5,7 @@
 
 #include "driver/command_ids.h"
 #include "driver/driver.h"
+#include "lumvex_version.h"
 
 namespace lumvex::e2e {
 namespace {
@@ -69,7 +70,9 @@ TEST(Help, AboutBoxShowsTheVersionFromTheResource) {
     ASSERT_NE(dlg, nullptr);
     ExpectDialogShape(dlg, v.Main());
     EXPECT_FALSE(GetWindowLongW(dlg, GWL_EXSTYLE) & WS_EX_TOPMOST);
-    EXPECT_NE(ChildByText(dlg, L"版本: 1.0.1"), nullptr);
+    const std::wstring version = L"版本: " + std::to_wstring(kVersionMajor) + L"." + std::to_wstring(kVersionMinor) +
+                                 L"." + std::to_wstring(kVersionRevision);
+    EXPECT_NE(ChildByText(dlg, version), nullptr);
     EXPECT_NE(ChildByText(dlg, L"Lumvex"), nullptr) << "the title area";
     SaveScreenBmp(ArtefactFolder() + L"\\about.bmp", WindowRectOf(dlg));
     HWND ok = ChildByText(dlg, L"确定");

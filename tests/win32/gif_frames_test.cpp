@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/gif/gif_reader.h"
+#include "win32/gdi_util.h"
 #include "win32/gif_io_win32.h"
 #include "win32/handles.h"
 #include "win32/ole_picture.h"
@@ -82,15 +83,8 @@ int HimetricToPixels(int32_t himetric, int dpi) { return MulDiv(himetric, dpi, 2
 
 // Draws the picture 1:1 over the key colour and returns the pixels as 0x00RRGGBB, top-down.
 std::vector<uint32_t> RenderOverKey(const Picture& picture, int width, int height) {
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    unique_bitmap dib(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    unique_bitmap dib = CreateTopDownDib(nullptr, width, height, 32, &bits);
     unique_mem_dc dc(CreateCompatibleDC(nullptr));
     if (!dib || !dc || !bits) return {};
     std::vector<uint32_t> out(static_cast<size_t>(width) * height);
@@ -133,11 +127,6 @@ void ExpectFrameDecodesExactly(GifReader& reader, OlePictureDecoder& decoder, in
                          << std::hex << got[first] << ", expected " << Expected(want, first);
 }
 
-int ScreenDpi() {
-    window_dc screen(nullptr);
-    return GetDeviceCaps(screen.get(), LOGPIXELSX);
-}
-
 class GifFrames : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(GifFrames, EveryFrameDecodesToTheEncodedPixels) {
@@ -151,7 +140,7 @@ TEST_P(GifFrames, EveryFrameDecodesToTheEncodedPixels) {
     ASSERT_TRUE(reader.LoadGIF(Utf8(FixtureDir() + Wide(name) + L".gif")));
     ASSERT_EQ(reader.gifFrameCount(), static_cast<int32_t>(frames.size()));
 
-    const int dpi = ScreenDpi();
+    const int dpi = ScreenDpi().x;
     for (int32_t i = 1; i <= reader.gifFrameCount(); ++i) {
         const ExpectedFrame& want = frames[static_cast<size_t>(i - 1)];
         const GifFrame& f = *reader.Frame(i);
@@ -278,7 +267,7 @@ TEST(GifByteSource, LoadedFileCanBeDeletedOrMovedButNotRewritten) {
             EXPECT_EQ(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES);
         }
         // Still drawable through the handle the reader holds.
-        const int dpi = ScreenDpi();
+        const int dpi = ScreenDpi().x;
         for (int32_t i = 1; i <= reader.gifFrameCount(); ++i)
             ExpectFrameDecodesExactly(reader, decoder, i, frames[static_cast<size_t>(i - 1)], dpi);
         // A deleted file's name may linger until the last handle goes; unloading is that.
@@ -322,7 +311,7 @@ TEST(GifByteSource, TruncatedGifFailsAndLeavesTheShownOneAndNoOpenFile) {
 
         EXPECT_EQ(reader.gifFileName(), Utf8(shown));
         EXPECT_EQ(reader.gifFrameCount(), 1);
-        ExpectFrameDecodesExactly(reader, decoder, 1, shownFrames[0], ScreenDpi());
+        ExpectFrameDecodesExactly(reader, decoder, 1, shownFrames[0], ScreenDpi().x);
         // Nothing of the failed load keeps the file open: no sharing at all is granted.
         unique_file exclusive(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
                                           OPEN_EXISTING, 0, nullptr));

@@ -9,6 +9,7 @@
 #include "core/browse/image_kind.h"
 #include "core/browse/load_policy.h"
 #include "win32/file_system_win32.h"
+#include "win32/gdi_util.h"
 #include "win32/ole_picture.h"
 #include "win32/picture_loader_win32.h"
 #include "win32/text_conv.h"
@@ -83,16 +84,10 @@ TEST(PictureLoader, EveryKindOfTheSamplesLoads) {
             EXPECT_EQ(loader.gdiPlus, 0) << "GDI+ is not touched";
         }
         // It draws: render into a small bitmap without failing.
-        HDC dc = CreateCompatibleDC(nullptr);
-        BITMAPINFO bi{};
-        bi.bmiHeader = {sizeof(BITMAPINFOHEADER), 64, -64, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-        void* bits = nullptr;
-        HBITMAP dib = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-        HGDIOBJ old = SelectObject(dc, dib);
-        EXPECT_TRUE(RenderPicture(dc, *pic, RECT{0, 0, 64, 64})) << c.name;
-        SelectObject(dc, old);
-        DeleteObject(dib);
-        DeleteDC(dc);
+        unique_mem_dc dc(CreateCompatibleDC(nullptr));
+        unique_bitmap dib = CreateTopDownDib(dc.get(), 64, 64, 32);
+        scoped_select keep(dc.get(), dib.get());
+        EXPECT_TRUE(RenderPicture(dc.get(), *pic, RECT{0, 0, 64, 64})) << c.name;
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "win32/handles.h"
+
 namespace lumvex::win::test {
 
 struct TempDir {
@@ -18,14 +20,12 @@ struct TempDir {
     TempDir& operator=(const TempDir&) = delete;
     ~TempDir() {
         WIN32_FIND_DATAW fd;
-        HANDLE h = FindFirstFileW((path + L"\\*").c_str(), &fd);
-        if (h != INVALID_HANDLE_VALUE) {
+        if (unique_find h{FindFirstFileW((path + L"\\*").c_str(), &fd)}) {
             do {
                 const std::wstring p = path + L"\\" + fd.cFileName;
                 SetFileAttributesW(p.c_str(), FILE_ATTRIBUTE_NORMAL);  // read-only, hidden fixtures too
                 if (!RemoveDirectoryW(p.c_str())) DeleteFileW(p.c_str());
-            } while (FindNextFileW(h, &fd));
-            FindClose(h);
+            } while (FindNextFileW(h.get(), &fd));
         }
         RemoveDirectoryW(path.c_str());
     }

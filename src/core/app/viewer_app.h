@@ -24,11 +24,12 @@
 #include "core/view/input.h"
 #include "core/view/selection.h"
 #include "core/view/slideshow.h"
+#include "lumvex_version.h"
 
 namespace lumvex {
 
 struct ProgramVersion {
-    int major = 1, minor = 0, revision = 1;
+    int major = kVersionMajor, minor = kVersionMinor, revision = kVersionRevision;
 };
 
 class ViewerApp {

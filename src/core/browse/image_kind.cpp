@@ -51,10 +51,6 @@ ImageKind GetImageKind(const FileSystem& fs, const std::string& path) {
     return KindFromBytes(head);
 }
 
-bool IsGifFile(const FileSystem& fs, const std::string& path) {
-    return GetImageKind(fs, path) == ImageKind::GIF;
-}
-
 std::string_view GetImageKindName(ImageKind kind) { return GetImageKindName(static_cast<int32_t>(kind)); }
 
 std::string_view GetImageKindName(int32_t kind) {
@@ -62,18 +58,6 @@ std::string_view GetImageKindName(int32_t kind) {
         "Unknown", "BMP", "GIF", "JPEG", "ICO", "CUR", "PNG", "TIFF", "WMF", "EMF"};
     if (kind < 1 || kind > 9) return names[0];
     return names[static_cast<size_t>(kind)];
-}
-
-std::string BytesToHex(std::span<const std::byte> bytes) {
-    static constexpr char digits[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (std::byte b : bytes) {
-        unsigned v = std::to_integer<unsigned>(b);
-        out += digits[v >> 4];
-        out += digits[v & 0x0F];
-    }
-    return out;
 }
 
 }  // namespace lumvex

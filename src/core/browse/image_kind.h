@@ -34,13 +34,8 @@ ImageKind KindFromBytes(std::span<const std::byte> bytes);
 // at most `kKindPrefixBytes` bytes.
 ImageKind GetImageKind(const FileSystem& fs, const std::string& path);
 
-bool IsGifFile(const FileSystem& fs, const std::string& path);
-
 // "BMP", "GIF", ... for 1..9; "Unknown" for every other value.
 std::string_view GetImageKindName(ImageKind kind);
 std::string_view GetImageKindName(int32_t kind);
-
-// Two upper-case hexadecimal digits per byte, in order, no separators.
-std::string BytesToHex(std::span<const std::byte> bytes);
 
 }  // namespace lumvex

@@ -63,10 +63,6 @@ void LoadImageCatch(ViewerState& state, const LoadFn& load) {
     }
 }
 
-void LoadImageCatch(ViewerState& state, const FileSystem& fs, PictureLoader& loader) {
-    LoadImageCatch(state, [&](const std::string& path) { return LoadImageFile(state, fs, loader, path); });
-}
-
 int32_t PixelsToHimetric(int32_t pixels) {
     return static_cast<int32_t>(std::llround(static_cast<double>(pixels) * 26.45836));
 }

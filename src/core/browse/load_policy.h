@@ -44,6 +44,5 @@ PicturePtr PictureForOpen(const ViewerState& state, bool RestartLoad, const Load
 // decoding the same file a second time; only when nothing is shown is it decoded. An entry
 // that already holds a picture keeps it, so a reload leaves the cache as it was.
 void LoadImageCatch(ViewerState& state, const LoadFn& load);
-void LoadImageCatch(ViewerState& state, const FileSystem& fs, PictureLoader& loader);
 
 }  // namespace lumvex

@@ -1,6 +1,7 @@
 #include "core/chrome/help_texts.h"
 
 #include "core/texts.h"
+#include "core/util/text.h"
 
 namespace lumvex {
 
@@ -12,15 +13,7 @@ bool IsWideCodePoint(char32_t c) {
 
 int DisplayColumns(std::string_view s) {
     int columns = 0;
-    for (size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-        if (i + len > s.size()) len = 1;
-        char32_t cp = len == 1 ? c : c & (0x7F >> len);
-        for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        columns += IsWideCodePoint(cp) ? 2 : 1;
-        i += len;
-    }
+    for (size_t i = 0; i < s.size();) columns += IsWideCodePoint(NextCodePoint(s, i)) ? 2 : 1;
     return columns;
 }
 

@@ -25,11 +25,6 @@ uint32_t ColorOf(const uint8_t* p) { return uint32_t(p[2]) | uint32_t(p[1]) << 8
 
 }  // namespace
 
-uint32_t TranslateColor(uint32_t color, const std::function<uint32_t(int)>& sysColor) {
-    if ((color & 0x80000000u) == 0) return color;
-    return sysColor ? sysColor(static_cast<int>(color & 0xFF)) : color;
-}
-
 void EmbossPicture(PixelBits bits, bool invert, int64_t key) {
     if (!Usable(bits)) return;
     // Top-down and left to right: the neighbour below and to the right is read before

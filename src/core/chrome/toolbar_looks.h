@@ -4,7 +4,6 @@
 // check frames, the hover frame's tracking and what a button release does.
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <vector>
 
@@ -17,9 +16,6 @@ namespace lumvex {
 inline constexpr uint32_t kToolbarKeyColor = 0x00C0C0C0;
 inline constexpr uint32_t kDitherColor = 0x00FFFFFF;
 inline constexpr int32_t kNoKeyColor = -1;
-
-// A value with the top bit set names system colour (low byte); others pass unchanged.
-uint32_t TranslateColor(uint32_t color, const std::function<uint32_t(int index)>& sysColor);
 
 // A bitmap's bits as the window system hands them out: rows of `stride` bytes, pixels of
 // `bytesPerPixel` bytes whose first three are blue, green, red.

@@ -27,16 +27,6 @@ PixelRect ScaledFrameRect(const Scale& scale, int32_t left, int32_t top, int32_t
             ScaledLength(scale.y, height)};
 }
 
-std::optional<int> SystemColorIndex(int32_t color) {
-    if (color >= 0) return std::nullopt;
-    return static_cast<int>(static_cast<uint32_t>(color) & 0xFF);
-}
-
-uint32_t TranslateColor(int32_t color, const std::function<uint32_t(int)>& systemColor) {
-    if (const auto index = SystemColorIndex(color)) return systemColor ? systemColor(*index) & 0x00FFFFFF : 0;
-    return static_cast<uint32_t>(color) & 0x00FFFFFF;
-}
-
 bool IsValidStretch(int16_t v) { return v >= 0 && v <= 2; }
 bool IsValidStretchMethod(int16_t v) { return v == 0 || v == 1; }
 bool IsValidBorderStyle(int16_t v) { return v >= 0 && v <= 3; }
@@ -121,7 +111,7 @@ PixelSize GifComposer::scaledLogicalSize() const {
 }
 
 uint32_t GifComposer::rgb(int32_t color) const {
-    return TranslateColor(color, [this](int index) { return surface_.systemColor(index); });
+    return TranslateColor(static_cast<uint32_t>(color), [this](int index) { return surface_.systemColor(index); });
 }
 
 PixelRect GifComposer::RefreshRect(int32_t index) const {

@@ -3,12 +3,11 @@
 // disposal, the choice between plain, scaled and masked drawing, the control's drawing
 // properties and their validation. Pixel work is the surface's; every decision is here.
 #include <cstdint>
-#include <functional>
-#include <optional>
 #include <utility>
 
 #include "core/gif/gif_frame.h"
 #include "core/gif/gif_reader.h"
+#include "core/util/color.h"
 #include "platform/geometry.h"
 #include "platform/gif_surface.h"
 #include "platform/picture_decoder.h"
@@ -35,10 +34,6 @@ Scale ComputeScale(bool autoSize, int16_t stretch, PixelSize client, int16_t log
 int32_t ScaledLength(float scale, int32_t value);
 // The frame's rectangle on the surface at `scale`.
 PixelRect ScaledFrameRect(const Scale& scale, int32_t left, int32_t top, int32_t width, int32_t height);
-
-// A colour with the top bit set names system colour (low byte); others are RGB already.
-std::optional<int> SystemColorIndex(int32_t color);
-uint32_t TranslateColor(int32_t color, const std::function<uint32_t(int)>& systemColor);
 
 bool IsValidStretch(int16_t v);
 bool IsValidStretchMethod(int16_t v);

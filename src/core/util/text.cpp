@@ -14,8 +14,6 @@ int32_t RoundHalfEven(double v) {
     return static_cast<int32_t>(std::nearbyint(v));  // default FP mode rounds halves to even
 }
 
-namespace {
-// Decodes one UTF-8 sequence; returns the code point and advances i. Bad bytes pass as-is.
 char32_t NextCodePoint(std::string_view s, size_t& i) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
@@ -30,6 +28,7 @@ char32_t NextCodePoint(std::string_view s, size_t& i) {
     return cp;
 }
 
+namespace {
 void AppendUtf8(std::string& out, char32_t cp) {
     if (cp >= 0xDC80 && cp <= 0xDCFF) { out += static_cast<char>(cp - 0xDC00); return; }
     if (cp < 0x80) out += static_cast<char>(cp);

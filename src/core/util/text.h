@@ -11,6 +11,11 @@ namespace lumvex {
 // conversion to whole pixels uses, so geometry round-trips).
 int32_t RoundHalfEven(double v);
 
+// Decodes the UTF-8 sequence that starts at `i` and moves `i` past it. A byte that starts
+// no whole sequence is one code point by itself, U+DC00 + the byte, so it can be written
+// back unchanged.
+char32_t NextCodePoint(std::string_view s, size_t& i);
+
 // Folds ASCII letters and the Latin-1/Greek/Cyrillic letters that UTF-8 paths commonly
 // carry; used only where the platform's own ordinal comparison is not at hand.
 std::string FoldCase(std::string_view s);

@@ -3,6 +3,10 @@
 #include <cstdio>
 #include <utility>
 
+#include "win32/file_system_win32.h"
+#include "win32/gdi_util.h"
+#include "win32/handles.h"
+
 namespace lumvex::e2e {
 
 double NowMs() {
@@ -43,12 +47,7 @@ std::string U8(const std::wstring& w) {
     return s;
 }
 
-std::wstring DriverFolder() {
-    wchar_t p[MAX_PATH] = L"";
-    GetModuleFileNameW(nullptr, p, MAX_PATH);
-    std::wstring s = p;
-    return s.substr(0, s.rfind(L'\\'));
-}
+std::wstring DriverFolder() { return win::ProgramFolder(); }
 
 std::wstring ViewerExePath() {
     // build/<tree>/tests/e2e/lumvex_e2e.exe -> build/<tree>/src/win32/lumvex.exe
@@ -68,8 +67,7 @@ std::wstring SettingsPath() { return DataFolder() + L"\\Set.ini"; }
 
 void RemoveTree(const std::wstring& path) {
     WIN32_FIND_DATAW fd;
-    HANDLE h = FindFirstFileW((path + L"\\*").c_str(), &fd);
-    if (h != INVALID_HANDLE_VALUE) {
+    if (win::unique_find h{FindFirstFileW((path + L"\\*").c_str(), &fd)}) {
         do {
             std::wstring name = fd.cFileName;
             if (name == L"." || name == L"..") continue;
@@ -77,8 +75,7 @@ void RemoveTree(const std::wstring& path) {
             SetFileAttributesW(full.c_str(), FILE_ATTRIBUTE_NORMAL);
             if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveTree(full);
             else DeleteFileW(full.c_str());
-        } while (FindNextFileW(h, &fd));
-        FindClose(h);
+        } while (FindNextFileW(h.get(), &fd));
     }
     RemoveDirectoryW(path.c_str());
 }
@@ -473,20 +470,14 @@ std::vector<uint32_t> CaptureScreen(RECT r) {
     if (r.right <= r.left) r = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     const int w = r.right - r.left, h = r.bottom - r.top;
     std::vector<uint32_t> px(size_t(w) * size_t(h > 0 ? h : 0));
-    HDC screen = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(screen);
-    BITMAPINFO bi{};
-    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    win::window_dc screen(nullptr);
+    win::unique_mem_dc mem(CreateCompatibleDC(screen.get()));
     void* bits = nullptr;
-    HBITMAP bmp = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(mem, bmp);
-    BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY | CAPTUREBLT);
+    win::unique_bitmap bmp = win::CreateTopDownDib(screen.get(), w, h, 32, &bits);
+    win::scoped_select keep(mem.get(), bmp.get());
+    BitBlt(mem.get(), 0, 0, w, h, screen.get(), r.left, r.top, SRCCOPY | CAPTUREBLT);
     GdiFlush();
     if (bits) memcpy(px.data(), bits, px.size() * 4);
-    SelectObject(mem, old);
-    DeleteObject(bmp);
-    DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
     return px;
 }
 
@@ -526,9 +517,7 @@ std::wstring ArtefactFolder() {
 
 namespace lumvex::e2e {
 COLORREF ScreenPixel(POINT p) {
-    HDC dc = GetDC(nullptr);
-    COLORREF c = GetPixel(dc, p.x, p.y);
-    ReleaseDC(nullptr, dc);
-    return c;
+    win::window_dc screen(nullptr);
+    return GetPixel(screen.get(), p.x, p.y);
 }
 }  // namespace lumvex::e2e
