@@ -133,16 +133,17 @@ TEST(LoadImageCatch, WalkingAndJumpingKeepsAtMostThreeAndDecodesEachFileOnce) {
     EXPECT_EQ(beforeJump9.use_count(), 1);                            // released by the list
 }
 
-TEST(LoadImageCatch, ReloadKeepsTheCacheAsItWas) {
+TEST(LoadImageCatch, ReloadStoresItsFreshPictureAndKeepsTheNeighbours) {
     CacheWorld w(5);
     w.show(2);
-    PicturePtr cached = w.s.ImageList[2].CachedPicture;
+    PicturePtr cached = w.s.ImageList[2].CachedPicture, left = w.s.ImageList[1].CachedPicture;
     w.loads.clear();
     w.s.CurrentPicture = PictureForOpen(w.s, true, w.load);  // reload decodes afresh
     LoadImageCatch(w.s, w.load);
     EXPECT_EQ(w.loads, std::vector<std::string>{"C:\\p\\2.jpg"});
     EXPECT_NE(w.s.CurrentPicture, cached);
-    EXPECT_EQ(w.s.ImageList[2].CachedPicture, cached);
+    EXPECT_EQ(w.s.ImageList[2].CachedPicture, w.s.CurrentPicture) << "the old picture must not come back";
+    EXPECT_EQ(w.s.ImageList[1].CachedPicture, left);
 }
 
 TEST(LoadImageCatch, FailedEntriesHoldNothingAndAreTriedAgain) {

@@ -186,7 +186,7 @@ TEST(OpenPipeline, DriveRootAndCaseInsensitivePaths) {
     EXPECT_EQ(w.st.ImageCount, 1) << "one entry for both spellings";
 }
 
-TEST(OpenPipeline, ReloadDecodesAfreshAndKeepsTheCache) {
+TEST(OpenPipeline, ReloadDecodesAfreshAndNextAndBackShowTheFreshPicture) {
     World w;
     for (const char* p : {"C:\\p\\a.png", "C:\\p\\b.png"}) {
         w.fs.addFile(p, kPng);
@@ -198,7 +198,11 @@ TEST(OpenPipeline, ReloadDecodesAfreshAndKeepsTheCache) {
     ASSERT_TRUE(w.app.OnCommand(MenuId::ResOpen));
     EXPECT_EQ(w.loader.gdiPlusCalls.size(), calls + 1);
     EXPECT_EQ(w.st.ImageList[1].CachedPicture, cachedB);
-    EXPECT_NE(w.st.CurrentPicture, w.st.ImageList[0].CachedPicture) << "the fresh picture is not stored";
+    const PicturePtr fresh = w.st.CurrentPicture;
+    EXPECT_EQ(w.st.ImageList[0].CachedPicture, fresh) << "the entry holds the fresh picture";
+    w.app.browsing().ChangeImage(true);
+    w.app.browsing().ChangeImage(false);
+    EXPECT_EQ(w.st.CurrentPicture, fresh) << "next and back show the file as reloaded";
 }
 
 TEST(OpenPipeline, NestedOpenDuringPendingEventsLeavesAConsistentState) {
@@ -216,6 +220,28 @@ TEST(OpenPipeline, NestedOpenDuringPendingEventsLeavesAConsistentState) {
     EXPECT_EQ(w.view.stretched, w.st.CurrentPicture) << "the outer open must not paint over the inner one";
     EXPECT_LE(w.cached(), 3);
     EXPECT_EQ(w.st.ImageList[0].CachedPicture, nullptr);
+}
+
+TEST(OpenPipeline, ZoomWhileAFittedPaintLetsEventsRunWinsOverThatPaint) {
+    World w;
+    w.app.view().SelectZoomType(1);
+    w.image("C:\\p\\wide.png", 2000, 1000);
+    std::string zoomText;
+    PixelRect zoomBox;
+    // Ctrl+wheel handled while the fitted paint shows its preview.
+    w.view.onPendingEvents = [&] {
+        w.app.view().ResizeImage(true);
+        zoomText = w.view.panels[1];
+        zoomBox = w.view.imageBox;
+    };
+    ASSERT_TRUE(w.open("C:\\p\\wide.png"));
+    ASSERT_FALSE(zoomText.empty());
+    EXPECT_EQ(w.view.panels[1], zoomText) << "the stale paint writes no fit percentage";
+    EXPECT_EQ(w.view.imageBox, zoomBox);
+    EXPECT_EQ(w.view.stretchedRect, (PixelRect{0, 0, zoomBox.width, zoomBox.height}))
+        << "nothing drawn at the old rectangle into the zoomed box";
+    EXPECT_EQ(w.view.preview, nullptr);
+    EXPECT_EQ(w.view.title, "Lumvex - wide.png") << "the open itself completes";
 }
 
 TEST(OpenPipeline, ResizeRefitsInFitModeAndRecentresInActualMode) {

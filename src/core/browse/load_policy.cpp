@@ -31,13 +31,18 @@ int32_t HimetricToPixels(double himetric) {
     return static_cast<int32_t>(v);
 }
 
-PicturePtr PictureForOpen(const ViewerState& state, bool RestartLoad, const LoadFn& load) {
+PicturePtr PictureForOpen(ViewerState& state, bool RestartLoad, const LoadFn& load) {
     const int32_t i = state.CurrentIndex;
-    const bool inList = i >= 0 && i < state.ImageCount && static_cast<size_t>(i) < state.ImageList.size();
-    if (!RestartLoad && inList && state.ImageList[static_cast<size_t>(i)].CachedPicture)
-        return state.ImageList[static_cast<size_t>(i)].CachedPicture;
+    auto entry = [&]() -> ImageListEntry* {
+        const bool inList = i >= 0 && i < state.ImageCount && static_cast<size_t>(i) < state.ImageList.size();
+        return inList ? &state.ImageList[static_cast<size_t>(i)] : nullptr;
+    };
+    if (!RestartLoad && entry() && entry()->CachedPicture) return entry()->CachedPicture;
     if (!load) return nullptr;
-    return load(state.CurrentFile);
+    PicturePtr picture = load(state.CurrentFile);
+    // The decode may have let events run: find the entry again before storing.
+    if (RestartLoad && entry() && PathEquals(entry()->Path, state.CurrentFile)) entry()->CachedPicture = picture;
+    return picture;
 }
 
 void LoadImageCatch(ViewerState& state, const LoadFn& load) {

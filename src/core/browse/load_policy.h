@@ -32,9 +32,9 @@ int32_t PixelsToHimetric(int32_t pixels);
 using LoadFn = std::function<PicturePtr(const std::string& path)>;
 
 // The picture an open shows for the current entry: its cached picture (the same object),
-// or a fresh decode that is not stored in the entry when `RestartLoad` asks for one or the
-// entry holds none.
-PicturePtr PictureForOpen(const ViewerState& state, bool RestartLoad, const LoadFn& load);
+// or a fresh decode. A fresh decode asked for with `RestartLoad` replaces the entry's
+// picture, so that the list never shows the file as it was before the reload.
+PicturePtr PictureForOpen(ViewerState& state, bool RestartLoad, const LoadFn& load);
 
 // The cache step, run after an open unless it was asked for with `NoCache`: afterwards
 // only entries `CurrentIndex` - 1 .. + 1 hold a CachedPicture (no wrap-around). A
@@ -42,7 +42,7 @@ PicturePtr PictureForOpen(const ViewerState& state, bool RestartLoad, const Load
 // retried by the next step. The current entry without one adopts the picture on display
 // (`CurrentPicture` while `ImageShown` and `CurrentFile` is that entry) rather than
 // decoding the same file a second time; only when nothing is shown is it decoded. An entry
-// that already holds a picture keeps it, so a reload leaves the cache as it was.
+// that already holds a picture keeps it.
 void LoadImageCatch(ViewerState& state, const LoadFn& load);
 
 }  // namespace lumvex

@@ -53,7 +53,7 @@ double ImageView::PaintImage(const PicturePtr& picture, int32_t zoomType, bool a
     if (!picture) return 0;
     // Our own reference: events run below, and a nested open may replace CurrentPicture.
     const PicturePtr pic = picture;
-    const uint64_t generation = st.OpenGeneration;
+    const uint64_t generation = st.OpenGeneration, paint = ++paintGeneration_;
     const TwipsSize image{st.ImageWidthTw, st.ImageHeightTw};
     double elapsed = 0;
     auto measure = [&] {
@@ -74,7 +74,11 @@ double ImageView::PaintImage(const PicturePtr& picture, int32_t zoomType, bool a
         box.showPreview(pic, whole);
         measure();
         ctx_.ports.window.processPendingEvents();
-        if (generation == st.OpenGeneration) {
+        // A nested open, zoom step or resize replaced this paint while events ran: its
+        // rectangle is stale, so it only takes its preview away.
+        const bool current = generation == st.OpenGeneration && paint == paintGeneration_ &&
+                             imageBox_.width == whole.width && imageBox_.height == whole.height;
+        if (current) {
             box.drawImageStretched(pic, whole);
             box.hidePreview();
             st.ZoomStep = ResumeRatio(ImageBoxTwips().width, st.ImageWidthTw, st.ZoomStep);
@@ -115,6 +119,7 @@ void ImageView::ResizeImage(bool bigger) {
     if (!out.stepped) return;
     st.ZoomStep = out.zoomStep;
     if (!out.resize) return;
+    ++paintGeneration_;
     ctx_.app.selection().Hide();
     const PicturePtr pic = st.CurrentPicture;
     box.setImageBoxVisible(false);

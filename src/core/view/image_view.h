@@ -53,6 +53,9 @@ private:
     ViewerContext& ctx_;
     PixelRect imageBox_;
     ImageCursor cursor_ = ImageCursor::Default;
+    // Counts paints and zoom steps, so that a paint resumed after pending events ran can
+    // tell that the box it measured was resized meanwhile.
+    uint64_t paintGeneration_ = 0;
     double grabX_ = 0, grabY_ = 0;
     bool inPanMove_ = false;
 };
