@@ -4,6 +4,7 @@
 // twips-per-pixel figure, so nothing is converted twice.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/geometry.h"
 #include "platform/ui_types.h"
@@ -20,6 +21,8 @@ struct WindowPort {
     virtual WindowState windowState() const = 0;
     virtual PixelSize clientSize() const = 0;
     virtual PixelSize screenSize() const = 0;
+    // The work area of every monitor, in virtual-screen pixels.
+    virtual std::vector<PixelRect> workAreas() const = 0;
     virtual void moveWindow(const PixelRect& outer) = 0;
     virtual void setClientSize(const PixelSize& client) = 0;
     virtual void maximize() = 0;

@@ -190,6 +190,23 @@ PixelSize MainWindow::clientSize() const {
 
 PixelSize MainWindow::screenSize() const { return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
 
+std::vector<PixelRect> MainWindow::workAreas() const {
+    std::vector<PixelRect> areas;
+    EnumDisplayMonitors(
+        nullptr, nullptr,
+        [](HMONITOR m, HDC, LPRECT, LPARAM out) -> BOOL {
+            MONITORINFO info{};
+            info.cbSize = sizeof info;
+            if (GetMonitorInfoW(m, &info)) {
+                const RECT& r = info.rcWork;
+                reinterpret_cast<std::vector<PixelRect>*>(out)->push_back({r.left, r.top, r.right - r.left, r.bottom - r.top});
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&areas));
+    return areas;
+}
+
 void MainWindow::moveWindow(const PixelRect& r) {
     SetWindowPos(hwnd(), nullptr, r.left, r.top, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -59,6 +59,7 @@ public:
     WindowState windowState() const override;
     PixelSize clientSize() const override;
     PixelSize screenSize() const override;
+    std::vector<PixelRect> workAreas() const override;
     void moveWindow(const PixelRect& outer) override;
     void setClientSize(const PixelSize& client) override;
     void maximize() override;

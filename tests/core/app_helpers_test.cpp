@@ -83,6 +83,29 @@ TEST(WindowRecord, InitialPlacement) {
     EXPECT_EQ(PlanInitialPlacement(s).kind, InitialPlacement::Kind::SavedRect);
     s.Wnd.Max = 2;
     EXPECT_EQ(PlanInitialPlacement(s).kind, InitialPlacement::Kind::Maximize);
+    s.Wnd.Max = 0;
+    // Against two monitors side by side: a saved window off every work area comes back
+    // centred at the default size; one with any pixel on a work area stays where it was.
+    const PixelRect areas[] = {{0, 0, 1024, 740}, {1024, 0, 1280, 984}};
+    struct {
+        PixelRect saved;
+        InitialPlacement::Kind kind;
+    } cases[] = {
+        {{100, 100, 800, 550}, InitialPlacement::Kind::SavedRect},
+        {{2200, 900, 800, 550}, InitialPlacement::Kind::SavedRect},  // mostly off, one corner on
+        {{-790, 10, 800, 550}, InitialPlacement::Kind::SavedRect},   // ten pixels on
+        {{3000, 100, 800, 550}, InitialPlacement::Kind::DefaultCentered},  // the removed third monitor
+        {{-800, 10, 800, 550}, InitialPlacement::Kind::DefaultCentered},   // ends where the area begins
+        {{100, 2000, 800, 550}, InitialPlacement::Kind::DefaultCentered},
+        {{2147483000, 2147483000, 800, 550}, InitialPlacement::Kind::DefaultCentered},  // no overflow
+    };
+    for (auto& c : cases) {
+        s.Wnd = {c.saved.left, c.saved.top, c.saved.width, c.saved.height, 0};
+        const InitialPlacement p = PlanInitialPlacement(s, areas);
+        EXPECT_EQ(p.kind, c.kind) << c.saved.left << "," << c.saved.top;
+        if (c.kind == InitialPlacement::Kind::DefaultCentered) EXPECT_EQ(p.rect, (PixelRect{0, 0, 800, 550}));
+    }
+    s.Wnd.Max = 2;
     s.SaveSize = false;
     EXPECT_EQ(PlanInitialPlacement(s).kind, InitialPlacement::Kind::DesignedCentered);
 }

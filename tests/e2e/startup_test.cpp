@@ -131,6 +131,29 @@ TEST(Startup, MaximisedExitWritesOnlyMaxAndRestartsMaximised) {
     EXPECT_TRUE(WaitUntil([&] { return IsZoomed(again.Main()) != FALSE; }));
 }
 
+TEST(Startup, ASavedRectangleOffEveryMonitorComesBackCentred) {
+    const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+    struct {
+        int left, top;
+        bool kept;
+    } cases[] = {{sw + 500, 40, false}, {-700 + 30, 40, true}};  // a removed monitor; thirty pixels on screen
+    for (auto& c : cases) {
+        Viewer v = StartViewer({.settings = {{"Wnd", "Left", std::to_string(c.left)}, {"Wnd", "Top", std::to_string(c.top)},
+                                             {"Wnd", "Width", "700"}, {"Wnd", "Height", "480"}, {"Wnd", "Max", "0"}}});
+        ASSERT_TRUE(v.Started());
+        const RECT r = WindowRectOf(v.Main());
+        if (c.kept) {
+            EXPECT_EQ(r.left, c.left);
+            EXPECT_EQ(r.right - r.left, 700);
+        } else {
+            EXPECT_EQ(r.right - r.left, 800);
+            EXPECT_EQ(r.bottom - r.top, 550);
+            EXPECT_EQ(r.left, (sw - 800) / 2);
+            EXPECT_EQ(r.top, (sh - 550) / 2);
+        }
+    }
+}
+
 TEST(Startup, EndingTheSessionSavesSettings) {
     Viewer v = StartViewer();
     ASSERT_TRUE(v.Started());

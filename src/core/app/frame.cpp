@@ -21,7 +21,7 @@ void MainFrame::SetWinOnTop(bool on) {
 
 void MainFrame::PlaceAtStart() {
     WindowPort& w = ctx_.ports.window;
-    const InitialPlacement p = PlanInitialPlacement(ctx_.settings);
+    const InitialPlacement p = PlanInitialPlacement(ctx_.settings, w.workAreas());
     switch (p.kind) {
         case InitialPlacement::Kind::Maximize: w.maximize(); break;
         case InitialPlacement::Kind::SavedRect: w.moveWindow(p.rect); break;

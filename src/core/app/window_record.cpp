@@ -1,5 +1,8 @@
 #include "core/app/window_record.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace lumvex {
 
 WndRecord SaveWinSize(WndRecord current, bool fullScreen, bool autoSize, WindowState state, PixelRect outer) {
@@ -11,12 +14,25 @@ WndRecord SaveWinSize(WndRecord current, bool fullScreen, bool autoSize, WindowS
     return {outer.left, outer.top, outer.width, outer.height, state == WindowState::Maximized ? 2 : 0};
 }
 
-InitialPlacement PlanInitialPlacement(const Settings& s) {
+namespace {
+// At least one pixel of `r` (taken one pixel wide or high where it is thinner) on `area`.
+bool Overlaps(const PixelRect& r, const PixelRect& area) {
+    const int64_t right = int64_t(r.left) + std::max(r.width, 1), bottom = int64_t(r.top) + std::max(r.height, 1);
+    return r.left < int64_t(area.left) + area.width && right > area.left && r.top < int64_t(area.top) + area.height &&
+           bottom > area.top;
+}
+}  // namespace
+
+InitialPlacement PlanInitialPlacement(const Settings& s, std::span<const PixelRect> workAreas) {
     using K = InitialPlacement::Kind;
+    const InitialPlacement byDefault{K::DefaultCentered, {0, 0, 800, 550}};
     if (!s.SaveSize) return {K::DesignedCentered, {}};
     if (s.Wnd.Max != 0) return {K::Maximize, {}};
-    if (s.Wnd.Width != 0 || s.Wnd.Height != 0) return {K::SavedRect, {s.Wnd.Left, s.Wnd.Top, s.Wnd.Width, s.Wnd.Height}};
-    return {K::DefaultCentered, {0, 0, 800, 550}};
+    if (s.Wnd.Width == 0 && s.Wnd.Height == 0) return byDefault;
+    const PixelRect saved{s.Wnd.Left, s.Wnd.Top, s.Wnd.Width, s.Wnd.Height};
+    if (!workAreas.empty() && std::none_of(workAreas.begin(), workAreas.end(), [&](const PixelRect& a) { return Overlaps(saved, a); }))
+        return byDefault;
+    return {K::SavedRect, saved};
 }
 
 }  // namespace lumvex

@@ -1,4 +1,6 @@
 #pragma once
+#include <span>
+
 #include "core/config/settings.h"
 #include "platform/geometry.h"
 
@@ -13,6 +15,9 @@ struct InitialPlacement {
     enum class Kind { Maximize, SavedRect, DefaultCentered, DesignedCentered } kind;
     PixelRect rect;  // SavedRect: the saved outer rectangle; DefaultCentered: 800 x 550
 };
-InitialPlacement PlanInitialPlacement(const Settings& s);
+// A saved rectangle that shows on none of the monitors' work areas (a monitor since
+// removed, a hand-edited file) gives way to the centred default; one that is partly
+// visible is kept. No work areas known: the rectangle is kept.
+InitialPlacement PlanInitialPlacement(const Settings& s, std::span<const PixelRect> workAreas = {});
 
 }  // namespace lumvex

@@ -25,6 +25,7 @@ public:
     WindowState windowState() const override { return state; }
     PixelSize clientSize() const override { return client; }
     PixelSize screenSize() const override { return screen; }
+    std::vector<PixelRect> workAreas() const override { return {{0, 0, screen.width, screen.height - 28}}; }
     void moveWindow(const PixelRect& r) override { rect = r; log.push_back("move"); }
     void setClientSize(const PixelSize& c) override {
         client = c;
