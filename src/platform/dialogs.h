@@ -18,7 +18,10 @@ struct Dialogs {
     virtual std::string showOpenDialog(const std::string& title, std::span<const FileFilter> filters) = 0;
     virtual std::string browseForFolder(const std::string& title) = 0;
     // The modal go-to box; `onOk` gets its text and answers whether the box may close.
-    virtual void runGoToDialog(bool topMost, const std::function<bool(const std::string&)>& onOk) = 0;
+    // When it may not, the box shows `refusal` in a message box of its own and gives the
+    // focus back to its text.
+    virtual void runGoToDialog(bool topMost, const std::string& refusal,
+                               const std::function<bool(const std::string&)>& onOk) = 0;
     virtual void showHotkeyDialog(bool topMost, const std::vector<std::string>& lines) = 0;
     virtual void showAboutDialog(bool topMost, const std::string& versionText) = 0;
 };

@@ -389,9 +389,10 @@ std::string MainWindow::showOpenDialog(const std::string& title, std::span<const
 
 std::string MainWindow::browseForFolder(const std::string& title) { return Utf8(BrowseForFolder(hwnd(), Wide(title))); }
 
-void MainWindow::runGoToDialog(bool topMost, const std::function<bool(const std::string&)>& onOk) {
+void MainWindow::runGoToDialog(bool topMost, const std::string& refusal,
+                               const std::function<bool(const std::string&)>& onOk) {
     const int tx = app_ ? app_->state().TwipsPerPixelX : 15, ty = app_ ? app_->state().TwipsPerPixelY : 15;
-    RunGoToDialog(hwnd(), tx, ty, topMost, onOk);
+    RunGoToDialog(hwnd(), tx, ty, topMost, Wide(refusal), onOk);
 }
 
 bool MainWindow::waitForEvents(int ms) {

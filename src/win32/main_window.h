@@ -94,7 +94,8 @@ public:
     void popupContextMenu() override;
     std::string showOpenDialog(const std::string& title, std::span<const FileFilter> filters) override;
     std::string browseForFolder(const std::string& title) override;
-    void runGoToDialog(bool topMost, const std::function<bool(const std::string&)>& onOk) override;
+    void runGoToDialog(bool topMost, const std::string& refusal,
+                       const std::function<bool(const std::string&)>& onOk) override;
     bool waitForEvents(int ms) override;
     void setToolbarButtonEnabled(int index, bool enabled) override;
     void setToolbarButtonChecked(int index, bool checked) override;

@@ -51,7 +51,8 @@ std::wstring BrowseForFolder(HWND owner, const std::wstring& title) {
     return result;
 }
 
-void RunGoToDialog(HWND owner, int tx, int ty, bool topMost, const std::function<bool(const std::string&)>& onOk) {
+void RunGoToDialog(HWND owner, int tx, int ty, bool topMost, const std::wstring& refusal,
+                   const std::function<bool(const std::string&)>& onOk) {
     // Laid out in twips like the rest of the window, placed on whole pixels.
     auto px = [&](int l, int t, int w, int h) {
         return RECT{l / tx, t / ty, (l + w) / tx, (t + h) / ty};
@@ -59,17 +60,22 @@ void RunGoToDialog(HWND owner, int tx, int ty, bool topMost, const std::function
     enum { kIdLabel = 100, kIdText = 101 };
     ModalDialog dlg(owner, Wide(text::kGoToTitle), SIZE{2985 / tx, 540 / ty}, topMost);
     dlg.AddLabel(kIdLabel, Wide(text::kGoToLabel), px(60, 180, 450, 255));
-    HWND text = dlg.AddEdit(kIdText, L"", px(540, 120, 675, 270), ES_RIGHT);
-    SendMessageW(text, EM_SETLIMITTEXT, 10, 0);
+    HWND edit = dlg.AddEdit(kIdText, L"", px(540, 120, 675, 270), ES_RIGHT);
+    SendMessageW(edit, EM_SETLIMITTEXT, 10, 0);
     dlg.AddButton(IDOK, Wide(text::kGoToOk), px(1380, 120, 735, 300), true);
     dlg.AddButton(IDCANCEL, Wide(text::kCancel), px(2160, 120, 735, 300), false);
     dlg.onCommand = [&](int id) {
         if (id != IDOK) return id == IDCANCEL;
         wchar_t buf[64] = L"";
-        GetWindowTextW(text, buf, 64);
-        return onOk(Utf8(buf));
+        GetWindowTextW(edit, buf, 64);
+        if (onOk(Utf8(buf))) return true;
+        // Owned by the dialog: the main window is disabled under it, and the dialog must
+        // not stay clickable while the box is up.
+        MessageBoxW(dlg.hwnd(), refusal.c_str(), Wide(text::kAppName).c_str(), MB_OK | MB_ICONWARNING);
+        SetFocus(edit);
+        return false;
     };
-    dlg.Run(text);
+    dlg.Run(edit);
 }
 
 }  // namespace lumvex::win

@@ -66,9 +66,16 @@ TEST(Browse, GoToBoxRefusesWhatIsNotThereAndGoesWhereItIs) {
         HWND box = WaitDialog(v.Pid(), L"Lumvex");
         ASSERT_NE(box, nullptr) << U8(bad);
         EXPECT_EQ(MessageText(box), L"图片不存在");
+        EXPECT_EQ(GetWindow(box, GW_OWNER), dlg) << "the go-to box is locked while the message is up";
+        EXPECT_FALSE(IsWindowEnabled(dlg));
         PostMessageW(box, WM_COMMAND, IDOK, 0);
         ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
         EXPECT_TRUE(IsWindow(dlg)) << "the box stays open with its text";
+        GUITHREADINFO gui{};
+        gui.cbSize = sizeof gui;
+        EXPECT_TRUE(WaitUntil([&] {
+            return GetGUIThreadInfo(GetWindowThreadProcessId(dlg, nullptr), &gui) && gui.hwndFocus == text;
+        })) << "the focus is back in the text box";
     }
     SendMessageW(text, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"4abc"));
     PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(ChildById(dlg, 1)));

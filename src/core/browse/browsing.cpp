@@ -214,11 +214,11 @@ void Browsing::OpenFolderCommand() {
 
 void Browsing::GoToCommand() {
     std::optional<int32_t> target;
-    ctx_.ports.dialogs.runGoToDialog(ctx_.settings.AlwaysOnTop, [&](const std::string& typed) {
-        target = GoToIndexFromText(typed, ctx_.state.ImageCount);
-        if (!target) ctx_.ports.dialogs.showMessage(std::string(text::kNoSuchImage), MessageIcon::Warning);
-        return target.has_value();
-    });
+    ctx_.ports.dialogs.runGoToDialog(ctx_.settings.AlwaysOnTop, std::string(text::kNoSuchImage),
+                                     [&](const std::string& typed) {
+                                         target = GoToIndexFromText(typed, ctx_.state.ImageCount);
+                                         return target.has_value();
+                                     });
     if (!target) return;
     ctx_.ports.window.processPendingEvents();
     GoToImage(*target);

@@ -79,9 +79,14 @@ public:
         dialogTitles.push_back(title);
         return folderAnswer;
     }
-    void runGoToDialog(bool, const std::function<bool(const std::string&)>& onOk) override {
-        for (const std::string& text : goToTexts)
-            if (onOk(text)) { goToClosedBy = text; return; }
+    void runGoToDialog(bool, const std::string& refusal, const std::function<bool(const std::string&)>& onOk) override {
+        for (const std::string& text : goToTexts) {
+            if (onOk(text)) {
+                goToClosedBy = text;
+                return;
+            }
+            messages.push_back(refusal);
+        }
     }
     bool waitForEvents(int) override {
         ++waits;
