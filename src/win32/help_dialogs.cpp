@@ -67,8 +67,9 @@ protected:
         scoped_select f(dc, font_.get());
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, RGB(59, 71, 86));
-        RECT text{iconSize + 28, 0, c.right - 8, c.bottom};
-        DrawTextW(dc, Wide(text::kAppName).c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+        // The font is selected after the paint began, so it is deselected before it ends.
+        RECT area{iconSize + 28, 0, c.right - 8, c.bottom};
+        DrawTextW(dc, Wide(text::kAppName).c_str(), -1, &area, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
         return 0;
     }
 
