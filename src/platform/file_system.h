@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lumvex {
@@ -28,6 +29,9 @@ struct FileSystem {
     virtual std::optional<uint64_t> fileSize(const std::string& path) const = 0;
     // The folder the program's own file lies in.
     virtual std::string programFolder() const = 0;
+    // Whether two paths name the same file as the file system matches names (case ignored
+    // its own way).
+    virtual bool samePath(std::string_view a, std::string_view b) const = 0;
     // A relative path made absolute against the current folder; unchanged when it fails.
     virtual std::string absolutePath(const std::string& path) const = 0;
 };

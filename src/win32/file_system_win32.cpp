@@ -96,4 +96,13 @@ std::string Win32FileSystem::absolutePath(const std::string& path) const {
     return Utf8(out);
 }
 
+bool Win32FileSystem::samePath(std::string_view a, std::string_view b) const {
+    if (a == b) return true;
+    const std::wstring wa = Wide(a), wb = Wide(b);
+    // The comparison the file system itself uses for names: ordinal, case ignored by the
+    // system's own upper-case table.
+    return CompareStringOrdinal(wa.data(), static_cast<int>(wa.size()), wb.data(), static_cast<int>(wb.size()), TRUE) ==
+           CSTR_EQUAL;
+}
+
 }  // namespace lumvex::win

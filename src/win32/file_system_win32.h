@@ -20,6 +20,7 @@ public:
     std::vector<DirEntry> list(const std::string& pattern) const override;
     std::optional<uint64_t> fileSize(const std::string& path) const override;
     std::string absolutePath(const std::string& path) const override;
+    bool samePath(std::string_view a, std::string_view b) const override;
     std::string programFolder() const override;
 };
 

@@ -59,6 +59,24 @@ TEST(Text, RoundHalfEvenAndLeadingInt) {
     EXPECT_FALSE(PathEquals("C:\\a", "C:\\b"));
 }
 
+TEST(Text, PathsMatchLetterForLetterAcrossScripts) {
+    // Upper and lower case of one letter match; two letters never do, even neighbours
+    // whose code points differ by one.
+    struct {
+        const char *a, *b;
+        bool same;
+    } cases[] = {
+        {"Ł.png", "ł.png", true},   {"Ż.png", "ź.png", false}, {"Ż.png", "ż.png", true},
+        {"Ź", "ź", true},           {"Ĺ", "ĺ", true},          {"ĺ", "Ļ", false},
+        {"Ň", "ň", true},           {"Ŋ", "ŋ", true},          {"Ā", "ā", true},
+        {"Ÿ", "ÿ", true},           {"Ž", "ž", true},          {"ž", "Ž", true},
+        {"Σ", "σ", true},           {"Ώ", "ώ", true},          {"Ά", "ά", true},
+        {"Я", "я", true},           {"Ё", "ё", true},          {"Џ", "џ", true},
+        {"Ｚ", "ｚ", true},         {"Ａ", "a", false},        {"ß", "SS", false},
+    };
+    for (auto& c : cases) EXPECT_EQ(PathEquals(c.a, c.b), c.same) << c.a << " " << c.b;
+}
+
 TEST(WindowRecord, SaveWinSizeRules) {
     const WndRecord before{5, 6, 700, 500, 0};
     const PixelRect now{-20, 30, 800, 550};

@@ -24,6 +24,7 @@ bool Browsing::ShellOpenImage(std::string path, bool RestartLoad, bool NoCache, 
     const Ports& p = ctx_.ports;
     ViewerApp& app = ctx_.app;
     const uint64_t generation = ++st.OpenGeneration;
+    const SamePathFn same = [&p](std::string_view a, std::string_view b) { return p.fs.samePath(a, b); };
     bool bIsDir = false;
     std::string folder;
     try {
@@ -31,7 +32,7 @@ bool Browsing::ShellOpenImage(std::string path, bool RestartLoad, bool NoCache, 
         if (!bChangeOpen) {
             bIsDir = p.fs.isDirectory(path);
             folder = bIsDir ? path : GetFolderOfPath(path);
-            if (!PathEquals(folder, st.ListFolder)) {
+            if (!same(folder, st.ListFolder)) {
                 st.FolderScratch.clear();
                 ListFolderImages(p.fs, folder, st.FolderScratch);
                 if (st.FolderScratch.empty() && bIsDir) return false;
@@ -60,7 +61,7 @@ bool Browsing::ShellOpenImage(std::string path, bool RestartLoad, bool NoCache, 
         p.imageBox.setImageBoxVisible(true);
         p.imageBox.clearImageBox();
         st.CurrentFile = path;
-        const int32_t i = FindInImageList(st, path);
+        const int32_t i = FindInImageList(st, path, same);
         if (i >= 0) {
             st.CurrentIndex = i;
         } else {
@@ -78,7 +79,7 @@ bool Browsing::ShellOpenImage(std::string path, bool RestartLoad, bool NoCache, 
         p.window.setPanelText(0, PositionText(st.CurrentIndex, st.ImageCount));
 
         auto load = [&](const std::string& f) { return LoadImageFile(st, p.fs, p.loader, f); };
-        st.CurrentPicture = PictureForOpen(st, RestartLoad, load);
+        st.CurrentPicture = PictureForOpen(st, RestartLoad, load, same);
 
         p.window.setPanelText(3, GetFileSizeText(p.fs, path));
         p.window.setPanelText(4, PathPanelText(path));
@@ -156,7 +157,10 @@ bool Browsing::ShellOpenImage(std::string path, bool RestartLoad, bool NoCache, 
 
 void Browsing::RunCacheStep() {
     ViewerState& st = ctx_.state;
-    LoadImageCatch(st, [&](const std::string& f) { return LoadImageFile(st, ctx_.ports.fs, ctx_.ports.loader, f); });
+    const FileSystem& fs = ctx_.ports.fs;
+    LoadImageCatch(
+        st, [&](const std::string& f) { return LoadImageFile(st, fs, ctx_.ports.loader, f); },
+        [&fs](std::string_view a, std::string_view b) { return fs.samePath(a, b); });
 }
 
 void Browsing::ShowOpenFailure(bool NoCache) {

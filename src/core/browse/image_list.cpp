@@ -31,16 +31,16 @@ void ListFolderImages(const FileSystem& fs, std::string& folder, std::vector<Ima
     }
 }
 
-int32_t FindInImageList(const std::vector<ImageListEntry>& list, std::string_view path) {
+int32_t FindInImageList(const std::vector<ImageListEntry>& list, std::string_view path, const SamePathFn& same) {
     for (size_t i = 0; i < list.size(); ++i)
-        if (PathEquals(list[i].Path, path)) return static_cast<int32_t>(i);
+        if (same(list[i].Path, path)) return static_cast<int32_t>(i);
     return -1;
 }
 
-int32_t FindInImageList(const ViewerState& state, std::string_view path) {
+int32_t FindInImageList(const ViewerState& state, std::string_view path, const SamePathFn& same) {
     size_t n = std::min(state.ImageList.size(), static_cast<size_t>(std::max(state.ImageCount, 0)));
     for (size_t i = 0; i < n; ++i)
-        if (PathEquals(state.ImageList[i].Path, path)) return static_cast<int32_t>(i);
+        if (same(state.ImageList[i].Path, path)) return static_cast<int32_t>(i);
     return -1;
 }
 

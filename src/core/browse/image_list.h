@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/app/viewer_state.h"
+#include "core/util/text.h"
 #include "platform/file_system.h"
 
 namespace lumvex {
@@ -26,8 +27,9 @@ bool IsImageExtension(std::string_view name);
 void ListFolderImages(const FileSystem& fs, std::string& folder, std::vector<ImageListEntry>& list);
 
 // The lowest index whose Path equals `path` case-insensitively; -1 when there is none.
-int32_t FindInImageList(const std::vector<ImageListEntry>& list, std::string_view path);
+int32_t FindInImageList(const std::vector<ImageListEntry>& list, std::string_view path,
+                        const SamePathFn& same = PathEquals);
 // The same over the first `ImageCount` entries of the viewer's list.
-int32_t FindInImageList(const ViewerState& state, std::string_view path);
+int32_t FindInImageList(const ViewerState& state, std::string_view path, const SamePathFn& same = PathEquals);
 
 }  // namespace lumvex

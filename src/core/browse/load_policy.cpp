@@ -31,7 +31,7 @@ int32_t HimetricToPixels(double himetric) {
     return static_cast<int32_t>(v);
 }
 
-PicturePtr PictureForOpen(ViewerState& state, bool RestartLoad, const LoadFn& load) {
+PicturePtr PictureForOpen(ViewerState& state, bool RestartLoad, const LoadFn& load, const SamePathFn& same) {
     const int32_t i = state.CurrentIndex;
     auto entry = [&]() -> ImageListEntry* {
         const bool inList = i >= 0 && i < state.ImageCount && static_cast<size_t>(i) < state.ImageList.size();
@@ -41,11 +41,11 @@ PicturePtr PictureForOpen(ViewerState& state, bool RestartLoad, const LoadFn& lo
     if (!load) return nullptr;
     PicturePtr picture = load(state.CurrentFile);
     // The decode may have let events run: find the entry again before storing.
-    if (RestartLoad && entry() && PathEquals(entry()->Path, state.CurrentFile)) entry()->CachedPicture = picture;
+    if (RestartLoad && entry() && same(entry()->Path, state.CurrentFile)) entry()->CachedPicture = picture;
     return picture;
 }
 
-void LoadImageCatch(ViewerState& state, const LoadFn& load) {
+void LoadImageCatch(ViewerState& state, const LoadFn& load, const SamePathFn& same) {
     const int64_t current = state.CurrentIndex;
     // Indexes, not references: `load` may run for a while and the list is re-read each time.
     for (size_t i = 0; i < std::min(state.ImageList.size(), static_cast<size_t>(std::max(state.ImageCount, 0)));
@@ -57,7 +57,7 @@ void LoadImageCatch(ViewerState& state, const LoadFn& load) {
         }
         if (state.ImageList[i].CachedPicture) continue;
         if (at == current && state.ImageShown && state.CurrentPicture &&
-            PathEquals(state.CurrentFile, state.ImageList[i].Path)) {
+            same(state.CurrentFile, state.ImageList[i].Path)) {
             state.ImageList[i].CachedPicture = state.CurrentPicture;
             continue;
         }

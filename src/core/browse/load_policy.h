@@ -6,6 +6,7 @@
 
 #include "core/app/viewer_state.h"
 #include "core/browse/image_kind.h"
+#include "core/util/text.h"
 #include "platform/file_system.h"
 #include "platform/picture_loader.h"
 
@@ -34,7 +35,8 @@ using LoadFn = std::function<PicturePtr(const std::string& path)>;
 // The picture an open shows for the current entry: its cached picture (the same object),
 // or a fresh decode. A fresh decode asked for with `RestartLoad` replaces the entry's
 // picture, so that the list never shows the file as it was before the reload.
-PicturePtr PictureForOpen(ViewerState& state, bool RestartLoad, const LoadFn& load);
+PicturePtr PictureForOpen(ViewerState& state, bool RestartLoad, const LoadFn& load,
+                          const SamePathFn& same = PathEquals);
 
 // The cache step, run after an open unless it was asked for with `NoCache`: afterwards
 // only entries `CurrentIndex` - 1 .. + 1 hold a CachedPicture (no wrap-around). A
@@ -43,6 +45,6 @@ PicturePtr PictureForOpen(ViewerState& state, bool RestartLoad, const LoadFn& lo
 // (`CurrentPicture` while `ImageShown` and `CurrentFile` is that entry) rather than
 // decoding the same file a second time; only when nothing is shown is it decoded. An entry
 // that already holds a picture keeps it.
-void LoadImageCatch(ViewerState& state, const LoadFn& load);
+void LoadImageCatch(ViewerState& state, const LoadFn& load, const SamePathFn& same = PathEquals);
 
 }  // namespace lumvex

@@ -45,14 +45,25 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
+// Upper case to lower case the way the file system matches names without regard to case:
+// one letter for one letter, nothing that changes a length.
 char32_t FoldCodePoint(char32_t c) {
-    if (c >= 'A' && c <= 'Z') return c + 32;
-    if ((c >= 0xC0 && c <= 0xDE && c != 0xD7)) return c + 32;                // Latin-1
-    if (c >= 0x100 && c <= 0x17F && (c % 2) == 0 && c != 0x130) return c + 1;  // Latin Extended-A (mostly paired)
-    if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return c + 32;               // Greek
-    if (c >= 0x410 && c <= 0x42F) return c + 32;                              // Cyrillic
+    if (c < 0x80) return c >= 'A' && c <= 'Z' ? c + 32 : c;
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;  // Latin-1
+    if (c == 0x178) return 0xFF;                             // Ÿ
+    // Latin Extended-A pairs its letters upper then lower, but the run from Ĺ to ň and
+    // the one from Ź to ž start on an odd code point.
+    if ((c >= 0x100 && c <= 0x12F) || (c >= 0x132 && c <= 0x137) || (c >= 0x14A && c <= 0x177))
+        return c % 2 == 0 ? c + 1 : c;
+    if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return c % 2 == 1 ? c + 1 : c;
+    if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return c + 32;  // Greek
+    if (c == 0x386) return 0x3AC;
+    if (c >= 0x388 && c <= 0x38A) return c + 37;
+    if (c == 0x38C) return 0x3CC;
+    if (c == 0x38E || c == 0x38F) return c + 63;
+    if (c >= 0x410 && c <= 0x42F) return c + 32;  // Cyrillic
     if (c >= 0x400 && c <= 0x40F) return c + 80;
-    if (c >= 0xFF21 && c <= 0xFF3A) return c + 32;                            // full-width Latin
+    if (c >= 0xFF21 && c <= 0xFF3A) return c + 32;  // full-width Latin
     return c;
 }
 }  // namespace

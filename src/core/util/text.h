@@ -2,6 +2,7 @@
 // Small text and number helpers shared by the core. Text is UTF-8 throughout the core.
 #include <cstdint>
 #include <optional>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,8 @@ std::string FoldCase(std::string_view s);
 
 // Case-insensitive path equality (the portable fallback of the path comparison).
 bool PathEquals(std::string_view a, std::string_view b);
+// How two paths are compared: the file system's own rule where one is at hand.
+using SamePathFn = std::function<bool(std::string_view, std::string_view)>;
 
 std::string_view TrimBlanks(std::string_view s);
 

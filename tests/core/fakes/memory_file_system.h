@@ -14,6 +14,7 @@ namespace lumvex::test {
 class MemoryFileSystem : public FileSystem {
 public:
     bool isDirectory(const std::string& path) const override { return dirs_.count(FoldCase(path)) != 0; }
+    bool samePath(std::string_view a, std::string_view b) const override { return PathEquals(a, b); }
     bool isFile(const std::string& path) const override { return files_.count(FoldCase(path)) != 0; }
     bool createDirectory(const std::string& path) override {
         if (failCreate) return false;
