@@ -110,17 +110,12 @@ protected:
                 owner_.OnPress(index_);
                 return 0;
             case WM_LBUTTONUP: {
-                if (GetCapture() == hwnd()) ReleaseCapture();
-                // Where the button was let go: the message's point, checked against where the
-                // cursor is now, since a release far outside must never run the command.
-                PixelPoint at{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
-                POINT now{};
-                if (GetCursorPos(&now) && ScreenToClient(hwnd(), &now)) {
-                    RECT c{};
-                    GetClientRect(hwnd(), &c);
-                    if (!PtInRect(&c, now)) at = {now.x, now.y};
-                }
-                owner_.OnRelease(index_, kLeftButton, at);
+                // A press on this button took the capture; a release without it was pressed
+                // elsewhere. The point is where the release happened, from the message itself.
+                const bool pressedHere = GetCapture() == hwnd();
+                if (pressedHere) ReleaseCapture();
+                const PixelPoint at{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
+                owner_.OnRelease(index_, kLeftButton, at, pressedHere);
                 return 0;
             }
         }
@@ -267,9 +262,10 @@ void Toolbar::Track() {
 
 void Toolbar::OnPress(int) { hover_.SetLook(BevelLook::Sunken); }
 
-void Toolbar::OnRelease(int index, int mouseButton, PixelPoint at) {
+void Toolbar::OnRelease(int index, int mouseButton, PixelPoint at, bool pressedHere) {
     if (!Valid(index)) return;
-    const ButtonRelease r = ToolbarMouseUp(index, mouseButton, IsChecked(index), at, buttons_[index]->Size(), false);
+    const ButtonRelease r =
+        ToolbarMouseUp(index, mouseButton, IsChecked(index), at, buttons_[index]->Size(), false, pressedHere);
     if (r.resetHover) {
         hotButton_ = -1;
         hover_.SetLook(BevelLook::Raised);

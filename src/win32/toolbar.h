@@ -42,7 +42,7 @@ public:
 private:
     friend class ToolbarButtonWindow;
     void OnPress(int index);
-    void OnRelease(int index, int mouseButton, PixelPoint at);
+    void OnRelease(int index, int mouseButton, PixelPoint at, bool pressedHere);
     RECT PixelsOf(const TwipsRect& r) const;
     bool Valid(int index) const;
 

@@ -219,6 +219,7 @@ TEST(ToolbarMouseUp, ReleaseRules) {
         PixelPoint at;
         bool autoSize;
         ButtonRelease expected;  // resetHover, run, storeReturnPoint
+        bool pressedHere = true;
     } cases[] = {
         {0, 2, false, {5, 5}, false, {false, false, false}},   // right button: nothing
         {0, kLeftButton, false, {5, 5}, false, {true, true, false}},
@@ -237,9 +238,12 @@ TEST(ToolbarMouseUp, ReleaseRules) {
         {8, kLeftButton, false, {4, 4}, true, {false, true, true}},
         {9, kLeftButton, false, {4, 4}, true, {false, true, false}},
         {4, kLeftButton, false, {4, 4}, false, {true, true, false}},
+        // A release without a press on the button: nothing runs, whatever the point.
+        {0, kLeftButton, false, {5, 5}, false, {true, false, false}, false},
+        {10, kLeftButton, false, {4, 4}, false, {true, false, false}, false},
     };
     for (const Case& c : cases) {
-        ButtonRelease r = ToolbarMouseUp(c.index, c.mouse, c.checked, c.at, size, c.autoSize);
+        ButtonRelease r = ToolbarMouseUp(c.index, c.mouse, c.checked, c.at, size, c.autoSize, c.pressedHere);
         EXPECT_EQ(r.resetHover, c.expected.resetHover) << c.index << " at " << c.at.x << "," << c.at.y;
         EXPECT_EQ(r.run, c.expected.run) << c.index << " at " << c.at.x << "," << c.at.y;
         EXPECT_EQ(r.storeReturnPoint, c.expected.storeReturnPoint) << c.index;

@@ -149,6 +149,22 @@ TEST(Toolbar, ClickGoesToTheNextImageAndAReleaseOutsideRunsNothing) {
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(HoverFrame(v)); }));
 }
 
+TEST(Toolbar, AReleaseWithoutAPressOnTheButtonRunsNothing) {
+    TempFolder dir;
+    for (const wchar_t* n : {L"1.bmp", L"2.bmp"}) ASSERT_TRUE(WriteBmp(dir / n, 40, 30));
+    Viewer v = StartViewer({.open = dir / L"1.bmp"});
+    ASSERT_TRUE(v.Started());
+    ASSERT_TRUE(v.WaitPanel(0, L"1/2"));
+    // The second click of a double click in a dialog that has just closed over the toolbar.
+    PostMessageW(Button(v, 5), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    v.WaitIdle();
+    EXPECT_EQ(v.PanelText(0), L"1/2");
+    // A press and its release on the button still run it.
+    PostMessageW(Button(v, 5), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    PostMessageW(Button(v, 5), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    EXPECT_TRUE(v.WaitPanel(0, L"2/2"));
+}
+
 TEST(Toolbar, ReliefIsDrawnFromTheDesignedPictureEachTime) {
     TempFolder dir;
     for (const wchar_t* n : {L"1.bmp", L"2.bmp"}) ASSERT_TRUE(WriteBmp(dir / n, 40, 30));

@@ -114,11 +114,13 @@ HoverAction TrackHover(int& hotButton, int hovered, bool hoveredEnabled, bool ho
     return hoveredEnabled && !hoveredChecked ? HoverAction::ShowAt : HoverAction::Hide;
 }
 
-ButtonRelease ToolbarMouseUp(int index, int mouseButton, bool checked, PixelPoint p, PixelSize size, bool autoSize) {
+ButtonRelease ToolbarMouseUp(int index, int mouseButton, bool checked, PixelPoint p, PixelSize size, bool autoSize,
+                             bool pressedHere) {
     ButtonRelease r;
     if (mouseButton != kLeftButton) return r;
     // A still unchecked button 8 to 12 keeps its pressed frame: it is about to be checked.
-    r.resetHover = index < 8 || index > 12 || checked;
+    r.resetHover = index < 8 || index > 12 || checked || !pressedHere;
+    if (!pressedHere) return r;
     if (p.x < 0 || p.x > size.width || p.y < 0 || p.y > size.height) return r;
     r.storeReturnPoint = index == 10 || (index >= 4 && index <= 8 && autoSize);
     r.run = true;

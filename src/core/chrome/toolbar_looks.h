@@ -67,7 +67,10 @@ enum class HoverAction { None, ShowAt, Hide };
 HoverAction TrackHover(int& hotButton, int hovered, bool hoveredEnabled, bool hoveredChecked);
 
 // A mouse button released over (or captured by) toolbar button `index`; `point` in the
-// button's client pixels, `size` its client size.
+// button's client pixels where the release happened, `size` its client size. Only the
+// release of a press made on that button (`pressedHere`) can run its command: a release
+// that arrives without one (the second click of a double click in a dialog that closed
+// over the toolbar) runs nothing.
 struct ButtonRelease {
     bool resetHover = false;        // HotButton = -1 and the hover frame raised again
     bool run = false;               // the button's command runs
@@ -75,6 +78,6 @@ struct ButtonRelease {
 };
 inline constexpr int kLeftButton = 1;
 ButtonRelease ToolbarMouseUp(int index, int mouseButton, bool checked, PixelPoint point, PixelSize size,
-                             bool autoSize);
+                             bool autoSize, bool pressedHere = true);
 
 }  // namespace lumvex
