@@ -107,7 +107,7 @@ private:
     }
 };
 
-std::vector<uint32_t> Pixels(const GifWindow& w, SIZE& size) { return w.ReadPixels(size); }
+std::vector<uint32_t> Pixels(const GifWindow& w, SIZE& size) { return w.readPixels(size); }
 
 // How the animation's frames reach the window, against the same composed references.
 struct CompositionCase {
