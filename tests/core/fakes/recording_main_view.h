@@ -64,13 +64,13 @@ public:
         contextMenuUpSeen = onPopup ? onPopup() : false;
     }
     void checkContextZoomItem(uintptr_t menu, int32_t zoomType) override { contextZoom = {menu, zoomType}; }
-    std::string showOpenDialog(const std::string& title, std::span<const FileFilter> f) override {
-        dialogTitles.push_back(title);
+    std::string showOpenDialog(const std::string& dialogTitle, std::span<const FileFilter> f) override {
+        dialogTitles.push_back(dialogTitle);
         filterCount = f.size();
         return openAnswer;
     }
-    std::string browseForFolder(const std::string& title) override {
-        dialogTitles.push_back(title);
+    std::string browseForFolder(const std::string& dialogTitle) override {
+        dialogTitles.push_back(dialogTitle);
         return folderAnswer;
     }
     void runGoToDialog(bool, const std::function<bool(const std::string&)>& onOk) override {

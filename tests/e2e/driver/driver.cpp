@@ -188,11 +188,11 @@ HWND FindTopLevel(DWORD pid, const wchar_t* cls, const wchar_t* caption) {
     } c{pid, cls, caption, nullptr};
     EnumWindows(
         [](HWND h, LPARAM lp) -> BOOL {
-            auto* c = reinterpret_cast<Ctx*>(lp);
-            if (PidOf(h) != c->pid || !IsWindowVisible(h)) return TRUE;
-            if (c->cls && ClassOf(h) != c->cls) return TRUE;
-            if (c->caption && TextOf(h) != c->caption) return TRUE;
-            c->found = h;
+            auto* ctx = reinterpret_cast<Ctx*>(lp);
+            if (PidOf(h) != ctx->pid || !IsWindowVisible(h)) return TRUE;
+            if (ctx->cls && ClassOf(h) != ctx->cls) return TRUE;
+            if (ctx->caption && TextOf(h) != ctx->caption) return TRUE;
+            ctx->found = h;
             return FALSE;
         },
         reinterpret_cast<LPARAM>(&c));
