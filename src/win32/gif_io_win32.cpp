@@ -26,7 +26,7 @@ public:
             if (offset < windowStart_ || offset + dst.size() > windowStart_ + windowFill_) {
                 const size_t fill = static_cast<size_t>(std::min<uint64_t>(kWindow, size_ - offset));
                 window_.resize(kWindow);
-                if (!ReadAt(offset, std::span<std::byte>(window_.data(), fill))) {
+                if (!readAt(offset, std::span<std::byte>(window_.data(), fill))) {
                     windowFill_ = 0;
                     return false;
                 }
@@ -36,13 +36,13 @@ public:
             std::copy_n(window_.data() + (offset - windowStart_), dst.size(), dst.data());
             return true;
         }
-        return ReadAt(offset, dst);
+        return readAt(offset, dst);
     }
 
 private:
     static constexpr size_t kWindow = 64 * 1024;
 
-    bool ReadAt(uint64_t offset, std::span<std::byte> dst) {
+    bool readAt(uint64_t offset, std::span<std::byte> dst) {
         while (!dst.empty()) {
             // Positioned reads: no shared file pointer to keep in step with the parser.
             OVERLAPPED at{};

@@ -207,7 +207,7 @@ void GifWindow::RemoveCustomBkgDC() {
     clear();
 }
 
-std::vector<uint32_t> GifWindow::ReadPixels(SIZE& size) const {
+std::vector<uint32_t> GifWindow::readPixels(SIZE& size) const {
     GdiFlush();
     size = SIZE{backing_.width(), backing_.height()};
     if (!backing_.bits()) return {};

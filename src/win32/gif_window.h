@@ -110,7 +110,7 @@ public:
     void RemoveCustomBkgDC();
 
     // The window's own image, 0x00RRGGBB per pixel, rows top-down, client size.
-    std::vector<uint32_t> ReadPixels(SIZE& size) const;
+    std::vector<uint32_t> readPixels(SIZE& size) const;
 
 protected:
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;

@@ -105,7 +105,7 @@ void ShowHotkeyDialog(HWND owner, bool topMost, const std::vector<std::wstring>&
     const int clientW = listW + 16, clientH = listH + 52;
     enum { kIdList = 100 };
     ModalDialog dlg(owner, Wide(text::kHotkeyTitle), SIZE{clientW, clientH}, topMost);
-    dlg.ownerDrawItemHeight = lineH;
+    dlg.SetOwnerDrawItemHeight(lineH);
     dlg.onDrawItem = [&](const DRAWITEMSTRUCT& d) {
         if (d.itemID == static_cast<UINT>(-1) || d.itemID >= lines.size()) return;
         FillRect(d.hDC, &d.rcItem, GetSysColorBrush(COLOR_BTNFACE));
@@ -119,7 +119,7 @@ void ShowHotkeyDialog(HWND owner, bool topMost, const std::vector<std::wstring>&
     };
     HWND list = dlg.AddListBox(kIdList, RECT{8, 8, 8 + listW, 8 + listH}, LBS_NOSEL | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS);
     for (const std::wstring& l : lines) SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(l.c_str()));
-    dlg.listBackground = GetSysColorBrush(COLOR_BTNFACE);  // the list on the dialog's own face colour
+    dlg.SetListBackground(GetSysColorBrush(COLOR_BTNFACE));  // the list on the dialog's own face colour
     const int bw = 75, bh = 24;
     HWND ok = dlg.AddButton(IDOK, Wide(text::kClose), RECT{(clientW - bw) / 2, clientH - bh - 12, (clientW + bw) / 2, clientH - 12}, true);
     dlg.Run(ok);

@@ -87,8 +87,8 @@ LRESULT ModalDialog::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case DM_GETDEFID: return MAKELRESULT(defaultId_, DC_HASDEFID);
         case WM_MEASUREITEM:
-            if (ownerDrawItemHeight > 0) {
-                reinterpret_cast<MEASUREITEMSTRUCT*>(lp)->itemHeight = static_cast<UINT>(ownerDrawItemHeight);
+            if (ownerDrawItemHeight_ > 0) {
+                reinterpret_cast<MEASUREITEMSTRUCT*>(lp)->itemHeight = static_cast<UINT>(ownerDrawItemHeight_);
                 return TRUE;
             }
             break;
@@ -104,9 +104,9 @@ LRESULT ModalDialog::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             SetBkColor(reinterpret_cast<HDC>(wp), GetSysColor(COLOR_BTNFACE));
             return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
         case WM_CTLCOLORLISTBOX:
-            if (listBackground) {
+            if (listBackground_) {
                 SetBkColor(reinterpret_cast<HDC>(wp), GetSysColor(COLOR_BTNFACE));
-                return reinterpret_cast<LRESULT>(listBackground);
+                return reinterpret_cast<LRESULT>(listBackground_);
             }
             break;
         case WM_COMMAND: {

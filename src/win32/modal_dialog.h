@@ -20,9 +20,9 @@ public:
     HWND AddListBox(int id, RECT r, DWORD style = 0);
     HWND AddGroupBox(int id, const std::wstring& text, RECT r);
     // The brush list boxes are painted with (none: the system's window colour).
-    HBRUSH listBackground = nullptr;
+    void SetListBackground(HBRUSH brush) { listBackground_ = brush; }
     // Owner-drawn list items (LBS_OWNERDRAWFIXED): their height and their drawing.
-    int ownerDrawItemHeight = 0;
+    void SetOwnerDrawItemHeight(int height) { ownerDrawItemHeight_ = height; }
     std::function<void(const DRAWITEMSTRUCT&)> onDrawItem;
     HWND Item(int id) const { return GetDlgItem(hwnd(), id); }
 
@@ -41,6 +41,8 @@ private:
     HWND owner_;
     bool topMost_;
     int defaultId_ = IDOK;
+    HBRUSH listBackground_ = nullptr;
+    int ownerDrawItemHeight_ = 0;
     int result_ = 0;
     bool done_ = false;
 };

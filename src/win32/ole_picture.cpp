@@ -80,12 +80,13 @@ PicturePtr LoadPictureFile(const std::wstring& path) {
     return PictureFromGlobal(std::move(mem), static_cast<size_t>(size.QuadPart));
 }
 
-bool RenderPicture(HDC dc, const Picture& picture, const RECT& r) {
+bool RenderPicture(HDC dc, const Picture& picture, const RECT& target) {
     auto* ole = dynamic_cast<const OlePicture*>(&picture);
     if (!ole || !ole->get()) return false;
     const LONG w = picture.widthHimetric(), h = picture.heightHimetric();
     // Source rectangle bottom-up in HIMETRIC: the picture's own orientation.
-    return SUCCEEDED(ole->get()->Render(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, 0, h, w, -h, nullptr));
+    return SUCCEEDED(ole->get()->Render(dc, target.left, target.top, target.right - target.left,
+                                        target.bottom - target.top, 0, h, w, -h, nullptr));
 }
 
 }  // namespace lumvex::win

@@ -64,7 +64,7 @@ bool EnsureUnicodeProfile(const std::wstring& path) {
     return true;
 }
 
-void Win32ProfileStore::Prepare(const std::string& path, bool forWrite) const {
+void Win32ProfileStore::prepare(const std::string& path, bool forWrite) const {
     if (prepared_.count(path)) return;
     std::wstring w = Wide(path);
     if (!forWrite && GetFileAttributesW(w.c_str()) == INVALID_FILE_ATTRIBUTES) return;  // nothing to read yet
@@ -73,7 +73,7 @@ void Win32ProfileStore::Prepare(const std::string& path, bool forWrite) const {
 
 std::optional<std::string> Win32ProfileStore::read(const std::string& path, const std::string& section,
                                                    const std::string& key) const {
-    Prepare(path, false);
+    prepare(path, false);
     const std::wstring file = Wide(path), sec = Wide(section), k = Wide(key);
     // A default no value can hold tells a missing key from an empty one.
     static const wchar_t kMissing[] = L"\x01\x02missing\x02\x01";
@@ -92,7 +92,7 @@ std::optional<std::string> Win32ProfileStore::read(const std::string& path, cons
 
 bool Win32ProfileStore::write(const std::string& path, const std::string& section, const std::string& key,
                               const std::string& value) {
-    Prepare(path, true);
+    prepare(path, true);
     return WritePrivateProfileStringW(Wide(section).c_str(), Wide(key).c_str(), Wide(value).c_str(),
                                       Wide(path).c_str()) != FALSE;
 }

@@ -22,7 +22,7 @@ public:
                const std::string& value) override;
 
 private:
-    void Prepare(const std::string& path, bool forWrite) const;
+    void prepare(const std::string& path, bool forWrite) const;
     mutable std::set<std::string> prepared_;
 };
 

@@ -51,8 +51,9 @@ std::wstring BrowseForFolder(HWND owner, const std::wstring& title) {
     return result;
 }
 
-void RunGoToDialog(HWND owner, int tx, int ty, bool topMost, const std::wstring& refusal,
+void RunGoToDialog(HWND owner, int twipsPerPixelX, int twipsPerPixelY, bool topMost, const std::wstring& refusal,
                    const std::function<bool(const std::string&)>& onOk) {
+    const int tx = twipsPerPixelX, ty = twipsPerPixelY;
     // Laid out in twips like the rest of the window, placed on whole pixels.
     auto px = [&](int l, int t, int w, int h) {
         return RECT{l / tx, t / ty, (l + w) / tx, (t + h) / ty};

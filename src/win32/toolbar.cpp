@@ -89,7 +89,11 @@ public:
 
     void Refresh() { InvalidateRect(hwnd(), nullptr, FALSE); }
     PixelSize Size() const { return {width_, height_}; }
-    bool enabled = true;
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled) {
+        enabled_ = enabled;
+        EnableWindow(hwnd(), enabled ? TRUE : FALSE);
+    }
 
 protected:
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override {
@@ -140,6 +144,7 @@ private:
     int width_ = 0, height_ = 0;
     unique_bitmap surface_;
     void* bits_ = nullptr;
+    bool enabled_ = true;
 };
 
 Toolbar::Toolbar() = default;
@@ -193,16 +198,14 @@ bool Toolbar::Create(HWND strip, TwipsPerPixel tpp) {
 void Toolbar::SetEnabled(int index, bool enabled) {
     if (!Valid(index)) return;
     ToolbarButtonWindow& b = *buttons_[index];
-    if (b.enabled == enabled) return;
+    if (b.Enabled() == enabled) return;
     if (enabled) {
-        b.enabled = true;
-        EnableWindow(b.hwnd(), TRUE);
+        b.SetEnabled(true);
         // Drawn again from the designed picture, so the relief never piles up.
         b.DrawNormal(pictures_[index].get());
     } else {
         b.Emboss();
-        b.enabled = false;
-        EnableWindow(b.hwnd(), FALSE);
+        b.SetEnabled(false);
         // The hover frame never stays on a disabled button: the next tick places it again.
         if (hotButton_ == index) hotButton_ = -1;
     }
@@ -232,7 +235,7 @@ void Toolbar::SetChecked(int index, bool checked) {
 }
 
 bool Toolbar::IsChecked(int index) const { return checks_.IsButtonChecked(index); }
-bool Toolbar::IsEnabled(int index) const { return Valid(index) && buttons_[index]->enabled; }
+bool Toolbar::IsEnabled(int index) const { return Valid(index) && buttons_[index]->Enabled(); }
 
 void Toolbar::Track() {
     if (!hover_.hwnd()) return;

@@ -121,7 +121,9 @@ TEST(WindowRecord, InitialPlacement) {
         s.Wnd = {c.saved.left, c.saved.top, c.saved.width, c.saved.height, 0};
         const InitialPlacement p = PlanInitialPlacement(s, areas);
         EXPECT_EQ(p.kind, c.kind) << c.saved.left << "," << c.saved.top;
-        if (c.kind == InitialPlacement::Kind::DefaultCentered) EXPECT_EQ(p.rect, (PixelRect{0, 0, 800, 550}));
+        if (c.kind == InitialPlacement::Kind::DefaultCentered) {
+            EXPECT_EQ(p.rect, (PixelRect{0, 0, 800, 550}));
+        }
     }
     s.Wnd.Max = 2;
     s.SaveSize = false;

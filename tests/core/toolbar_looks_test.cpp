@@ -11,7 +11,8 @@ namespace {
 
 // A small bitmap of w x h pixels with padded rows, all pixels one colour (B, G, R bytes).
 struct Bitmap {
-    Bitmap(int w, int h, int bpp, int stride, uint32_t color) : w(w), h(h), bpp(bpp), stride(stride) {
+    Bitmap(int width, int height, int bytesPerPixel, int rowBytes, uint32_t color)
+        : w(width), h(height), bpp(bytesPerPixel), stride(rowBytes) {
         bytes.assign(size_t(stride) * size_t(h), 0xEE);  // padding and spare bytes stay 0xEE
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) Set(x, y, color);

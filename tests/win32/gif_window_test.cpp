@@ -107,7 +107,7 @@ private:
     }
 };
 
-std::vector<uint32_t> Pixels(const GifWindow& w, SIZE& size) { return w.ReadPixels(size); }
+std::vector<uint32_t> Pixels(const GifWindow& w, SIZE& size) { return w.readPixels(size); }
 
 // How the animation's frames reach the window, against the same composed references.
 struct CompositionCase {
@@ -173,7 +173,7 @@ TEST_P(GifWindowComposition, EveryFrameMatchesTheComposedReference) {
 INSTANTIATE_TEST_SUITE_P(Ways, GifWindowComposition,
                          ::testing::Values(CompositionCase{"OnTheClearingColour", false},
                                            CompositionCase{"OnACustomBackground", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // Stretched frames: at whole factors every source pixel becomes a block of its colour, by
 // the picture's own rendering and by the colour mask alike.
@@ -228,7 +228,7 @@ TEST_P(GifWindowStretch, FirstFrameIsTheReferenceScaledAndPlayingGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(Methods, GifWindowStretch,
                          ::testing::Values(StretchCase{"Rendering", 0}, StretchCase{"ColourMask", 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(GifWindow, BorderStylesKeepTheClientAreaAtTheLogicalScreen) {
     Parent parent;

@@ -70,13 +70,13 @@ public:
         ++contextMenus;
         contextMenuUpSeen = onPopup ? onPopup() : false;
     }
-    std::string showOpenDialog(const std::string& title, std::span<const FileFilter> f) override {
-        dialogTitles.push_back(title);
+    std::string showOpenDialog(const std::string& dialogTitle, std::span<const FileFilter> f) override {
+        dialogTitles.push_back(dialogTitle);
         filterCount = f.size();
         return openAnswer;
     }
-    std::string browseForFolder(const std::string& title) override {
-        dialogTitles.push_back(title);
+    std::string browseForFolder(const std::string& dialogTitle) override {
+        dialogTitles.push_back(dialogTitle);
         return folderAnswer;
     }
     void runGoToDialog(bool, const std::string& refusal, const std::function<bool(const std::string&)>& onOk) override {

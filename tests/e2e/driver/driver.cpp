@@ -6,6 +6,7 @@
 #include "win32/file_system_win32.h"
 #include "win32/gdi_util.h"
 #include "win32/handles.h"
+#include "win32/text_conv.h"
 
 namespace lumvex::e2e {
 
@@ -31,21 +32,9 @@ bool WaitUntil(const std::function<bool()>& pred, int timeoutMs, int pollMs) {
     }
 }
 
-std::wstring W(const std::string& s) {
-    if (s.empty()) return {};
-    int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), int(s.size()), nullptr, 0);
-    std::wstring w(size_t(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, s.data(), int(s.size()), w.data(), n);
-    return w;
-}
+std::wstring W(const std::string& utf8) { return win::Wide(utf8); }
 
-std::string U8(const std::wstring& w) {
-    if (w.empty()) return {};
-    int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), nullptr, 0, nullptr, nullptr);
-    std::string s(size_t(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), s.data(), n, nullptr, nullptr);
-    return s;
-}
+std::string U8(const std::wstring& wide) { return win::Utf8(wide); }
 
 std::wstring DriverFolder() { return win::ProgramFolder(); }
 
@@ -200,11 +189,11 @@ HWND FindTopLevel(DWORD pid, const wchar_t* cls, const wchar_t* caption) {
     } c{pid, cls, caption, nullptr};
     EnumWindows(
         [](HWND h, LPARAM lp) -> BOOL {
-            auto* c = reinterpret_cast<Ctx*>(lp);
-            if (PidOf(h) != c->pid || !IsWindowVisible(h)) return TRUE;
-            if (c->cls && ClassOf(h) != c->cls) return TRUE;
-            if (c->caption && TextOf(h) != c->caption) return TRUE;
-            c->found = h;
+            auto* ctx = reinterpret_cast<Ctx*>(lp);
+            if (PidOf(h) != ctx->pid || !IsWindowVisible(h)) return TRUE;
+            if (ctx->cls && ClassOf(h) != ctx->cls) return TRUE;
+            if (ctx->caption && TextOf(h) != ctx->caption) return TRUE;
+            ctx->found = h;
             return FALSE;
         },
         reinterpret_cast<LPARAM>(&c));
@@ -366,19 +355,19 @@ UINT SendChord(std::initializer_list<WORD> keys) {
     return SendInput(UINT(v.size()), v.data(), sizeof(INPUT));
 }
 
-bool MoveMouseTo(POINT p, int timeoutMs) {
+bool MoveMouseTo(POINT screen, int timeoutMs) {
     // An absolute move to where the cursor already is gets dropped: step beside it first.
-    SendMouseMove({p.x + 2, p.y + 2});
-    return MoveMouseDirect(p, timeoutMs);
+    SendMouseMove({screen.x + 2, screen.y + 2});
+    return MoveMouseDirect(screen, timeoutMs);
 }
 
-bool MoveMouseDirect(POINT p, int timeoutMs) {
-    SendMouseMove(p);
+bool MoveMouseDirect(POINT screen, int timeoutMs) {
+    SendMouseMove(screen);
     return WaitUntil(
         [&] {
             POINT c;
             GetCursorPos(&c);
-            return c.x == p.x && c.y == p.y;
+            return c.x == screen.x && c.y == screen.y;
         },
         timeoutMs);
 }
@@ -423,7 +412,7 @@ MenuProbe::~MenuProbe() {
     if (map_) CloseHandle(map_);
 }
 
-bool MenuProbe::Attach(HWND w) {
+bool MenuProbe::Attach(HWND viewerWindow) {
     if (!dll_) dll_ = LoadLibraryW((DriverFolder() + L"\\lvprobe.dll").c_str());
     if (!dll_) return false;
     auto proc = reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(dll_, "LumvexProbeHook")));
@@ -433,7 +422,7 @@ bool MenuProbe::Attach(HWND w) {
         map_ = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 1 << 17, name);
         shared_ = map_ ? static_cast<LONG*>(MapViewOfFile(map_, FILE_MAP_ALL_ACCESS, 0, 0, 0)) : nullptr;
     }
-    if (!hook_) hook_ = SetWindowsHookExW(WH_GETMESSAGE, proc, dll_, GetWindowThreadProcessId(w, nullptr));
+    if (!hook_) hook_ = SetWindowsHookExW(WH_GETMESSAGE, proc, dll_, GetWindowThreadProcessId(viewerWindow, nullptr));
     return hook_ && shared_;
 }
 
@@ -448,7 +437,9 @@ std::wstring MenuProbe::Dump(HWND w, LPARAM what) {
 
 std::wstring MenuProbe::MenuBar(HWND w) { return Dump(w, 0); }
 std::wstring MenuProbe::SystemMenu(HWND w) { return Dump(w, 1); }
-std::wstring MenuProbe::PopupMenu(HWND w, HWND popup) { return Dump(w, reinterpret_cast<LPARAM>(popup)); }
+std::wstring MenuProbe::PopupMenu(HWND viewerWindow, HWND popupWindow) {
+    return Dump(viewerWindow, reinterpret_cast<LPARAM>(popupWindow));
+}
 
 std::wstring MenuProbe::Line(const std::wstring& dump, unsigned id) {
     const std::wstring key = L":id=" + std::to_wstring(id);
@@ -495,7 +486,7 @@ bool SaveScreenBmp(const std::wstring& path, RECT r) {
     return !px.empty() && WriteBytes(path, out);
 }
 
-std::wstring MenuProbe::Tooltips(HWND w) { return Dump(w, 2); }
+std::wstring MenuProbe::Tooltips(HWND viewerWindow) { return Dump(viewerWindow, 2); }
 
 std::wstring ArtefactFolder() {
     // The run's artefact folder when the test runner names one (a Unix path: drive Z: is
@@ -516,8 +507,8 @@ std::wstring ArtefactFolder() {
 }  // namespace lumvex::e2e
 
 namespace lumvex::e2e {
-COLORREF ScreenPixel(POINT p) {
-    win::window_dc screen(nullptr);
-    return GetPixel(screen.get(), p.x, p.y);
+COLORREF ScreenPixel(POINT screen) {
+    win::window_dc dc(nullptr);
+    return GetPixel(dc.get(), screen.x, screen.y);
 }
 }  // namespace lumvex::e2e
