@@ -207,12 +207,12 @@ std::vector<PixelRect> MainWindow::workAreas() const {
     return areas;
 }
 
-void MainWindow::moveWindow(const PixelRect& r) {
-    SetWindowPos(hwnd(), nullptr, r.left, r.top, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
+void MainWindow::moveWindow(const PixelRect& outer) {
+    SetWindowPos(hwnd(), nullptr, outer.left, outer.top, outer.width, outer.height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void MainWindow::setClientSize(const PixelSize& c) {
-    RECT r{0, 0, c.width, c.height};
+void MainWindow::setClientSize(const PixelSize& client) {
+    RECT r{0, 0, client.width, client.height};
     AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongPtrW(hwnd(), GWL_STYLE)), GetMenu(hwnd()) != nullptr,
                        static_cast<DWORD>(GetWindowLongPtrW(hwnd(), GWL_EXSTYLE)));
     SetWindowPos(hwnd(), nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
@@ -239,14 +239,14 @@ void MainWindow::checkOnTopSystemMenu(bool on) {
     CheckMenuItem(GetSystemMenu(hwnd(), FALSE), kOnTopSystemCommand, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
 }
 
-void MainWindow::placeStrips(const MainLayoutPx& l) {
-    layout_ = l;
-    Place(toolbarStrip_.hwnd(), l.toolbar);
-    Place(viewArea_.hwnd(), l.viewArea);
-    Place(statusBar_.hwnd(), l.statusBar);
-    for (int i = 0; i < kPanelCount; ++i) Place(panels_[i].hwnd(), l.panels[i]);
-    for (int i = 0; i < kSplitCount; ++i) Place(splits_[i].hwnd(), l.splits[i]);
-    RECT top{0, 0, l.lineWidth, l.line2Y + 1};
+void MainWindow::placeStrips(const MainLayoutPx& layout) {
+    layout_ = layout;
+    Place(toolbarStrip_.hwnd(), layout.toolbar);
+    Place(viewArea_.hwnd(), layout.viewArea);
+    Place(statusBar_.hwnd(), layout.statusBar);
+    for (int i = 0; i < kPanelCount; ++i) Place(panels_[i].hwnd(), layout.panels[i]);
+    for (int i = 0; i < kSplitCount; ++i) Place(splits_[i].hwnd(), layout.splits[i]);
+    RECT top{0, 0, layout.lineWidth, layout.line2Y + 1};
     InvalidateRect(hwnd(), &top, FALSE);
 }
 
@@ -281,18 +281,18 @@ void MainWindow::showMessage(const std::string& text, MessageIcon icon) {
 
 void MainWindow::setImageBoxVisible(bool visible) { ShowWindow(imageBox_.hwnd(), visible ? SW_SHOWNA : SW_HIDE); }
 
-void MainWindow::placeImageBox(const PixelRect& r) { Place(imageBox_.hwnd(), r); }
+void MainWindow::placeImageBox(const PixelRect& rect) { Place(imageBox_.hwnd(), rect); }
 
 void MainWindow::clearImageBox() { imageBox_.Clear(); }
 
 void MainWindow::setImageBoxPicture(PicturePtr picture) { imageBox_.SetPicture(std::move(picture)); }
 
-void MainWindow::drawImageStretched(const PicturePtr& picture, const PixelRect& t) {
-    imageBox_.DrawStretched(picture, {t.left, t.top, t.left + t.width, t.top + t.height});
+void MainWindow::drawImageStretched(const PicturePtr& picture, const PixelRect& target) {
+    imageBox_.DrawStretched(picture, {target.left, target.top, target.left + target.width, target.top + target.height});
 }
 
-void MainWindow::showPreview(PicturePtr picture, const PixelRect& t) {
-    imageBox_.ShowPreview(std::move(picture), {t.left, t.top, t.left + t.width, t.top + t.height});
+void MainWindow::showPreview(PicturePtr picture, const PixelRect& target) {
+    imageBox_.ShowPreview(std::move(picture), {target.left, target.top, target.left + target.width, target.top + target.height});
 }
 
 void MainWindow::hidePreview() { imageBox_.HidePreview(); }
@@ -342,12 +342,12 @@ void MainWindow::setScreenZoomCursor(bool on) {
     if (GetCursorPos(&p)) SetCursorPos(p.x, p.y);  // lets the window under the cursor set its own again
 }
 
-void MainWindow::clipCursor(const std::optional<PixelRect>& r) {
-    if (!r) {
+void MainWindow::clipCursor(const std::optional<PixelRect>& screenRect) {
+    if (!screenRect) {
         ClipCursor(nullptr);
         return;
     }
-    RECT rc{r->left, r->top, r->left + r->width, r->top + r->height};
+    RECT rc{screenRect->left, screenRect->top, screenRect->left + screenRect->width, screenRect->top + screenRect->height};
     ClipCursor(&rc);
 }
 
