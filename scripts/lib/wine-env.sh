@@ -15,7 +15,7 @@ LUMVEX_SCREEN=${LUMVEX_SCREEN:-1024x700}
 # Creates the prefix once (about 15 s) and marks it; later calls return at once. When Wine
 # fails it says so with Wine's output and returns 1.
 lumvex_prefix_ready() {
-    local stamp="$WINEPREFIX/.lumvex-stamp" want="v1 $_wine_version screen=$LUMVEX_SCREEN"
+    local stamp="$WINEPREFIX/.lumvex-stamp" want="v2 $_wine_version screen=$LUMVEX_SCREEN"
     mkdir -p "$(dirname "$WINEPREFIX")" || return 1
     (
         flock 9
@@ -29,6 +29,10 @@ lumvex_prefix_ready() {
             return 1
         }
         wine_step "$WINE" wineboot -i || exit 1
+        # Wine draws the symbols of window frames, the caption buttons among them, with Marlett.
+        # This Wine never loads fonts-wine's folder, so without a copy in the prefix they come
+        # out in a text font as letters: "0 1 r" for minimise, maximise, close.
+        cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/" || exit 1
         local reg="$WINEPREFIX/drive_c/lumvex-setup.reg"
         cat > "$reg" <<REG
 REGEDIT4
