@@ -12,15 +12,27 @@ export LC_ALL=zh_CN.UTF-8
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 LUMVEX_SCREEN=${LUMVEX_SCREEN:-1024x700}
 
-# Creates the prefix once (about 15 s) and marks it; later calls return at once.
+# Creates the prefix once (about 15 s) and marks it; later calls return at once. When Wine
+# fails it says so with Wine's output and returns 1.
 lumvex_prefix_ready() {
-    local stamp="$WINEPREFIX/.lumvex-stamp" want="v1 $_wine_version screen=$LUMVEX_SCREEN"
-    mkdir -p "$(dirname "$WINEPREFIX")"
+    local stamp="$WINEPREFIX/.lumvex-stamp" want="v2 $_wine_version screen=$LUMVEX_SCREEN"
+    mkdir -p "$(dirname "$WINEPREFIX")" || return 1
     (
         flock 9
         [ "$(cat "$stamp" 2>/dev/null)" = "$want" ] && exit 0
         echo "[lumvex] preparing the Wine prefix $WINEPREFIX (first run only)" >&2
-        "$WINE" wineboot -i </dev/null >/dev/null 2>&1
+        log="$WINEPREFIX.log"
+        wine_step() {  # command...: quiet unless it fails
+            "$@" </dev/null >"$log" 2>&1 && return 0
+            echo "[lumvex] preparing $WINEPREFIX failed: $*" >&2
+            cat "$log" >&2
+            return 1
+        }
+        wine_step "$WINE" wineboot -i || exit 1
+        # Wine draws the symbols of window frames, the caption buttons among them, with Marlett.
+        # This Wine never loads fonts-wine's folder, so without a copy in the prefix they come
+        # out in a text font as letters: "0 1 r" for minimise, maximise, close.
+        cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/" || exit 1
         local reg="$WINEPREFIX/drive_c/lumvex-setup.reg"
         cat > "$reg" <<REG
 REGEDIT4
@@ -34,8 +46,8 @@ REGEDIT4
 [HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]
 "ShowCrashDialog"=dword:00000000
 REG
-        "$WINE" regedit /S 'C:\lumvex-setup.reg' </dev/null >/dev/null 2>&1
-        "$WINESERVER" -w
+        wine_step "$WINE" regedit /S 'C:\lumvex-setup.reg' || exit 1
+        wine_step "$WINESERVER" -w || exit 1
         echo "$want" > "$stamp"
     ) 9>"$WINEPREFIX.lock"
 }
