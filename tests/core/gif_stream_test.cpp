@@ -116,6 +116,15 @@ TEST(GifStream, TheJoinFollowsWhereTheSliceStartsNotTheFramesPlace) {
         {"first frame with an extension removed",
          concat({front, firstGce, plain, secondGce, second, trailer()}), {1},
          {concat({front, secondGce, second, trailer()})}},
+        // Later images without an extension of their own: their streams drop the header's
+        // trailing introducer, or never had it.
+        {"GIF87a with two images", concat({header("GIF87a"), plain, third, trailer()}), {},
+         {concat({header("GIF87a"), plain, trailer()}), concat({header("GIF87a"), third, trailer()})}},
+        {"an image after a frame with an extension", concat({front, firstGce, plain, third, trailer()}), {},
+         {concat({front, firstGce, plain, trailer()}), concat({front, third, trailer()})}},
+        {"with and without in turn, the first removed",
+         concat({front, firstGce, plain, second, thirdGce, third, trailer()}), {1},
+         {concat({front, second, trailer()}), concat({front, thirdGce, third, trailer()})}},
     };
     for (const Case& c : cases) {
         World w;

@@ -170,9 +170,12 @@ TEST_P(GifFrames, EveryFrameDecodesToTheEncodedPixels) {
 // mixed: offsets, disposal 1/2/3, transparency from global and local tables, a comment in a
 // frame's slice, a frame larger than the screen. interlaced: no global table, every frame
 // interlaced with its own table. plain87a: one image without extensions. first_without_gce:
-// later frames have a control extension that the first lacks.
+// later frames have a control extension that the first lacks. two_images87a: an animation
+// with no extension at all. multi_image89a: images with and without their own extension in
+// turn.
 INSTANTIATE_TEST_SUITE_P(Fixtures, GifFrames,
-                         ::testing::Values("mixed", "interlaced", "plain87a", "first_without_gce"));
+                         ::testing::Values("mixed", "interlaced", "plain87a", "first_without_gce", "two_images87a",
+                                           "multi_image89a"));
 
 TEST(GifByteSource, OpensOnlyNormalFiles) {
     TempDir dir;

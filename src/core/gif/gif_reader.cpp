@@ -217,17 +217,19 @@ bool GifReader::parse(ByteFile& file, Parsed& out) {
 
             if (introducer == kImageSeparator) {
                 GifFrame frame;
-                if (rec.headerLen == 0) {
-                    // The first image and no graphic control extension before it: the frame
-                    // starts at its separator and so does every frame stream's slice.
-                    rec.headerLen = static_cast<int32_t>(blockAt);
-                    frame.setFrameDataStart(static_cast<int32_t>(blockAt));
-                    frame.setSliceStartsAtImage(true);
-                } else if (pending) {
+                if (pending) {
                     frame = *pending;
                 } else {
-                    // Its stream could not be joined to the header: the file is not one we play.
-                    return false;
+                    // An image without a graphic control extension of its own (the images of a
+                    // GIF87a animation, or of a GIF89a file that holds several) is a frame with
+                    // the defaults: no delay, no disposal, opaque. Its slice starts at its
+                    // separator; when no frame-opening block came before, the header ends there.
+                    if (rec.headerLen == 0) rec.headerLen = static_cast<int32_t>(blockAt);
+                    frame.setFrameDataStart(static_cast<int32_t>(blockAt));
+                    frame.setSliceStartsAtImage(true);
+                    // Made here as the first assignments, so that these are the loaded values.
+                    frame.setFrameDelay(0);
+                    frame.setFrameDisposal(0);
                 }
                 std::array<uint32_t, 4> box{};  // left, top, width, height
                 for (uint32_t& v : box) {
