@@ -1,4 +1,5 @@
-// libFuzzer target: the GIF reader and the one-frame stream builder on arbitrary bytes.
+// libFuzzer target: the GIF reader, the one-frame stream builder and frame editing on
+// arbitrary bytes.
 #include <cstdio>
 
 #include "gif_fuzz_entry.h"

@@ -53,6 +53,9 @@ SEEDS = {
     "interlaced-offsets": header(w=8, h=8) + gce(0, 4) + image(3, 5, 5, 3, interlaced=True)
     + gce(2, 4) + image(0, 0, 8, 8) + T,
     "first-frame-without-gce": header() + image() + gce(0, 9, 0) + image(1, 0) + T,
+    "gif87a-two-images": header(b"GIF87a") + image() + image(1, 1, local=0) + T,
+    "images-with-and-without-gce": header() + looping(0) + gce(2, 10, 1) + image() + image(1, 0)
+    + comment(b"between") + gce(1, 5) + image(0, 1, interlaced=True) + image(2, 2, 2, 2) + T,
     "frame-wider-than-screen": header(w=2, h=2) + gce() + image(100, 0, 40, 1) + T,
     "stray-zeros-and-unknown-blocks": header() + b"\x00\x00" + gce() + b"\x00" + image()
     + b"\x99\x02ab\x00" + b"\x21\x01\x03xyz\x00" + gce() + image() + b"\x00" + T,

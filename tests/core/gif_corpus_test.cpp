@@ -30,7 +30,8 @@ TEST(GifCorpus, EverySavedInputPassesTheFuzzChecks) {
 TEST(GifCorpus, SeedsLoad) {
     const std::filesystem::path dir = std::filesystem::path(LUMVEX_SOURCE_DIR) / "fuzz" / "corpus" / "gif";
     for (const char* name : {"gif87a-one-image.gif", "two-frames-looping.gif", "loop-count-5-comments.gif",
-                             "first-frame-without-gce.gif", "stray-zeros-and-unknown-blocks.gif"}) {
+                             "first-frame-without-gce.gif", "stray-zeros-and-unknown-blocks.gif",
+                             "gif87a-two-images.gif", "images-with-and-without-gce.gif"}) {
         std::ifstream in(dir / name, std::ios::binary);
         ASSERT_TRUE(in) << name;
         const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -93,6 +93,72 @@ TEST(GifReader, HeaderLengthIsFixedByTheFirstFrameOpeningBlock) {
     }
 }
 
+// An image without a graphic control extension of its own is a frame with the defaults
+// (no delay, no disposal, opaque) whose slice starts at its separator, wherever it comes.
+TEST(GifReader, ImagesWithoutTheirOwnExtensionAreFramesWithDefaults) {
+    struct Frame {
+        size_t opens;  // the part that opens its slice: an extension or the image itself
+        int16_t delay;
+        uint8_t disposal;
+        bool transparent;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Bytes> parts;
+        int16_t maxLoops;
+        std::vector<Frame> frames;
+    };
+    const Case cases[] = {
+        {"one GIF87a image", {header("GIF87a"), image(), trailer()}, -1, {{1, 0, 0, false}}},
+        {"GIF87a with two images",
+         {header("GIF87a"), image(), image(1, 1, 2, 2), trailer()},
+         0,
+         {{1, 0, 0, false}, {2, 0, 0, false}}},
+        {"GIF87a with a comment between its images",
+         {header("GIF87a"), image(0, 0, 8, 6, 1), comment("between"), image(4, 0, 4, 6), trailer()},
+         0,
+         {{1, 0, 0, false}, {3, 0, 0, false}}},
+        {"an image after a frame with an extension",
+         {header(), looping(2), gce(2, 10, 1), image(), image(3, 3, 1, 1), trailer()},
+         2,
+         {{2, 100, 2, true}, {4, 0, 0, false}}},
+        {"with and without in turn",
+         {header(), image(), gce(1, 20), image(), image(), gce(3, 5, 0), image(), trailer()},
+         0,
+         {{1, 0, 0, false}, {2, 200, 1, false}, {4, 0, 0, false}, {5, 50, 3, true}}},
+    };
+    for (const Case& c : cases) {
+        World w;
+        Bytes file;
+        for (const Bytes& p : c.parts) append(file, p);
+        ASSERT_TRUE(w.load(file)) << c.what;
+        ASSERT_EQ(w.reader.gifFrameCount(), static_cast<int32_t>(c.frames.size())) << c.what;
+        EXPECT_EQ(w.reader.gifMaxLoops(), c.maxLoops) << c.what;
+        for (size_t i = 0; i < c.frames.size(); ++i) {
+            const Frame& want = c.frames[i];
+            size_t at = 0;
+            for (size_t p = 0; p < want.opens; ++p) at += c.parts[p].size();
+            const bool extension = c.parts[want.opens][0] == 0x21;
+            GifFrame& f = *w.reader.Frame(static_cast<int32_t>(i + 1));
+            const std::string where = std::string(c.what) + ", frame " + std::to_string(i + 1);
+            EXPECT_EQ(f.FrameDataStart(), static_cast<int32_t>(at + (extension ? 1 : 0))) << where;
+            EXPECT_EQ(f.sliceStartsAtImage(), !extension) << where;
+            EXPECT_EQ(f.frameDelay(), want.delay) << where;
+            EXPECT_EQ(f.FrameDisposal(), want.disposal) << where;
+            EXPECT_EQ(f.isTransparent(), want.transparent) << where;
+            if (!want.transparent) {
+                EXPECT_EQ(f.FrameTransparentColor(), -1) << where;
+            }
+            // The defaults are what the file said: a host's change is undone back to them.
+            f.setFrameDelay(990);
+            f.setFrameDisposal(7);
+            f.ResetFrameAttributes(GifFrame::kDelay | GifFrame::kDisposal);
+            EXPECT_EQ(f.frameDelay(), want.delay) << where;
+            EXPECT_EQ(f.FrameDisposal(), want.disposal) << where;
+        }
+    }
+}
+
 TEST(GifReader, SignatureIsCheckedWithoutCaseAndKeptAsWritten) {
     struct Case { const char* version; bool loads; };
     for (const Case c : {Case{"GIF89a", true}, Case{"GIF87a", true}, Case{"GIF89A", true}, Case{"gif87a", true},
@@ -262,9 +328,6 @@ TEST(GifReader, MalformedStructureFailsTheLoad) {
     const Case cases[] = {
         {"no trailer", concat({header(), gce(), image()})},
         {"trailer without a frame", concat({header(), comment("just words, no picture"), trailer()})},
-        {"GIF87a with two images", concat({header("GIF87a"), image(), image(), trailer()})},
-        {"image without its own extension after the first frame",
-         concat({header(), gce(), image(), image(), trailer()})},
         {"19 bytes", concat({header("GIF87a", 1, 1, kNoTable), {0x2C, 0, 0, 0, 0, 0x3B}})},
     };
     for (const Case& c : cases) {

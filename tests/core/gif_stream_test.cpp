@@ -88,6 +88,57 @@ TEST(GifStream, LaterFramesJoinAHeaderThatStopsAtTheFirstImage) {
     EXPECT_EQ(w.stream(2), concat({front, secondGce, second, trailer()}));
 }
 
+// Whether a stream has an introducer between the header and the slice follows where the
+// slice starts (at its extension's label or at its image separator), whatever the frame's
+// place in the list once frames have been removed.
+TEST(GifStream, TheJoinFollowsWhereTheSliceStartsNotTheFramesPlace) {
+    const Bytes front = header();
+    const Bytes plain = image();                   // the first image, without an extension
+    const Bytes firstGce = gce(1, 4);
+    const Bytes secondGce = gce(2, 5);
+    const Bytes second = image(1, 1, 2, 2);
+    const Bytes thirdGce = gce(3, 6, 1);
+    const Bytes third = image(2, 0, 3, 3, 0);
+    struct Case {
+        const char* what;
+        Bytes file;
+        std::vector<int32_t> removed;  // in this order
+        std::vector<Bytes> streams;    // of the frames left
+    };
+    const Case cases[] = {
+        {"first frame without an extension removed", concat({front, plain, secondGce, second, trailer()}), {1},
+         {concat({front, secondGce, second, trailer()})}},
+        {"the frame after it removed", concat({front, plain, secondGce, second, thirdGce, third, trailer()}), {2},
+         {concat({front, plain, trailer()}), concat({front, thirdGce, third, trailer()})}},
+        {"both of the first two removed", concat({front, plain, secondGce, second, thirdGce, third, trailer()}),
+         {1, 1},
+         {concat({front, thirdGce, third, trailer()})}},
+        {"first frame with an extension removed",
+         concat({front, firstGce, plain, secondGce, second, trailer()}), {1},
+         {concat({front, secondGce, second, trailer()})}},
+        // Later images without an extension of their own: their streams drop the header's
+        // trailing introducer, or never had it.
+        {"GIF87a with two images", concat({header("GIF87a"), plain, third, trailer()}), {},
+         {concat({header("GIF87a"), plain, trailer()}), concat({header("GIF87a"), third, trailer()})}},
+        {"an image after a frame with an extension", concat({front, firstGce, plain, third, trailer()}), {},
+         {concat({front, firstGce, plain, trailer()}), concat({front, third, trailer()})}},
+        {"with and without in turn, the first removed",
+         concat({front, firstGce, plain, second, thirdGce, third, trailer()}), {1},
+         {concat({front, second, trailer()}), concat({front, thirdGce, third, trailer()})}},
+    };
+    for (const Case& c : cases) {
+        World w;
+        ASSERT_TRUE(w.load(c.file)) << c.what;
+        for (int32_t i : c.removed) ASSERT_TRUE(w.reader.RemoveFrame(i)) << c.what;
+        ASSERT_EQ(w.reader.gifFrameCount(), static_cast<int32_t>(c.streams.size())) << c.what;
+        // Backwards too: each build writes the joining byte afresh.
+        for (int32_t i = 1; i <= w.reader.gifFrameCount(); ++i)
+            EXPECT_EQ(w.stream(i), c.streams[static_cast<size_t>(i - 1)]) << c.what << ", frame " << i;
+        for (int32_t i = w.reader.gifFrameCount(); i >= 1; --i)
+            EXPECT_EQ(w.stream(i), c.streams[static_cast<size_t>(i - 1)]) << c.what << ", frame " << i;
+    }
+}
+
 TEST(GifStream, BuildsInOneBufferAndReadsTheFrameAgainEachTime) {
     World w;
     ASSERT_TRUE(w.load(concat({header(), gce(), image(0, 0, 8, 6, 2), gce(), image(), trailer()})));

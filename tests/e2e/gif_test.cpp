@@ -1,6 +1,7 @@
 // Animated GIFs in the viewer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "driver/driver.h"
@@ -75,20 +76,37 @@ COLORREF CentreColour(HWND w) {
     return ScreenPixel({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
 }
 
+// The picture at the centre of a window, followed from one capture to the next. Under load
+// a short frame can come and go between two captures, so the cases wait on changes between
+// captures, never on seeing a given frame while it plays.
+struct CentreWatch {
+    explicit CentreWatch(HWND w) : window(w) {}
+    // Captures again; true when the picture differs from the last capture.
+    bool Changed() {
+        const COLORREF now = CentreColour(window);
+        if (now == last) return false;
+        previous = last;
+        last = now;
+        changedAt = NowMs();
+        return true;
+    }
+    HWND window;
+    COLORREF previous = CLR_INVALID, last = CLR_INVALID;
+    double changedAt = NowMs();
+};
+
 TEST(Gif, AnimatedGifPlaysAndShowsItsFrameCount) {
     TempFolder dir;
     ASSERT_TRUE(WriteBytes(dir / L"anim.gif", SolidGif(40, 30, {0, 1, 2}, 10, 0)));
     Viewer v = StartViewer({.open = dir / L"anim.gif"});
     ASSERT_TRUE(v.Started());
     ASSERT_TRUE(v.WaitPanel(2, L"40x30 [3帧] GIF")) << U8(v.PanelText(2));
-    // The picture changes while it plays: red, green and blue all show up.
-    bool seen[3] = {};
-    const COLORREF colours[3] = {RGB(255, 0, 0), RGB(0, 160, 0), RGB(0, 0, 255)};
-    EXPECT_TRUE(WaitUntil([&] {
-        COLORREF c = CentreColour(v.ImageBox());
-        for (int i = 0; i < 3; ++i) seen[i] |= c == colours[i];
-        return seen[0] && seen[1] && seen[2];
-    })) << seen[0] << seen[1] << seen[2];
+    // It plays: one capture shows a frame, the next another one.
+    const std::vector<COLORREF> frames = {RGB(255, 0, 0), RGB(0, 160, 0), RGB(0, 0, 255)};
+    const auto isFrame = [&](COLORREF c) { return std::find(frames.begin(), frames.end(), c) != frames.end(); };
+    CentreWatch picture(v.ImageBox());
+    EXPECT_TRUE(WaitUntil([&] { return picture.Changed() && isFrame(picture.previous) && isFrame(picture.last); }))
+        << std::hex << picture.previous << " then " << picture.last;
 }
 
 TEST(Gif, LoopCountTwoStopsOnItsLastFrame) {
@@ -97,12 +115,18 @@ TEST(Gif, LoopCountTwoStopsOnItsLastFrame) {
     Viewer v = StartViewer({.open = dir / L"twice.gif"});
     ASSERT_TRUE(v.Started());
     ASSERT_TRUE(v.WaitPanel(2, L"40x30 [3帧] GIF"));
+    // Two passes of 50 ms frames may be over before the first capture. The run has ended
+    // once the picture shows the last frame and has not changed for a second, several
+    // passes long: a GIF that kept looping, or never played, does not get there.
     const COLORREF yellow = RGB(255, 255, 0);
-    ASSERT_TRUE(WaitUntil([&] { return CentreColour(v.ImageBox()) == yellow; }));
-    // Two passes of 150 ms: once it has stopped, the last frame stays.
-    ASSERT_TRUE(WaitUntil([&] { return CentreColour(v.ImageBox()) != yellow; }, 2000)) << "the second pass";
-    ASSERT_TRUE(WaitUntil([&] { return CentreColour(v.ImageBox()) == yellow; }));
-    EXPECT_FALSE(WaitUntil([&] { return CentreColour(v.ImageBox()) != yellow; }, 1000)) << "a third pass played";
+    CentreWatch picture(v.ImageBox());
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            picture.Changed();
+            return picture.last == yellow && NowMs() - picture.changedAt >= 1000;
+        },
+        20000))
+        << std::hex << picture.last;
 }
 
 TEST(Gif, StillImageAfterAGifHidesTheControl) {

@@ -157,14 +157,25 @@ TEST_P(GifFrames, EveryFrameDecodesToTheEncodedPixels) {
     // Backwards as well: each stream is rebuilt in the one buffer, whatever was in it before.
     for (int32_t i = reader.gifFrameCount(); i >= 1; --i)
         ExpectFrameDecodesExactly(reader, decoder, i, frames[static_cast<size_t>(i - 1)], dpi);
+    // With frame 1 removed the others still decode: how a stream joins the header follows
+    // where the frame's own bytes start, not its place in the list.
+    if (reader.gifFrameCount() > 1) {
+        SCOPED_TRACE("frame 1 removed");
+        ASSERT_TRUE(reader.RemoveFrame(1));
+        for (int32_t i = 1; i <= reader.gifFrameCount(); ++i)
+            ExpectFrameDecodesExactly(reader, decoder, i, frames[static_cast<size_t>(i)], dpi);
+    }
 }
 
 // mixed: offsets, disposal 1/2/3, transparency from global and local tables, a comment in a
 // frame's slice, a frame larger than the screen. interlaced: no global table, every frame
 // interlaced with its own table. plain87a: one image without extensions. first_without_gce:
-// later frames have a control extension that the first lacks.
+// later frames have a control extension that the first lacks. two_images87a: an animation
+// with no extension at all. multi_image89a: images with and without their own extension in
+// turn.
 INSTANTIATE_TEST_SUITE_P(Fixtures, GifFrames,
-                         ::testing::Values("mixed", "interlaced", "plain87a", "first_without_gce"));
+                         ::testing::Values("mixed", "interlaced", "plain87a", "first_without_gce", "two_images87a",
+                                           "multi_image89a"));
 
 TEST(GifByteSource, OpensOnlyNormalFiles) {
     TempDir dir;

@@ -54,6 +54,10 @@ public:
     void setFrameDataStart(int32_t v);
     void setFrameDataEnd(int32_t v);
     void setIsTransparent(bool v) { isTransparent_ = v; }
+    // Whether the frame's bytes begin at its image separator (it has no graphic control
+    // extension) rather than at its extension's label, whose introducer the stream supplies.
+    bool sliceStartsAtImage() const { return sliceStartsAtImage_; }
+    void setSliceStartsAtImage(bool v) { sliceStartsAtImage_ = v; }
 
 private:
     enum Mark : int32_t {
@@ -85,6 +89,7 @@ private:
     uint8_t disposal_ = 0, loadedDisposal_ = 0;
     bool isTransparent_ = false;
     bool forceTransparency_ = false;
+    bool sliceStartsAtImage_ = false;
 };
 
 }  // namespace lumvex

@@ -217,16 +217,19 @@ bool GifReader::parse(ByteFile& file, Parsed& out) {
 
             if (introducer == kImageSeparator) {
                 GifFrame frame;
-                if (rec.headerLen == 0) {
-                    // The first image and no graphic control extension before it: the frame
-                    // starts at its separator and so does every frame stream's slice.
-                    rec.headerLen = static_cast<int32_t>(blockAt);
-                    frame.setFrameDataStart(static_cast<int32_t>(blockAt));
-                } else if (pending) {
+                if (pending) {
                     frame = *pending;
                 } else {
-                    // Its stream could not be joined to the header: the file is not one we play.
-                    return false;
+                    // An image without a graphic control extension of its own (the images of a
+                    // GIF87a animation, or of a GIF89a file that holds several) is a frame with
+                    // the defaults: no delay, no disposal, opaque. Its slice starts at its
+                    // separator; when no frame-opening block came before, the header ends there.
+                    if (rec.headerLen == 0) rec.headerLen = static_cast<int32_t>(blockAt);
+                    frame.setFrameDataStart(static_cast<int32_t>(blockAt));
+                    frame.setSliceStartsAtImage(true);
+                    // Made here as the first assignments, so that these are the loaded values.
+                    frame.setFrameDelay(0);
+                    frame.setFrameDisposal(0);
                 }
                 std::array<uint32_t, 4> box{};  // left, top, width, height
                 for (uint32_t& v : box) {
@@ -292,11 +295,9 @@ bool GifReader::LoadGIF(const std::string& path) {
         Parsed parsed;
         if (!parse(*file, parsed)) return false;
 
-        // Header, one frame's slice and the trailer; one more byte when the header stops at
-        // the first image separator, for the introducer that later frames' slices lack.
-        const size_t introducer = parsed.rec.headerEndsWithIntroducer ? 0 : 1;
-        std::vector<std::byte> buf(static_cast<size_t>(parsed.rec.headerLen) + introducer +
-                                   static_cast<size_t>(parsed.largestSpan) + 1);
+        // The header without its trailing introducer, the introducer or not, one frame's
+        // slice and the trailer.
+        std::vector<std::byte> buf(headerCore(parsed.rec) + 1 + static_cast<size_t>(parsed.largestSpan) + 1);
         if (!file->read(0, std::span(buf).first(static_cast<size_t>(parsed.rec.headerLen)))) return false;
 
         file_ = std::move(file);
@@ -375,11 +376,12 @@ std::span<const std::byte> GifReader::FrameStream(int32_t index) {
     const GifFrame* frame = Frame(index);
     if (!frame || !file_) return {};
     const auto span = static_cast<size_t>(frame->FrameDataEnd() - frame->FrameDataStart());
-    size_t at = static_cast<size_t>(rec_.headerLen);
-    // When the first frame has no graphic control extension the header stops at its image
-    // separator, while every later frame's slice starts at its extension's label: put the
-    // introducer back so that the stream stays well formed.
-    if (!rec_.headerEndsWithIntroducer && index > 1) streamBuf_[at++] = std::byte{kExtensionIntroducer};
+    // Whether the stream has an introducer after the shared header follows where this frame's
+    // slice starts, not its place in the list (frames can be removed): a slice that starts at
+    // its extension's label needs one, a slice that starts at its image separator must not
+    // have one. The byte is put back on every build, since a slice may have been read over it.
+    size_t at = headerCore(rec_);
+    if (!frame->sliceStartsAtImage()) streamBuf_[at++] = std::byte{kExtensionIntroducer};
     if (at + span + 1 > streamBuf_.size()) return {};
     // The slice goes straight into the preallocated buffer: nothing is allocated per frame.
     if (!file_->read(static_cast<uint64_t>(frame->FrameDataStart()), std::span(streamBuf_).subspan(at, span)))

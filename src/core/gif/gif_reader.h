@@ -97,6 +97,10 @@ private:
         bool headerEndsWithIntroducer = false;
     };
     struct Parsed;
+    // The header's length without the introducer it may end with: the part every stream shares.
+    static size_t headerCore(const Record& rec) {
+        return static_cast<size_t>(rec.headerLen) - (rec.headerEndsWithIntroducer ? 1 : 0);
+    }
     static bool parse(ByteFile& file, Parsed& out);
 
     ByteSource& source_;
