@@ -9,7 +9,7 @@
 
 namespace lumvex::win {
 
-PicturePtr Win32PictureLoader::loadWithGdiPlus(const std::string& path) {
+PicturePtr Win32PictureLoader::loadWithGdiPlus(const std::string& path, int quarterTurns, bool mirror) {
     using namespace Gdiplus;
     // GDI+ lives for this one load only: nothing of it outlives the call.
     GdiplusStartupInput input;
@@ -18,6 +18,10 @@ PicturePtr Win32PictureLoader::loadWithGdiPlus(const std::string& path) {
     HBITMAP bitmap = nullptr;
     GpImage* image = nullptr;
     if (DllExports::GdipLoadImageFromFile(Wide(path).c_str(), &image) == Ok && image) {
+        // Turned once, here, where the bitmap is made. The turn and the mirror are two
+        // steps: decoders disagree on the order of the combined rotate-and-flip types.
+        if (const int q = quarterTurns & 3) DllExports::GdipImageRotateFlip(image, static_cast<RotateFlipType>(q));
+        if (mirror) DllExports::GdipImageRotateFlip(image, RotateNoneFlipX);
         if (DllExports::GdipCreateHBITMAPFromBitmap(reinterpret_cast<GpBitmap*>(image), &bitmap, 0) != Ok) bitmap = nullptr;
         DllExports::GdipDisposeImage(image);
     }

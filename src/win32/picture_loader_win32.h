@@ -6,7 +6,7 @@ namespace lumvex::win {
 
 class Win32PictureLoader : public PictureLoader {
 public:
-    PicturePtr loadWithGdiPlus(const std::string& path) override;
+    PicturePtr loadWithGdiPlus(const std::string& path, int quarterTurns, bool mirror) override;
     PicturePtr loadWithPictureLoader(const std::string& path) override;
 };
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/browse/load_policy.h"
+#include "core/browse/orientation.h"
 #include "fakes/fake_picture_loader.h"
 #include "fakes/memory_file_system.h"
 
@@ -55,6 +56,42 @@ TEST(LoadImageFile, RouteFollowsTheKindByContent) {
         EXPECT_LE(loader.gdiPlusCalls.size() + loader.pictureLoaderCalls.size(), 2u) << c.name;
         EXPECT_EQ(s.LastLoadKind, static_cast<int32_t>(c.kind)) << c.name;
     }
+}
+
+TEST(LoadImageFile, PhotosAreTurnedByTheirOrientationOthersAsStored) {
+    // An Exif block in a JPEG, and a TIFF file's first directory, each asking for orientation 6
+    // (little-endian directory: one short entry, tag 0x0112, value 6).
+    const std::string tiff = "II*\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0\x06\0\0\0\0\0\0\0"s;
+    const std::string exif = "Exif\0\0"s + tiff;
+    std::string jpeg = "\xFF\xD8\xFF\xE1"s;
+    jpeg += char((exif.size() + 2) >> 8);
+    jpeg += char((exif.size() + 2) & 0xFF);
+    jpeg += exif + "\xFF\xDA"s;
+    struct {
+        const char* name;
+        std::string bytes;
+        std::pair<int, bool> turn;
+    } cases[] = {
+        {"portrait.jpg", jpeg, {1, false}},
+        {"scan.tif", tiff, {1, false}},
+        {"plain.jpg", "\xFF\xD8\xFF\xDB\0\x04\0\0"s, {0, false}},
+        // A PNG carrying the same bytes later on is still shown as stored.
+        {"picture.png", kPng + jpeg, {0, false}},
+    };
+    for (auto& c : cases) {
+        MemoryFileSystem fs;
+        FakePictureLoader loader;
+        const std::string path = std::string("C:\\p\\") + c.name;
+        fs.addFile(path, c.bytes);
+        loader.acceptGdiPlus(path);
+        ViewerState s;
+        ASSERT_NE(LoadImageFile(s, fs, loader, path), nullptr) << c.name;
+        EXPECT_EQ(loader.lastTurn, c.turn) << c.name;
+    }
+    EXPECT_EQ(TurnFor(5), (OrientationTurn{1, true}));
+    EXPECT_EQ(TurnFor(4), (OrientationTurn{2, true}));
+    EXPECT_EQ(TurnFor(8), (OrientationTurn{3, false}));
+    EXPECT_EQ(TurnFor(0), (OrientationTurn{0, false}));
 }
 
 TEST(LoadImageFile, HimetricToPixelsAt96Dpi) {

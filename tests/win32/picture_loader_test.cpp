@@ -40,9 +40,9 @@ std::string TempFile(const std::string& name, const std::string& bytes) {
 // Records which decoder a load went through.
 struct CountingLoader : Win32PictureLoader {
     int gdiPlus = 0, pictureLoader = 0;
-    PicturePtr loadWithGdiPlus(const std::string& p) override {
+    PicturePtr loadWithGdiPlus(const std::string& p, int quarterTurns, bool mirror) override {
         ++gdiPlus;
-        return Win32PictureLoader::loadWithGdiPlus(p);
+        return Win32PictureLoader::loadWithGdiPlus(p, quarterTurns, mirror);
     }
     PicturePtr loadWithPictureLoader(const std::string& p) override {
         ++pictureLoader;
@@ -88,6 +88,68 @@ TEST(PictureLoader, EveryKindOfTheSamplesLoads) {
         unique_bitmap dib = CreateTopDownDib(dc.get(), 64, 64, 32);
         scoped_select keep(dc.get(), dib.get());
         EXPECT_TRUE(RenderPicture(dc.get(), *pic, RECT{0, 0, 64, 64})) << c.name;
+    }
+}
+
+// The colour at the middle of a corner patch of `pic` drawn at its own size: 'R', 'B', 'G',
+// 'Y' for the four patch colours, '?' otherwise.
+char CornerColour(const Picture& pic, int w, int h, int x, int y) {
+    unique_mem_dc dc(CreateCompatibleDC(nullptr));
+    void* bits = nullptr;
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    unique_bitmap dib(CreateDIBSection(dc.get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!dib) return '?';
+    scoped_select keep(dc.get(), dib.get());
+    if (!RenderPicture(dc.get(), pic, RECT{0, 0, w, h})) return '?';
+    GdiFlush();
+    const uint32_t p = static_cast<const uint32_t*>(bits)[size_t(y) * size_t(w) + size_t(x)];
+    const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+    if (r > 180 && g < 90 && b < 90) return 'R';
+    if (b > 180 && r < 90 && g < 90) return 'B';
+    if (g > 180 && r < 90 && b < 90) return 'G';
+    if (r > 180 && g > 180 && b < 90) return 'Y';
+    return '?';
+}
+
+TEST(PictureLoader, PhotosAreTurnedUprightByTheirOrientation) {
+    std::string jpeg;
+    {
+        FILE* f = _wfopen(Wide(LUMVEX_CORNERS_JPEG).c_str(), L"rb");
+        ASSERT_NE(f, nullptr);
+        char buf[4096];
+        for (size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0;) jpeg.append(buf, n);
+        fclose(f);
+    }
+    ASSERT_GT(jpeg.size(), 2u);
+    // Stored: red top left, blue top right, green bottom left, yellow bottom right (40 x 20).
+    // Each orientation: the colours at the shown picture's top left and top right.
+    const struct {
+        int orientation;
+        const char* topLeftRight;
+    } cases[] = {{1, "RB"}, {2, "BR"}, {3, "YG"}, {4, "GY"}, {5, "RG"}, {6, "GR"}, {7, "YB"}, {8, "BY"}};
+    Win32FileSystem fs;
+    for (const auto& c : cases) {
+        // SOI, then an Exif block whose little-endian directory holds the orientation.
+        std::string tiff = std::string("II*\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0", 18);
+        tiff += char(c.orientation);
+        tiff += std::string(7, '\0');
+        const std::string exif = std::string("Exif\0\0", 6) + tiff;
+        std::string file = jpeg.substr(0, 2) + "\xFF\xE1";
+        file += char((exif.size() + 2) >> 8);
+        file += char((exif.size() + 2) & 0xFF);
+        file += exif + jpeg.substr(2);
+        const std::string path = TempFile("orient" + std::to_string(c.orientation) + ".jpg", file);
+        Win32PictureLoader loader;
+        ViewerState state;
+        PicturePtr pic = LoadImageFile(state, fs, loader, path);
+        DeleteFileW(Wide(path).c_str());
+        ASSERT_NE(pic, nullptr) << c.orientation;
+        const int w = HimetricToPixels(pic->widthHimetric()), h = HimetricToPixels(pic->heightHimetric());
+        EXPECT_EQ(w, c.orientation >= 5 ? 20 : 40) << c.orientation;
+        EXPECT_EQ(h, c.orientation >= 5 ? 40 : 20) << c.orientation;
+        const std::string seen{CornerColour(*pic, w, h, 2, 2), CornerColour(*pic, w, h, w - 3, 2)};
+        EXPECT_EQ(seen, c.topLeftRight) << "orientation " << c.orientation;
     }
 }
 

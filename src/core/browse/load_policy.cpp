@@ -4,9 +4,15 @@
 #include <cmath>
 #include <limits>
 
+#include "core/browse/orientation.h"
 #include "core/util/text.h"
 
 namespace lumvex {
+
+namespace {
+// How much of a file the orientation is looked for in: Exif blocks are at most 64 KB.
+constexpr size_t kOrientationPrefix = 256 * 1024;
+}  // namespace
 
 LoaderRoute ChooseLoaderRoute(ImageKind kind) {
     return kind == ImageKind::WMF || kind == ImageKind::EMF ? LoaderRoute::PictureLoaderOnly
@@ -18,7 +24,10 @@ PicturePtr LoadImageFile(ViewerState& state, const FileSystem& fs, PictureLoader
     ImageKind kind = GetImageKind(fs, path);
     state.LastLoadKind = static_cast<int32_t>(kind);
     if (ChooseLoaderRoute(kind) == LoaderRoute::GdiPlusThenPictureLoader) {
-        if (PicturePtr p = loader.loadWithGdiPlus(path)) return p;
+        // Photos as cameras and phones meant them: turned the way their orientation tag says.
+        OrientationTurn turn;
+        if (kind == ImageKind::JPEG || kind == ImageKind::TIFF) turn = TurnFor(ReadOrientation(fs.readPrefix(path, kOrientationPrefix)));
+        if (PicturePtr p = loader.loadWithGdiPlus(path, turn.quarterTurns, turn.mirror)) return p;
     }
     return loader.loadWithPictureLoader(path);
 }

@@ -94,4 +94,38 @@ int32_t ReadOrientation(ByteFile& file) {
     return kAsStored;
 }
 
+namespace {
+class SpanFile : public ByteFile {
+public:
+    explicit SpanFile(std::span<const std::byte> bytes) : bytes_(bytes) {}
+    uint64_t size() const override { return bytes_.size(); }
+    bool read(uint64_t offset, std::span<std::byte> dst) override {
+        if (offset > bytes_.size() || dst.size() > bytes_.size() - offset) return false;
+        if (!dst.empty()) std::memcpy(dst.data(), bytes_.data() + offset, dst.size());
+        return true;
+    }
+
+private:
+    std::span<const std::byte> bytes_;
+};
+}  // namespace
+
+int32_t ReadOrientation(std::span<const std::byte> bytes) {
+    SpanFile file(bytes);
+    return ReadOrientation(file);
+}
+
+OrientationTurn TurnFor(int32_t orientation) {
+    switch (orientation) {
+        case 2: return {0, true};
+        case 3: return {2, false};
+        case 4: return {2, true};
+        case 5: return {1, true};
+        case 6: return {1, false};
+        case 7: return {3, true};
+        case 8: return {3, false};
+        default: return {0, false};
+    }
+}
+
 }  // namespace lumvex

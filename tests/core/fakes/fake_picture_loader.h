@@ -29,8 +29,9 @@ inline PicturePtr MakePicture(int32_t w = 2646, int32_t h = 2646, bool handle = 
 
 class FakePictureLoader : public PictureLoader {
 public:
-    PicturePtr loadWithGdiPlus(const std::string& path) override {
+    PicturePtr loadWithGdiPlus(const std::string& path, int quarterTurns, bool mirror) override {
         gdiPlusCalls.push_back(path);
+        lastTurn = {quarterTurns, mirror};
         return Find(gdiPlus, path);
     }
     PicturePtr loadWithPictureLoader(const std::string& path) override {
@@ -42,6 +43,7 @@ public:
     // unless a test stores a fixed one.
     std::map<std::string, PicturePtr> gdiPlus, pictureLoader;
     std::vector<std::string> gdiPlusCalls, pictureLoaderCalls;
+    std::pair<int, bool> lastTurn{0, false};
 
     void acceptGdiPlus(const std::string& path, PicturePtr p = nullptr) { gdiPlus[FoldCase(path)] = p; }
     void acceptPictureLoader(const std::string& path, PicturePtr p = nullptr) { pictureLoader[FoldCase(path)] = p; }
