@@ -102,6 +102,65 @@ TEST(OpenImage, BrokenFileShowsTheFailureDisplayAndReloadReadsAfresh) {
     EXPECT_TRUE(IsWindowVisible(v.ImageBox()));
 }
 
+// Which corner patch a screen pixel shows: 'R', 'B', 'G', 'Y', or '?'.
+char Patch(uint32_t p) {
+    const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+    if (r > 180 && g < 90 && b < 90) return 'R';
+    if (b > 180 && r < 90 && g < 90) return 'B';
+    if (g > 180 && r < 90 && b < 90) return 'G';
+    if (r > 180 && g > 180 && b < 90) return 'Y';
+    return '?';
+}
+
+TEST(OpenImage, PhotosShowUprightByTheirOrientation) {
+    // A 40 x 20 JPEG, red top left, blue top right, green bottom left, yellow bottom right,
+    // given an Exif block with each orientation; one more whose Exif block is cut short.
+    // A build path, plain ASCII; a Unix one (a cross build run under Wine) is on drive Z:.
+    const std::string fixture = LUMVEX_CORNERS_JPEG;
+    std::wstring fixturePath(fixture.begin(), fixture.end());
+    if (fixturePath.starts_with(L"/")) fixturePath = L"Z:" + fixturePath;
+    const std::string jpeg = ReadFileBytes(fixturePath);
+    ASSERT_GT(jpeg.size(), 2u);
+    TempFolder dir;
+    auto withExif = [&](const std::string& tiff) {
+        const std::string exif = std::string("Exif\0\0", 6) + tiff;
+        std::string file = jpeg.substr(0, 2) + "\xFF\xE1";
+        file += char((exif.size() + 2) >> 8);
+        file += char((exif.size() + 2) & 0xFF);
+        return file + exif + jpeg.substr(2);
+    };
+    for (int o = 1; o <= 8; ++o) {
+        std::string tiff = std::string("II*\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0", 18);
+        tiff += char(o);
+        tiff += std::string(7, '\0');
+        ASSERT_TRUE(WriteFileBytes(dir / (L"o" + std::to_wstring(o) + L".jpg"), withExif(tiff)));
+    }
+    ASSERT_TRUE(WriteFileBytes(dir / L"o9.jpg", withExif(std::string("MM\0*\0\0\xFF\xF0", 8))));
+    // Top-left and top-right patch as shown; orientation 9 stands for the broken block.
+    const char* expected[] = {"", "RB", "BR", "YG", "GY", "RG", "GR", "YB", "BY", "RB"};
+    Viewer v = StartViewer({.open = dir / L"o1.jpg"});
+    ASSERT_TRUE(v.Started());
+    ASSERT_TRUE(v.WaitPanel(0, L"1/9"));
+    for (int step = 1; step <= 9; ++step) {
+        if (step > 1) {
+            v.PostCommand(cmd::Next);
+            ASSERT_TRUE(v.WaitPanel(0, std::to_wstring(step) + L"/9"));
+        }
+        v.WaitIdle();
+        const std::wstring path = v.PanelText(4);
+        const int o = path[path.size() - 5] - L'0';  // "...\oN.jpg"
+        ASSERT_TRUE(o >= 1 && o <= 9) << U8(path);
+        EXPECT_EQ(v.PanelText(2), o >= 5 && o <= 8 ? L"20x40 JPEG" : L"40x20 JPEG") << o;
+        const RECT box = WindowRectOf(v.ImageBox());
+        const int w = box.right - box.left, h = box.bottom - box.top;
+        ASSERT_EQ(w, o >= 5 && o <= 8 ? 20 : 40) << o;
+        const std::vector<uint32_t> px = CaptureScreen(box);
+        ASSERT_EQ(px.size(), size_t(w) * size_t(h));
+        const std::string seen{Patch(px[2 * size_t(w) + 2]), Patch(px[2 * size_t(w) + size_t(w) - 3])};
+        EXPECT_EQ(seen, expected[o]) << "orientation " << o;
+    }
+}
+
 TEST(OpenImage, MissingPathShowsTheFailureDisplay) {
     TempFolder dir;
     Viewer v = StartViewer({.open = dir / L"nothing here.jpg"});

@@ -101,6 +101,15 @@ std::string ReadFileBytes(const std::wstring& path) {
     return out;
 }
 
+bool WriteFileBytes(const std::wstring& path, const std::string& bytes) {
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    const bool ok = WriteFile(f, bytes.data(), DWORD(bytes.size()), &written, nullptr) && written == bytes.size();
+    CloseHandle(f);
+    return ok;
+}
+
 TempFolder::TempFolder() {
     wchar_t base[MAX_PATH] = L"";
     GetTempPathW(MAX_PATH, base);

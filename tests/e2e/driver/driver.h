@@ -40,6 +40,7 @@ void WriteSettings(const std::vector<IniValue>& values);
 // A value of Set.ini as the profile routines read it; "<missing>" when absent.
 std::string ReadSetting(const std::string& section, const std::string& key);
 std::string ReadFileBytes(const std::wstring& path);
+bool WriteFileBytes(const std::wstring& path, const std::string& bytes);
 
 // A fresh folder for a case's files under the temp folder, removed by its destructor.
 struct TempFolder {
