@@ -18,6 +18,7 @@ namespace lumvex::win {
 namespace {
 constexpr COLORREF kGrey = RGB(128, 128, 128);
 constexpr UINT_PTR kTrackTimer = 1;  // timTrack: the toolbar's hover tracking
+constexpr UINT_PTR kPlayTimer = 2, kHideMouseTimer = 3;
 
 void Place(HWND h, const PixelRect& r) {
     SetWindowPos(h, nullptr, r.left, r.top, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -229,6 +230,13 @@ void MainWindow::setTopMost(bool on) {
     SetWindowPos(hwnd(), on ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
 }
 
+void MainWindow::setFrameless(bool remove) {
+    constexpr LONG_PTR kFrameBits = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
+    const LONG_PTR style = GetWindowLongPtrW(hwnd(), GWL_STYLE);
+    SetWindowLongPtrW(hwnd(), GWL_STYLE, remove ? (style & ~kFrameBits) : (style | kFrameBits));
+    SetWindowPos(hwnd(), nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
 void MainWindow::addOnTopSystemMenu() {
     HMENU sys = GetSystemMenu(hwnd(), FALSE);
     AppendMenuW(sys, MF_SEPARATOR, 0, nullptr);
@@ -375,6 +383,10 @@ void MainWindow::trackMouseLeave() {
 }
 
 bool MainWindow::isActiveWindow() const { return GetActiveWindow() == hwnd(); }
+
+bool MainWindow::isEnabled() const { return IsWindowEnabled(hwnd()) != FALSE; }
+
+int MainWindow::showCursor(bool show) { return ShowCursor(show ? TRUE : FALSE); }
 
 void MainWindow::popupContextMenu() {
     POINT p{};
@@ -524,6 +536,14 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_TIMER:
             if (wp == kTrackTimer) {
                 toolbar_.Track();
+                return 0;
+            }
+            if (app_ && wp == kPlayTimer) {
+                app_->slideshow().OnTick();
+                return 0;
+            }
+            if (app_ && wp == kHideMouseTimer) {
+                app_->slideshow().OnHideMouseTick();
                 return 0;
             }
             break;

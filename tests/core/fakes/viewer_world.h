@@ -4,6 +4,7 @@
 #include "fakes/fake_clock.h"
 #include "fakes/fake_gif_view.h"
 #include "fakes/fake_picture_loader.h"
+#include "fakes/fake_timer.h"
 #include "fakes/memory_file_system.h"
 #include "fakes/memory_profile_store.h"
 #include "fakes/recording_main_view.h"
@@ -17,7 +18,9 @@ struct ViewerWorld {
     FakePictureLoader loader;
     FakeClock clock;
     FakeGifView gif;
-    ViewerApp app{{view, view, view, view, view, fs, ini, loader, clock, gif}};
+    FakeTimer playTimer, hideMouseTimer;
+    FakeRandom random;
+    ViewerApp app{{view, view, view, view, view, fs, ini, loader, clock, gif, playTimer, hideMouseTimer, random}};
     ViewerState& st = app.state();
 };
 
