@@ -6,16 +6,8 @@
 namespace lumvex {
 namespace {
 
-struct World : test::ViewerWorld {
-    World() {
-        view.clientFollowsMoves = true;
-        view.client = {784, 492};
-        app.Initialize({15, 15});
-        app.Load("");
-        view.rect = {100, 80, 800, 550};
-        view.client = {784, 492};
-        app.OnResize();
-    }
+struct World : test::PlacedViewerWorld {
+    World() : PlacedViewerWorld({100, 80, 800, 550}) {}
     void image(const std::string& path, int32_t w, int32_t h) {
         fs.addFile(path, "\x89PNG\r\n\x1a\n0000000000000000");
         loader.acceptGdiPlus(path, test::MakePixelPicture(w, h));

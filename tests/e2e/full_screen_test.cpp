@@ -1,5 +1,5 @@
 // Full screen: the viewing area alone over the whole screen, and back to the exact window;
-// the slideshow, which may bring it.
+// the slideshow, which may bring it; the window that sizes itself to the picture.
 #include <gtest/gtest.h>
 
 #include "driver/command_ids.h"
@@ -141,6 +141,24 @@ TEST(Slideshow, AutoFullScreenComesAndGoesWithTheShow) {
     ASSERT_TRUE(windowed) << Frameless(v.Main()) << " " << now.left << "," << now.top << "," << now.right << ","
                           << now.bottom << " was " << before.left << "," << before.top << "," << before.right << ","
                           << before.bottom;
+}
+
+TEST(AutoSize, ActualSizePictureGetsItsViewingAreaAroundTheSavedCentre) {
+    TempFolder dir;
+    WriteBmp(dir / L"a.bmp", 400, 300);
+    Viewer v = StartViewer({.settings = {{"Set", "AutoSize", "1"}, {"Set", "ZoomType", "0"}, {"Wnd", "Left", "100"},
+                                         {"Wnd", "Top", "80"}, {"Wnd", "Width", "640"}, {"Wnd", "Height", "480"},
+                                         {"Wnd", "Max", "0"}},
+                            .open = dir / L"a.bmp"});
+    ASSERT_TRUE(v.Started());
+    ASSERT_TRUE(v.WaitPanel(0, L"1/1"));
+    ASSERT_TRUE(v.WaitIdle());
+    const RECT area = ClientRectOnScreen(v.ViewArea());
+    EXPECT_EQ(area.right - area.left, 400);
+    EXPECT_EQ(area.bottom - area.top, 300);
+    const RECT w = WindowRectOf(v.Main());
+    EXPECT_NEAR((w.left + w.right) / 2.0, 100 + 640 / 2.0, 1.0);
+    EXPECT_NEAR((w.top + w.bottom) / 2.0, 80 + 480 / 2.0, 1.0);
 }
 
 }  // namespace

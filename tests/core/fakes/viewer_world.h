@@ -24,4 +24,17 @@ struct ViewerWorld {
     ViewerState& st = app.state();
 };
 
+// A started viewer whose window is `rect` (800 x 550 at 96 dpi) and whose client follows
+// every move and frame change, as a real window's does.
+struct PlacedViewerWorld : ViewerWorld {
+    explicit PlacedViewerWorld(PixelRect rect) {
+        view.clientFollowsMoves = true;
+        view.client = {rect.width - view.frame.width, rect.height - view.frame.height};
+        app.Initialize({15, 15});
+        app.Load("");
+        view.rect = rect;
+        app.OnResize();
+    }
+};
+
 }  // namespace lumvex::test
