@@ -109,8 +109,8 @@ bool MainWindow::CreateMain() {
     // The strip is laid out in twips; the screen's figure is read again here because the
     // window is built before the application object reads its metrics.
     toolbar_.Create(toolbarStrip_.hwnd(), ScreenTwipsPerPixel());
-    toolbar_.onClick = [this](int index) {
-        if (app_) app_->OnToolbarClick(index);
+    toolbar_.onClick = [this](int index, PixelPoint at) {
+        if (app_) app_->OnToolbarClick(index, at);
     };
     // The toolbar's hover frame follows the cursor on this tick.
     SetTimer(hwnd(), kTrackTimer, 50, nullptr);
@@ -447,6 +447,11 @@ void MainWindow::showFileIcon(const std::string& path) { fileIcon_.ShowFor(Wide(
 void MainWindow::setToolbarButtonEnabled(int index, bool enabled) { toolbar_.SetEnabled(index, enabled); }
 
 void MainWindow::setToolbarButtonChecked(int index, bool checked) { toolbar_.SetChecked(index, checked); }
+
+void MainWindow::putCursorOnButton(int index, PixelPoint at) {
+    const POINT p = toolbar_.ToScreen(index, at);
+    SetCursorPos(p.x, p.y);
+}
 
 void MainWindow::showHotkeyDialog(bool topMost, const std::vector<std::string>& lines) {
     std::vector<std::wstring> wide;

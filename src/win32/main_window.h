@@ -105,6 +105,7 @@ public:
     bool waitForEvents(int ms) override;
     void setToolbarButtonEnabled(int index, bool enabled) override;
     void setToolbarButtonChecked(int index, bool checked) override;
+    void putCursorOnButton(int index, PixelPoint at) override;
     void showHotkeyDialog(bool topMost, const std::vector<std::string>& lines) override;
     void showAboutDialog(bool topMost, const std::string& versionText) override;
     void openWithShell(const std::string& path) override;

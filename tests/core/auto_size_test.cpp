@@ -86,5 +86,22 @@ TEST(AutoSize, NothingWhileMaximisedOrFullScreenAndTheSwitchFitsTheShownSize) {
     EXPECT_EQ(f.view.rect, full);
 }
 
+TEST(AutoSize, TheCursorGoesBackOverTheClickedButtonOnceOnly) {
+    World w;
+    w.open(400, 300);
+    w.app.OnToolbarClick(10, {7, 9});  // auto-size on: the window moves
+    ASSERT_TRUE(w.app.settings().AutoSize);
+    ASSERT_EQ(w.view.cursorReturns.size(), 1u);
+    EXPECT_EQ(w.view.cursorReturns[0].first, 10);
+    EXPECT_EQ(w.view.cursorReturns[0].second, (PixelPoint{7, 9}));
+    EXPECT_EQ(w.st.ReturnButton, 0);
+
+    w.app.OnToolbarClick(11, {3, 3});  // full screen keeps no return point
+    w.app.OnToolbarClick(11, {3, 3});
+    w.app.Run(Command::ZoomIn);  // a later auto-size by key: no jump
+    EXPECT_EQ(w.view.cursorReturns.size(), 1u);
+    EXPECT_EQ(w.st.ReturnButton, 0);
+}
+
 }  // namespace
 }  // namespace lumvex

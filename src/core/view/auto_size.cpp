@@ -60,6 +60,12 @@ void AutoSize::FitWindowToImage(bool stretchZoom) {
             if (plan.clamped || (now.width == inner.width && now.height == inner.height)) break;
         }
     });
+    // Back over the button whose click moved the window.
+    Step([&] {
+        if (st.ReturnButton == 0) return;
+        ctx_.ports.commands.putCursorOnButton(st.ReturnButton, {st.ReturnPointX, st.ReturnPointY});
+        st.ReturnButton = 0;
+    });
     if (stretchZoom) Step([&] { ctx_.app.view().ImageCenter(); });
 }
 

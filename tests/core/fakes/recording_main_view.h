@@ -111,6 +111,7 @@ public:
     }
     void setToolbarButtonEnabled(int i, bool on) override { buttonEnabled[i] = on; buttonLog.push_back(i); }
     void setToolbarButtonChecked(int i, bool on) override { buttonChecked[i] = on; }
+    void putCursorOnButton(int i, PixelPoint at) override { cursorReturns.push_back({i, at}); }
     void showHotkeyDialog(bool top, const std::vector<std::string>& lines) override {
         hotkeyLines = lines;
         dialogTopMost = top;
@@ -167,6 +168,7 @@ public:
     std::function<void()> onWait;
     std::map<int, bool> buttonEnabled, buttonChecked;
     std::vector<int> buttonLog;
+    std::vector<std::pair<int, PixelPoint>> cursorReturns;
     std::vector<std::string> hotkeyLines, shellOpened;
     std::string aboutVersion;
     bool dialogTopMost = false;
