@@ -161,6 +161,25 @@ TEST(Slideshow, ActivityCountsFromZeroAgainAndShowsTheCursor) {
     EXPECT_EQ(w.shown(), "1/3");
 }
 
+TEST(Slideshow, SwitchingCursorHidingDuringTheShow) {
+    World w;
+    w.folder(2);
+    w.app.settings().AutoHideMouse = true;
+    w.app.slideshow().OnAutoHideMouseChanged();
+    EXPECT_FALSE(w.hideMouseTimer.armed) << "no show, no hiding";
+    w.app.Run(Command::Slideshow);
+    w.app.slideshow().OnHideMouseTick();
+    ASSERT_TRUE(w.st.CursorHidden);
+    w.app.settings().AutoHideMouse = false;
+    w.app.slideshow().OnAutoHideMouseChanged();
+    EXPECT_FALSE(w.hideMouseTimer.armed);
+    EXPECT_FALSE(w.st.CursorHidden);
+    EXPECT_EQ(w.view.cursorCounter, 0);
+    w.app.settings().AutoHideMouse = true;
+    w.app.slideshow().OnAutoHideMouseChanged();
+    EXPECT_TRUE(w.hideMouseTimer.armed);
+}
+
 TEST(Slideshow, CursorCounterIsTurnedOnlyAsFarAsNeededAndWithinBounds) {
     struct Case {
         int start;

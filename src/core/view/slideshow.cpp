@@ -88,6 +88,16 @@ void Slideshow::HideCursor(bool hide) {
     st.CursorHidden = hide;
 }
 
+void Slideshow::OnAutoHideMouseChanged() {
+    if (!ctx_.state.SlideShowOn) return;
+    if (ctx_.settings.AutoHideMouse) {
+        ctx_.ports.hideMouseTimer.arm(kHideMouseMs);
+        return;
+    }
+    ctx_.ports.hideMouseTimer.disarm();
+    HideCursor(false);
+}
+
 void Slideshow::ResumeWait() {
     ctx_.state.SlideTicks = 0;
     if (!ctx_.settings.AutoHideMouse) return;

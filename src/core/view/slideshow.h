@@ -22,6 +22,8 @@ public:
     void OnTick();
     // The hide timer: the cursor has rested three seconds.
     void OnHideMouseTick();
+    // The options changed AutoHideMouse: a running show starts or stops hiding the cursor.
+    void OnAutoHideMouseChanged();
     // Hides or shows the cursor through the system's display counter; shows only what this
     // program hid.
     void HideCursor(bool hide);
