@@ -1,6 +1,7 @@
 #pragma once
 // Where commands show their states: the menus (bar, context and selection menus, the
 // system menu's "always on top" item) and the toolbar's buttons.
+#include "platform/geometry.h"
 #include "platform/ui_types.h"
 
 namespace lumvex {
@@ -20,6 +21,9 @@ struct CommandSurface {
     // The "always on top" item of the system menu.
     virtual void addOnTopSystemMenu() = 0;
     virtual void checkOnTopSystemMenu(bool on) = 0;
+
+    // Puts the mouse cursor over toolbar button `index`, at `at` in the button's pixels.
+    virtual void putCursorOnButton(int index, PixelPoint at) = 0;
 
     // The image's pop-up menu at the cursor, "全屏(&F)" its default item; returns when it closed.
     virtual void popupContextMenu() = 0;

@@ -32,6 +32,9 @@ struct ImageBoxPort {
     virtual void clipCursor(const std::optional<PixelRect>& screenRect) = 0;
     virtual void releaseMouseCapture() = 0;
     virtual PixelPoint cursorPos() const = 0;
+    // Raises (true) or lowers the system's cursor display counter; the cursor shows while
+    // the counter returned is 0 or more.
+    virtual int showCursor(bool show) = 0;
     // The screen position of the viewing area's top-left client pixel.
     virtual PixelPoint viewAreaOrigin() const = 0;
     // Leave notices for the image box (select mode follows the cursor off the image).

@@ -29,7 +29,11 @@ struct WindowPort {
     // Shows the window (when not yet visible) so that what follows paints on screen.
     virtual void show() = 0;
     virtual void setTopMost(bool on) = 0;
+    // Removes (true) or gives back (false) the caption, system menu and sizing border.
+    virtual void setFrameless(bool remove) = 0;
     virtual bool isActiveWindow() const = 0;
+    // False while a modal dialog of the program holds the window.
+    virtual bool isEnabled() const = 0;
 
     virtual void placeStrips(const MainLayoutPx& layout) = 0;
     virtual void setViewBackground(uint32_t rgb) = 0;

@@ -4,6 +4,8 @@
 #include <commctrl.h>
 #include <ole2.h>
 
+#include <random>
+
 #include "core/app/viewer_app.h"
 #include "win32/file_system_win32.h"
 #include "win32/gdi_util.h"
@@ -15,6 +17,12 @@
 namespace {
 
 using namespace lumvex;
+
+// The slideshow's random order, seeded once from the clock.
+struct StdRandom : RandomSource {
+    std::mt19937 engine{static_cast<unsigned>(GetTickCount())};
+    double next() override { return std::uniform_real_distribution<double>(0.0, 1.0)(engine); }
+};
 
 // The arguments after the program name, as the command line carries them.
 std::wstring ArgumentsText() {
@@ -44,7 +52,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     win::Win32Clock clock;
     win::MainWindow window;
     if (!window.CreateMain()) return 1;
-    ViewerApp app({window, window, window, window, window, fs, ini, loader, clock, window.gifView()});
+    StdRandom random;
+    ViewerApp app({window, window, window, window, window, fs, ini, loader, clock, window.gifView(), window.playTimer(),
+                   window.hideMouseTimer(), random});
     app.Initialize(win::ScreenTwipsPerPixel());
     window.Attach(app);
     app.Load(win::Utf8(ArgumentsText()));

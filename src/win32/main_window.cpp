@@ -18,6 +18,7 @@ namespace lumvex::win {
 namespace {
 constexpr COLORREF kGrey = RGB(128, 128, 128);
 constexpr UINT_PTR kTrackTimer = 1;  // timTrack: the toolbar's hover tracking
+constexpr UINT_PTR kPlayTimer = 2, kHideMouseTimer = 3;
 
 void Place(HWND h, const PixelRect& r) {
     SetWindowPos(h, nullptr, r.left, r.top, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -108,8 +109,8 @@ bool MainWindow::CreateMain() {
     // The strip is laid out in twips; the screen's figure is read again here because the
     // window is built before the application object reads its metrics.
     toolbar_.Create(toolbarStrip_.hwnd(), ScreenTwipsPerPixel());
-    toolbar_.onClick = [this](int index) {
-        if (app_) app_->OnToolbarClick(index);
+    toolbar_.onClick = [this](int index, PixelPoint at) {
+        if (app_) app_->OnToolbarClick(index, at);
     };
     // The toolbar's hover frame follows the cursor on this tick.
     SetTimer(hwnd(), kTrackTimer, 50, nullptr);
@@ -227,6 +228,13 @@ void MainWindow::show() {
 
 void MainWindow::setTopMost(bool on) {
     SetWindowPos(hwnd(), on ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
+}
+
+void MainWindow::setFrameless(bool remove) {
+    constexpr LONG_PTR kFrameBits = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
+    const LONG_PTR style = GetWindowLongPtrW(hwnd(), GWL_STYLE);
+    SetWindowLongPtrW(hwnd(), GWL_STYLE, remove ? (style & ~kFrameBits) : (style | kFrameBits));
+    SetWindowPos(hwnd(), nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 void MainWindow::addOnTopSystemMenu() {
@@ -376,6 +384,10 @@ void MainWindow::trackMouseLeave() {
 
 bool MainWindow::isActiveWindow() const { return GetActiveWindow() == hwnd(); }
 
+bool MainWindow::isEnabled() const { return IsWindowEnabled(hwnd()) != FALSE; }
+
+int MainWindow::showCursor(bool show) { return ShowCursor(show ? TRUE : FALSE); }
+
 void MainWindow::popupContextMenu() {
     POINT p{};
     GetCursorPos(&p);
@@ -435,6 +447,11 @@ void MainWindow::showFileIcon(const std::string& path) { fileIcon_.ShowFor(Wide(
 void MainWindow::setToolbarButtonEnabled(int index, bool enabled) { toolbar_.SetEnabled(index, enabled); }
 
 void MainWindow::setToolbarButtonChecked(int index, bool checked) { toolbar_.SetChecked(index, checked); }
+
+void MainWindow::putCursorOnButton(int index, PixelPoint at) {
+    const POINT p = toolbar_.ToScreen(index, at);
+    SetCursorPos(p.x, p.y);
+}
 
 void MainWindow::showHotkeyDialog(bool topMost, const std::vector<std::string>& lines) {
     std::vector<std::wstring> wide;
@@ -524,6 +541,14 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_TIMER:
             if (wp == kTrackTimer) {
                 toolbar_.Track();
+                return 0;
+            }
+            if (app_ && wp == kPlayTimer) {
+                app_->slideshow().OnTick();
+                return 0;
+            }
+            if (app_ && wp == kHideMouseTimer) {
+                app_->slideshow().OnHideMouseTick();
                 return 0;
             }
             break;

@@ -12,6 +12,7 @@
 #include "platform/dialogs.h"
 #include "platform/image_box_port.h"
 #include "platform/shell.h"
+#include "platform/timer.h"
 #include "platform/window_port.h"
 #include "win32/controls.h"
 #include "win32/handles.h"
@@ -49,6 +50,8 @@ public:
     bool CreateMain();
     void Attach(ViewerApp& app) { app_ = &app; }
     GifView& gifView() { return gif_; }
+    Timer& playTimer() { return playTimer_; }
+    Timer& hideMouseTimer() { return hideMouseTimer_; }
     // The message loop's filter: the window previews every key of its own windows (the
     // key map), then the menu tree's accelerators. True when the message was consumed.
     bool PreTranslate(MSG& msg);
@@ -65,6 +68,7 @@ public:
     void maximize() override;
     void show() override;
     void setTopMost(bool on) override;
+    void setFrameless(bool remove) override;
     void addOnTopSystemMenu() override;
     void checkOnTopSystemMenu(bool on) override;
     void placeStrips(const MainLayoutPx& layout) override;
@@ -91,6 +95,8 @@ public:
     PixelPoint viewAreaOrigin() const override;
     void trackMouseLeave() override;
     bool isActiveWindow() const override;
+    bool isEnabled() const override;
+    int showCursor(bool show) override;
     void popupContextMenu() override;
     std::string showOpenDialog(const std::string& title, std::span<const FileFilter> filters) override;
     std::string browseForFolder(const std::string& title) override;
@@ -99,6 +105,7 @@ public:
     bool waitForEvents(int ms) override;
     void setToolbarButtonEnabled(int index, bool enabled) override;
     void setToolbarButtonChecked(int index, bool checked) override;
+    void putCursorOnButton(int index, PixelPoint at) override;
     void showHotkeyDialog(bool topMost, const std::vector<std::string>& lines) override;
     void showAboutDialog(bool topMost, const std::string& versionText) override;
     void openWithShell(const std::string& path) override;
@@ -109,6 +116,18 @@ protected:
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
+    // A timer of this window; its firings reach the core through WM_TIMER.
+    class WindowTimer : public Timer {
+    public:
+        WindowTimer(const MainWindow& owner, UINT_PTR id) : owner_(owner), id_(id) {}
+        void arm(int32_t ms) override { SetTimer(owner_.hwnd(), id_, static_cast<UINT>(ms), nullptr); }
+        void disarm() override { KillTimer(owner_.hwnd(), id_); }
+
+    private:
+        const MainWindow& owner_;
+        UINT_PTR id_;
+    };
+
     void BuildMenus();
     void OnImageMouse(UINT msg, WPARAM wp, LPARAM lp);
     void OnViewAreaMouse(UINT msg, WPARAM wp, LPARAM lp);
@@ -135,6 +154,7 @@ private:
     unique_icon icon_, iconSmall_;
     MainLayoutPx layout_;
     bool unloaded_ = false;
+    WindowTimer playTimer_{*this, 2}, hideMouseTimer_{*this, 3};  // timPlay and timHideMouse: WM_TIMER ids 2, 3
 };
 
 }  // namespace lumvex::win

@@ -263,6 +263,12 @@ void Toolbar::Track() {
     }
 }
 
+POINT Toolbar::ToScreen(int index, PixelPoint at) const {
+    POINT p{at.x, at.y};
+    if (Valid(index)) ClientToScreen(buttons_[index]->hwnd(), &p);
+    return p;
+}
+
 void Toolbar::OnPress(int) { hover_.SetLook(BevelLook::Sunken); }
 
 void Toolbar::OnRelease(int index, int mouseButton, PixelPoint at, bool pressedHere) {
@@ -273,7 +279,7 @@ void Toolbar::OnRelease(int index, int mouseButton, PixelPoint at, bool pressedH
         hotButton_ = -1;
         hover_.SetLook(BevelLook::Raised);
     }
-    if (r.run && onClick) onClick(index);
+    if (r.run && onClick) onClick(index, at);
 }
 
 }  // namespace lumvex::win

@@ -37,7 +37,9 @@ public:
     // One tick of the hover tracking (every 50 ms).
     void Track();
     // A click released inside button `index`.
-    std::function<void(int index)> onClick;
+    std::function<void(int index, PixelPoint at)> onClick;
+    // The screen point of `at` inside button `index`.
+    POINT ToScreen(int index, PixelPoint at) const;
 
 private:
     friend class ToolbarButtonWindow;

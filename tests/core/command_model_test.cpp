@@ -121,8 +121,10 @@ TEST(CommandModel, MarksFollowSettingsAndModes) {
     for (auto [id, on] : MenuCheckedStates(s, set)) marks[id] = on;
     EXPECT_EQ(marks, (std::map<MenuId, bool>{{MenuId::ZoomActual, false}, {MenuId::ZoomFit, true},
                                              {MenuId::AutoSize, true}, {MenuId::FreeMove, false},
+                                             {MenuId::FullScreen, true}, {MenuId::PlaySlide, false},
                                              {MenuId::ZoomConActual, false}, {MenuId::ZoomConFit, true},
-                                             {MenuId::AutoSizeCon, true}}));
+                                             {MenuId::AutoSizeCon, true}, {MenuId::FullScreenCon, true},
+                                             {MenuId::Play, false}}));
     EXPECT_EQ(ToolbarCheckedStates(s, set),
               (std::vector<std::pair<int, bool>>{{8, false}, {9, true}, {10, true}, {11, true}, {12, false}}));
     set.AlwaysOnTop = true;

@@ -15,7 +15,8 @@ void MainFrame::SetWinTitle() { ctx_.ports.window.setTitle(WindowTitle()); }
 
 void MainFrame::SetWinOnTop(bool on) {
     ctx_.settings.AlwaysOnTop = on;
-    ctx_.ports.window.setTopMost(on);
+    // Full screen stays topmost; leaving it applies the setting.
+    if (!ctx_.state.FullScreenOn) ctx_.ports.window.setTopMost(on);
     ctx_.app.chrome().ApplyChecks();
 }
 
@@ -43,6 +44,12 @@ void MainFrame::UpdateCenterPos() {
 
 void MainFrame::ResizeControl() {
     layout_ = ComputeMainLayout(ctx_.ports.window.clientSize(), ctx_.tpp());
+    if (ctx_.state.FullScreenOn) {
+        // Exactly the screen, whatever the rounding of the strips' twips gives.
+        const PixelSize screen = ctx_.ports.window.screenSize();
+        layout_.viewArea.width = screen.width;
+        layout_.viewArea.height = screen.height;
+    }
     ctx_.ports.window.placeStrips(layout_);
 }
 

@@ -8,7 +8,9 @@
 #include "platform/image_box_port.h"
 #include "platform/picture_loader.h"
 #include "platform/profile_store.h"
+#include "platform/random_source.h"
 #include "platform/shell.h"
+#include "platform/timer.h"
 #include "platform/window_port.h"
 
 namespace lumvex {
@@ -24,6 +26,9 @@ struct Ports {
     PictureLoader& loader;
     Clock& clock;
     GifView& gif;  // the animation control inside the image box
+    Timer& playTimer;       // the slideshow's second
+    Timer& hideMouseTimer;  // the cursor's rest before it hides
+    RandomSource& random;
 };
 
 }  // namespace lumvex

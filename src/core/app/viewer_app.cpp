@@ -2,6 +2,7 @@
 
 #include "core/app/menu_tree.h"
 #include "core/app/paths.h"
+#include "core/chrome/toolbar_looks.h"
 #include "core/chrome/toolbar_rules.h"
 #include "core/util/step.h"
 
@@ -143,9 +144,16 @@ bool ViewerApp::OnCommand(MenuId id) {
     return true;
 }
 
-void ViewerApp::OnToolbarClick(int index) {
+void ViewerApp::OnToolbarClick(int index, PixelPoint at) {
     if (index < 0 || index >= kToolbarButtons) return;
+    if (StoresReturnPoint(index, settings_.AutoSize)) {
+        state_.ReturnButton = index;
+        state_.ReturnPointX = at.x;
+        state_.ReturnPointY = at.y;
+    }
     Run(ToolbarButtons()[static_cast<size_t>(index)].command);
+    // Only this click's own auto-size may use it: no jump later.
+    state_.ReturnButton = 0;
 }
 
 void ViewerApp::OnSystemCommand(unsigned id) {

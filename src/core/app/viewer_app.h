@@ -54,7 +54,8 @@ public:
     // A menu or accelerator command; false when the id names no command.
     bool OnCommand(MenuId id);
     // A left click released on toolbar button `index` (the release inside the button).
-    void OnToolbarClick(int index);
+    // `at`: the release point in the button's own pixels.
+    void OnToolbarClick(int index, PixelPoint at = {});
     void OnSystemCommand(unsigned id);
 
     // Window events.

@@ -63,6 +63,10 @@ struct ViewerState {
     int32_t TwipsPerPixelX = 15, TwipsPerPixelY = 15;
     int32_t WindowCenterX = 0, WindowCenterY = 0;
     bool AutoSizing = false;
+    // The toolbar button (0: none) and the point in it the cursor returns to after an
+    // auto-size that its click caused.
+    int32_t ReturnButton = 0;
+    int32_t ReturnPointX = 0, ReturnPointY = 0;
     std::string CommandLine;
 
     // Modes and input flags.

@@ -114,6 +114,8 @@ HoverAction TrackHover(int& hotButton, int hovered, bool hoveredEnabled, bool ho
     return hoveredEnabled && !hoveredChecked ? HoverAction::ShowAt : HoverAction::Hide;
 }
 
+bool StoresReturnPoint(int index, bool autoSize) { return index == 10 || (index >= 4 && index <= 8 && autoSize); }
+
 ButtonRelease ToolbarMouseUp(int index, int mouseButton, bool checked, PixelPoint p, PixelSize size, bool autoSize,
                              bool pressedHere) {
     ButtonRelease r;
@@ -122,7 +124,7 @@ ButtonRelease ToolbarMouseUp(int index, int mouseButton, bool checked, PixelPoin
     r.resetHover = index < 8 || index > 12 || checked || !pressedHere;
     if (!pressedHere) return r;
     if (p.x < 0 || p.x > size.width || p.y < 0 || p.y > size.height) return r;
-    r.storeReturnPoint = index == 10 || (index >= 4 && index <= 8 && autoSize);
+    r.storeReturnPoint = StoresReturnPoint(index, autoSize);
     r.run = true;
     return r;
 }

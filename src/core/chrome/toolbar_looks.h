@@ -77,6 +77,9 @@ struct ButtonRelease {
     bool storeReturnPoint = false;  // the auto-size return point is this release
 };
 inline constexpr int kLeftButton = 1;
+// Whether a click on button `index` may resize the window, so that the cursor is put back
+// over the button afterwards.
+bool StoresReturnPoint(int index, bool autoSize);
 ButtonRelease ToolbarMouseUp(int index, int mouseButton, bool checked, PixelPoint point, PixelSize size,
                              bool autoSize, bool pressedHere = true);
 

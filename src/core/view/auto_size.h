@@ -1,17 +1,36 @@
 #pragma once
 // The window that sizes itself to the picture: the toggle and the fitting after a paint
 // at actual size.
+#include <span>
+
 #include "core/app/context.h"
+#include "platform/geometry.h"
 
 namespace lumvex {
+
+// The smallest outer window, as the window's own tracking minimum.
+inline constexpr int32_t kMinWindowWidth = 360, kMinWindowHeight = 160;
+
+struct AutoSizePlan {
+    PixelRect rect;
+    bool clamped = false;  // the work area or the minimum changed the wanted size
+};
+
+// The outer rectangle of `wanted` size around `centre`, no larger than the work area and no
+// smaller than the minimum, pushed inside the work area.
+AutoSizePlan PlanAutoSize(PixelSize wanted, PixelPoint centre, PixelRect workArea);
+
+// The work area that holds `p`, else the first one; the screen when there is none.
+PixelRect WorkAreaAt(std::span<const PixelRect> areas, PixelPoint p, PixelSize screen);
 
 class AutoSize {
 public:
     explicit AutoSize(ViewerContext& ctx) : ctx_(ctx) {}
 
     void Toggle();
-    // The window fitted around the picture just placed at actual size.
-    void FitWindowToImage() {}
+    // The window fitted around the picture: its displayed size (stretchZoom) or its natural
+    // size.
+    void FitWindowToImage(bool stretchZoom);
 
 private:
     ViewerContext& ctx_;

@@ -94,7 +94,7 @@ double ImageView::PaintImage(const PicturePtr& picture, int32_t zoomType, bool a
         } else {
             box.setImageBoxPicture(pic);
         }
-        if (autoSize) ctx_.app.autoSize().FitWindowToImage();
+        if (autoSize) ctx_.app.autoSize().FitWindowToImage(false);
         PlaceImageBox(ActualSizeImage(image, ViewAreaTwips()));
         if (st.CurrentIsGif) ctx_.ports.gif.move({0, 0, imageBox_.width, imageBox_.height});
         ctx_.ports.window.setPanelText(1, "100%");
@@ -133,7 +133,7 @@ void ImageView::ResizeImage(bool bigger) {
     SetMousePointer();
     box.setImageBoxVisible(true);
     ctx_.ports.window.setPanelText(1, out.percentText);
-    if (ctx_.settings.ZoomType == 0 && ctx_.settings.AutoSize) ctx_.app.autoSize().FitWindowToImage();
+    if (ctx_.settings.ZoomType == 0 && ctx_.settings.AutoSize) ctx_.app.autoSize().FitWindowToImage(true);
 }
 
 void ImageView::SelectZoomType(int32_t index) {

@@ -27,6 +27,12 @@ inline PicturePtr MakePicture(int32_t w = 2646, int32_t h = 2646, bool handle = 
     return std::make_shared<FakePicture>(w, h, handle);
 }
 
+// A picture of w x h screen pixels at 96 dpi.
+inline PicturePtr MakePixelPicture(int32_t w, int32_t h) {
+    constexpr double kHimetricPerPixel = 26.45836;
+    return MakePicture(int32_t(w * kHimetricPerPixel + 0.5), int32_t(h * kHimetricPerPixel + 0.5));
+}
+
 class FakePictureLoader : public PictureLoader {
 public:
     PicturePtr loadWithGdiPlus(const std::string& path, int quarterTurns, bool mirror) override {

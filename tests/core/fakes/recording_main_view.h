@@ -26,7 +26,11 @@ public:
     PixelSize clientSize() const override { return client; }
     PixelSize screenSize() const override { return screen; }
     std::vector<PixelRect> workAreas() const override { return {{0, 0, screen.width, screen.height - 28}}; }
-    void moveWindow(const PixelRect& r) override { rect = r; log.push_back("move"); }
+    void moveWindow(const PixelRect& r) override {
+        rect = r;
+        if (clientFollowsMoves) client = {r.width - frame.width, r.height - frame.height};
+        log.push_back("move");
+    }
     void setClientSize(const PixelSize& c) override {
         client = c;
         rect.width = c.width + frame.width;
@@ -36,6 +40,13 @@ public:
     void maximize() override { state = WindowState::Maximized; log.push_back("maximize"); }
     void show() override { shown = true; log.push_back("show"); }
     void setTopMost(bool on) override { topMost = on; }
+    // Without caption and border the client takes the whole outer rectangle but the menu.
+    void setFrameless(bool remove) override {
+        frameless = remove;
+        frame = remove ? PixelSize{0, menuHeight} : framed;
+        client = {rect.width - frame.width, rect.height - frame.height};
+        log.push_back(remove ? "frameless" : "framed");
+    }
     void addOnTopSystemMenu() override { onTopMenuAdded = true; }
     void checkOnTopSystemMenu(bool on) override { onTopChecked = on; }
     void placeStrips(const MainLayoutPx& l) override { layout = l; ++layouts; }
@@ -66,6 +77,11 @@ public:
     PixelPoint viewAreaOrigin() const override { return areaOrigin; }
     void trackMouseLeave() override { ++leaveTracking; }
     bool isActiveWindow() const override { return active; }
+    bool isEnabled() const override { return windowEnabled; }
+    int showCursor(bool show) override {
+        ++cursorCalls;
+        return cursorCounter += show ? 1 : -1;
+    }
     void popupContextMenu() override {
         ++contextMenus;
         contextMenuUpSeen = onPopup ? onPopup() : false;
@@ -95,6 +111,7 @@ public:
     }
     void setToolbarButtonEnabled(int i, bool on) override { buttonEnabled[i] = on; buttonLog.push_back(i); }
     void setToolbarButtonChecked(int i, bool on) override { buttonChecked[i] = on; }
+    void putCursorOnButton(int i, PixelPoint at) override { cursorReturns.push_back({i, at}); }
     void showHotkeyDialog(bool top, const std::vector<std::string>& lines) override {
         hotkeyLines = lines;
         dialogTopMost = top;
@@ -117,6 +134,9 @@ public:
     std::string title;
     PixelRect rect{100, 100, 640, 480};
     PixelSize frame{16, 58};  // outer minus client
+    PixelSize framed{16, 58};
+    int32_t menuHeight = 20;
+    bool frameless = false, clientFollowsMoves = false;
     PixelSize client{624, 422};
     PixelSize screen{1024, 768};
     WindowState state = WindowState::Normal;
@@ -138,6 +158,8 @@ public:
     std::optional<PixelRect> clip;
     int captureReleases = 0, leaveTracking = 0, contextMenus = 0, waits = 0;
     PixelPoint cursor_, areaOrigin{100, 150};
+    bool windowEnabled = true;
+    int cursorCounter = 0, cursorCalls = 0;
     std::function<bool()> onPopup;
     bool contextMenuUpSeen = false;
     std::vector<std::string> dialogTitles, goToTexts;
@@ -146,6 +168,7 @@ public:
     std::function<void()> onWait;
     std::map<int, bool> buttonEnabled, buttonChecked;
     std::vector<int> buttonLog;
+    std::vector<std::pair<int, PixelPoint>> cursorReturns;
     std::vector<std::string> hotkeyLines, shellOpened;
     std::string aboutVersion;
     bool dialogTopMost = false;

@@ -4,6 +4,7 @@
 #include "fakes/fake_clock.h"
 #include "fakes/fake_gif_view.h"
 #include "fakes/fake_picture_loader.h"
+#include "fakes/fake_timer.h"
 #include "fakes/memory_file_system.h"
 #include "fakes/memory_profile_store.h"
 #include "fakes/recording_main_view.h"
@@ -17,8 +18,23 @@ struct ViewerWorld {
     FakePictureLoader loader;
     FakeClock clock;
     FakeGifView gif;
-    ViewerApp app{{view, view, view, view, view, fs, ini, loader, clock, gif}};
+    FakeTimer playTimer, hideMouseTimer;
+    FakeRandom random;
+    ViewerApp app{{view, view, view, view, view, fs, ini, loader, clock, gif, playTimer, hideMouseTimer, random}};
     ViewerState& st = app.state();
+};
+
+// A started viewer whose window is `rect` (800 x 550 at 96 dpi) and whose client follows
+// every move and frame change, as a real window's does.
+struct PlacedViewerWorld : ViewerWorld {
+    explicit PlacedViewerWorld(PixelRect rect) {
+        view.clientFollowsMoves = true;
+        view.client = {rect.width - view.frame.width, rect.height - view.frame.height};
+        app.Initialize({15, 15});
+        app.Load("");
+        view.rect = rect;
+        app.OnResize();
+    }
 };
 
 }  // namespace lumvex::test

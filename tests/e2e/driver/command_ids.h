@@ -16,9 +16,12 @@ inline constexpr int ZoomIn = 401;
 inline constexpr int ZoomOut = 402;
 inline constexpr int ZoomActual = 403;
 inline constexpr int ZoomFit = 404;
+inline constexpr int AutoSize = 405;
 inline constexpr int FreeMove = 406;
 
 // Tools
+inline constexpr int FullScreen = 501;  // 全屏(&F), F6
+inline constexpr int PlaySlide = 502;   // 幻灯片播放(&I), F7
 inline constexpr int Wallpaper = 503;  // 桌面墙纸(&D), a submenu
 
 // The context menu (shown on a right click only)
@@ -29,6 +32,7 @@ inline constexpr int ContextZoomActual = 608;
 inline constexpr int ContextZoomFit = 609;
 inline constexpr int ContextAutoSize = 610;
 inline constexpr int ContextFullScreen = 611;
+inline constexpr int ContextPlay = 612;  // 幻灯片(&I)
 inline constexpr int ContextWallpaper = 613;  // 墙纸(&D), a submenu
 inline constexpr int ContextOther = 619;      // 其它(&H), a submenu
 

@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include "core/app/viewer_app.h"
+#include "fakes/viewer_world.h"
+
+namespace lumvex {
+namespace {
+
+struct World : test::ViewerWorld {
+    World() {
+        view.client = {784, 492};
+        app.Initialize({15, 15});
+        app.Load("");
+        app.settings().AutoFullScr = false;
+        app.settings().AutoHideMouse = false;
+        app.settings().PlayInterval = 5;
+    }
+    // Pictures 1.png .. n.png in C:\pics, the first one open.
+    void folder(int n) {
+        for (int i = 1; i <= n; ++i) image("C:\\pics\\" + std::to_string(i) + ".png");
+        ASSERT_TRUE(app.browsing().ShellOpenImage("C:\\pics\\1.png", false, false, false));
+    }
+    void image(const std::string& path) {
+        fs.addFile(path, "\x89PNG\r\n\x1a\n0000000000000000");
+        loader.acceptGdiPlus(path, test::MakePixelPicture(40, 30));
+    }
+    void seconds(int n) {
+        for (int i = 0; i < n; ++i) app.slideshow().OnTick();
+    }
+    std::string shown() const { return view.panels.at(0); }
+};
+
+TEST(Slideshow, StartsAndStopsWithItsTimersAndMarks) {
+    World w;
+    w.app.settings().AutoHideMouse = true;
+    w.app.Run(Command::Slideshow);
+    EXPECT_TRUE(w.st.SlideShowOn);
+    EXPECT_TRUE(w.playTimer.armed);
+    EXPECT_EQ(w.playTimer.intervalMs, 1000);
+    EXPECT_TRUE(w.hideMouseTimer.armed);
+    EXPECT_EQ(w.hideMouseTimer.intervalMs, 3000);
+    EXPECT_TRUE(w.view.checked[MenuId::PlaySlide]);
+    EXPECT_TRUE(w.view.checked[MenuId::Play]);
+    EXPECT_TRUE(w.view.buttonChecked[12]);
+    w.app.OnToolbarClick(12);
+    EXPECT_FALSE(w.st.SlideShowOn);
+    EXPECT_FALSE(w.playTimer.armed);
+    EXPECT_FALSE(w.hideMouseTimer.armed);
+    EXPECT_FALSE(w.view.checked[MenuId::PlaySlide]);
+    EXPECT_FALSE(w.view.buttonChecked[12]);
+}
+
+TEST(Slideshow, InListOrderEveryIntervalAndWrapping) {
+    World w;
+    w.folder(3);
+    w.app.Run(Command::Slideshow);
+    w.seconds(4);
+    EXPECT_EQ(w.shown(), "1/3");
+    w.seconds(1);
+    EXPECT_EQ(w.shown(), "2/3");
+    w.seconds(5);
+    EXPECT_EQ(w.shown(), "3/3");
+    w.seconds(5);
+    EXPECT_EQ(w.shown(), "1/3") << "after the last comes the first";
+    w.app.Run(Command::Slideshow);
+    w.seconds(10);
+    EXPECT_EQ(w.shown(), "1/3") << "a firing queued before the stop does nothing";
+}
+
+TEST(Slideshow, RandomOrderTakesTheWholePartAndAllowsRepeats) {
+    struct Case {
+        double r;
+        int32_t current, count, want;
+    } cases[] = {{0.0, 2, 4, 0}, {0.2499, 0, 4, 0}, {0.25, 0, 4, 1}, {0.999, 1, 4, 3},
+                 {1.0, 0, 4, 3} /* a source at its edge stays in the list */, {0.5, 2, 5, 2}};
+    for (const Case& c : cases) EXPECT_EQ(NextSlideIndex(true, c.r, c.current, c.count), c.want) << c.r;
+    EXPECT_EQ(NextSlideIndex(false, 0.9, 3, 4), 0);
+    EXPECT_EQ(NextSlideIndex(false, 0.9, 1, 4), 2);
+
+    World w;
+    w.folder(4);
+    w.app.settings().RandomPlay = true;
+    w.random.values = {0.5, 0.6, 0.0};
+    w.app.Run(Command::Slideshow);
+    w.seconds(5);
+    EXPECT_EQ(w.shown(), "3/4");
+    w.seconds(5);
+    EXPECT_EQ(w.shown(), "3/4") << "the same picture may come again";
+    w.seconds(5);
+    EXPECT_EQ(w.shown(), "1/4");
+}
+
+TEST(Slideshow, AFailedFileShowsItsFailureAndTheNextComesASecondSooner) {
+    World w;
+    w.image("C:\\pics\\1.png");
+    w.fs.addFile("C:\\pics\\2.png", "\x89PNG\r\n\x1a\n0000000000000000");  // does not decode
+    w.image("C:\\pics\\3.png");
+    ASSERT_TRUE(w.app.browsing().ShellOpenImage("C:\\pics\\1.png", false, false, false));
+    w.app.Run(Command::Slideshow);
+    w.seconds(5);
+    EXPECT_EQ(w.shown(), "2/3");
+    EXPECT_EQ(w.view.panels[5], "文件无效");
+    EXPECT_TRUE(w.view.messages.empty()) << "no message box stops the show";
+    EXPECT_EQ(w.st.SlideTicks, 1);
+    w.seconds(3);
+    EXPECT_EQ(w.shown(), "2/3");
+    w.seconds(1);
+    EXPECT_EQ(w.shown(), "3/3");
+}
+
+TEST(Slideshow, SuspendedWhileADialogIsUpMinimisedOrAlone) {
+    World w;
+    w.folder(3);
+    w.app.Run(Command::Slideshow);
+    w.view.windowEnabled = false;
+    w.seconds(10);
+    EXPECT_EQ(w.shown(), "1/3") << "a modal dialog holds the show";
+    w.view.windowEnabled = true;
+    w.view.state = WindowState::Minimized;
+    w.seconds(3);
+    EXPECT_EQ(w.st.SlideTicks, 0) << "minimised seconds do not count";
+    w.view.state = WindowState::Normal;
+    w.seconds(5);
+    EXPECT_EQ(w.shown(), "2/3");
+
+    World one;
+    one.folder(1);
+    one.app.Run(Command::Slideshow);
+    one.seconds(20);
+    EXPECT_EQ(one.shown(), "1/1");
+    EXPECT_TRUE(one.st.SlideShowOn);
+}
+
+TEST(Slideshow, ActivityCountsFromZeroAgainAndShowsTheCursor) {
+    World w;
+    w.folder(3);
+    w.app.settings().AutoHideMouse = true;
+    w.app.Run(Command::Slideshow);
+    w.view.cursor_ = {300, 200};
+    w.app.slideshow().OnHideMouseTick();
+    EXPECT_TRUE(w.st.CursorHidden);
+    EXPECT_EQ(w.view.cursorCounter, -1);
+    w.seconds(4);
+    HookEvent still;
+    still.kind = HookEvent::Kind::MouseMove;
+    w.app.input().OnHookMessage(still);  // the cursor where it was hidden: no activity
+    EXPECT_EQ(w.st.SlideTicks, 4);
+    EXPECT_TRUE(w.st.CursorHidden);
+    const int arms = w.hideMouseTimer.arms;
+    w.view.cursor_ = {301, 200};
+    w.app.input().OnHookMessage(still);
+    EXPECT_EQ(w.st.SlideTicks, 0);
+    EXPECT_FALSE(w.st.CursorHidden);
+    EXPECT_EQ(w.view.cursorCounter, 0);
+    EXPECT_EQ(w.hideMouseTimer.arms, arms + 1) << "the three seconds begin anew";
+    w.seconds(4);
+    HookEvent key;
+    key.kind = HookEvent::Kind::KeyDown;
+    w.app.input().OnHookMessage(key);
+    w.seconds(4);
+    EXPECT_EQ(w.shown(), "1/3");
+}
+
+TEST(Slideshow, SwitchingCursorHidingDuringTheShow) {
+    World w;
+    w.folder(2);
+    w.app.settings().AutoHideMouse = true;
+    w.app.slideshow().OnAutoHideMouseChanged();
+    EXPECT_FALSE(w.hideMouseTimer.armed) << "no show, no hiding";
+    w.app.Run(Command::Slideshow);
+    w.app.slideshow().OnHideMouseTick();
+    ASSERT_TRUE(w.st.CursorHidden);
+    w.app.settings().AutoHideMouse = false;
+    w.app.slideshow().OnAutoHideMouseChanged();
+    EXPECT_FALSE(w.hideMouseTimer.armed);
+    EXPECT_FALSE(w.st.CursorHidden);
+    EXPECT_EQ(w.view.cursorCounter, 0);
+    w.app.settings().AutoHideMouse = true;
+    w.app.slideshow().OnAutoHideMouseChanged();
+    EXPECT_TRUE(w.hideMouseTimer.armed);
+}
+
+TEST(Slideshow, CursorCounterIsTurnedOnlyAsFarAsNeededAndWithinBounds) {
+    struct Case {
+        int start;
+        int afterHide, afterShow, calls;
+    } cases[] = {
+        {0, -1, 0, 2},      // the usual case: one step each way
+        {3, -1, 0, 5},      // another program raised it: down past zero, up to zero
+        {-2, -3, 0, 4},     // already hidden by someone else: still ours to give back
+        {1000, 936, 937, 65},  // a counter that never turns is left after a bounded loop
+    };
+    for (const Case& c : cases) {
+        World w;
+        w.folder(2);
+        w.app.settings().AutoHideMouse = true;
+        w.view.cursorCounter = c.start;
+        w.app.Run(Command::Slideshow);
+        w.app.slideshow().OnHideMouseTick();
+        EXPECT_EQ(w.view.cursorCounter, c.afterHide) << c.start;
+        w.app.slideshow().OnHideMouseTick();  // hidden already: nothing
+        w.app.Run(Command::Slideshow);  // stopping shows what the viewer hid
+        EXPECT_EQ(w.view.cursorCounter, c.afterShow) << c.start;
+        EXPECT_EQ(w.view.cursorCalls, c.calls) << c.start;
+        w.app.slideshow().HideCursor(false);  // not hidden by the viewer: nothing
+        EXPECT_EQ(w.view.cursorCalls, c.calls) << c.start;
+    }
+}
+
+TEST(Slideshow, LeavesFullScreenOnlyWhenThisShowEnteredIt) {
+    struct Case {
+        bool fullBefore, leaveDuring;
+        bool fullAfter;
+    } cases[] = {{false, false, false}, {true, false, true}, {false, true, false}};
+    for (const Case& c : cases) {
+        World w;
+        w.folder(2);
+        w.app.settings().AutoFullScr = true;
+        if (c.fullBefore) w.app.Run(Command::FullScreen);
+        w.app.Run(Command::Slideshow);
+        EXPECT_TRUE(w.st.FullScreenOn);
+        if (c.leaveDuring) w.app.Run(Command::FullScreen);
+        w.app.Run(Command::Slideshow);
+        EXPECT_EQ(w.st.FullScreenOn, c.fullAfter) << c.fullBefore << c.leaveDuring;
+    }
+    // A stop queued while full screen comes on finds the show complete.
+    World w;
+    w.folder(2);
+    w.app.settings().AutoFullScr = true;
+    w.view.onPendingEvents = [&] { w.app.Run(Command::Slideshow); };
+    w.app.Run(Command::Slideshow);
+    EXPECT_FALSE(w.st.SlideShowOn);
+    EXPECT_FALSE(w.st.FullScreenOn);
+    EXPECT_FALSE(w.playTimer.armed);
+}
+
+}  // namespace
+}  // namespace lumvex
