@@ -161,5 +161,24 @@ TEST(AutoSize, ActualSizePictureGetsItsViewingAreaAroundTheSavedCentre) {
     EXPECT_NEAR((w.top + w.bottom) / 2.0, 80 + 480 / 2.0, 1.0);
 }
 
+TEST(AutoSize, AHugePictureGetsTheWholeWorkArea) {
+    TempFolder dir;
+    WriteBmp(dir / L"huge.bmp", 2400, 1800);
+    Viewer v = StartViewer({.settings = {{"Set", "AutoSize", "1"}, {"Set", "ZoomType", "0"}, {"Wnd", "Left", "100"},
+                                         {"Wnd", "Top", "80"}, {"Wnd", "Width", "640"}, {"Wnd", "Height", "480"},
+                                         {"Wnd", "Max", "0"}},
+                            .open = dir / L"huge.bmp"});
+    ASSERT_TRUE(v.Started());
+    ASSERT_TRUE(v.WaitPanel(0, L"1/1"));
+    ASSERT_TRUE(v.WaitIdle());
+    RECT work{};
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
+    const RECT w = WindowRectOf(v.Main());
+    EXPECT_EQ(w.left, work.left);
+    EXPECT_EQ(w.top, work.top);
+    EXPECT_EQ(w.right, work.right);
+    EXPECT_EQ(w.bottom, work.bottom);
+}
+
 }  // namespace
 }  // namespace lumvex::e2e
