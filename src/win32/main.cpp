@@ -7,6 +7,7 @@
 #include <random>
 
 #include "core/app/viewer_app.h"
+#include "win32/clipboard_win32.h"
 #include "win32/file_system_win32.h"
 #include "win32/gdi_util.h"
 #include "win32/main_window.h"
@@ -53,8 +54,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     win::MainWindow window;
     if (!window.CreateMain()) return 1;
     StdRandom random;
+    win::Win32Clipboard clipboard(window.hwnd());
     ViewerApp app({window, window, window, window, window, fs, ini, loader, clock, window.gifView(), window.playTimer(),
-                   window.hideMouseTimer(), random});
+                   window.hideMouseTimer(), random, clipboard});
     app.Initialize(win::ScreenTwipsPerPixel());
     window.Attach(app);
     app.Load(win::Utf8(ArgumentsText()));

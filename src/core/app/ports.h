@@ -1,5 +1,6 @@
 #pragma once
 // Every port the viewer reaches the world through, handed to the application object once.
+#include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/command_surface.h"
 #include "platform/dialogs.h"
@@ -29,6 +30,7 @@ struct Ports {
     Timer& playTimer;       // the slideshow's second
     Timer& hideMouseTimer;  // the cursor's rest before it hides
     RandomSource& random;
+    Clipboard& clipboard;
 };
 
 }  // namespace lumvex

@@ -1,6 +1,7 @@
 #pragma once
 // A whole viewer over in-memory ports: the application object and every fake it talks to.
 #include "core/app/viewer_app.h"
+#include "fakes/fake_clipboard.h"
 #include "fakes/fake_clock.h"
 #include "fakes/fake_gif_view.h"
 #include "fakes/fake_picture_loader.h"
@@ -20,7 +21,8 @@ struct ViewerWorld {
     FakeGifView gif;
     FakeTimer playTimer, hideMouseTimer;
     FakeRandom random;
-    ViewerApp app{{view, view, view, view, view, fs, ini, loader, clock, gif, playTimer, hideMouseTimer, random}};
+    FakeClipboard clipboard;
+    ViewerApp app{{view, view, view, view, view, fs, ini, loader, clock, gif, playTimer, hideMouseTimer, random, clipboard}};
     ViewerState& st = app.state();
 };
 
