@@ -34,6 +34,9 @@ struct FileSystem {
     virtual bool samePath(std::string_view a, std::string_view b) const = 0;
     // A relative path made absolute against the current folder; unchanged when it fails.
     virtual std::string absolutePath(const std::string& path) const = 0;
+    // Writes the whole file through a temporary file in the same folder that replaces
+    // `path` only once every byte is written: a failure leaves an existing file as it was.
+    virtual bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) = 0;
 };
 
 }  // namespace lumvex

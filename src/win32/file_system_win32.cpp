@@ -105,4 +105,33 @@ bool Win32FileSystem::samePath(std::string_view a, std::string_view b) const {
            CSTR_EQUAL;
 }
 
+bool Win32FileSystem::writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    const std::wstring target = Wide(path);
+    const size_t slash = target.find_last_of(L"\\/");
+    const std::wstring folder = slash == std::wstring::npos ? std::wstring(L".") : target.substr(0, slash);
+    // A unique name beside the target, so the final rename never crosses a volume.
+    std::wstring temp;
+    unique_file f;
+    for (unsigned attempt = 0; attempt < 100 && !f; ++attempt) {
+        temp = folder + L"\\~lumvex" + std::to_wstring(GetCurrentProcessId()) + L"_" +
+               std::to_wstring(GetTickCount() + attempt) + L".tmp";
+        f.reset(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!f && GetLastError() != ERROR_FILE_EXISTS) return false;
+    }
+    if (!f) return false;
+    bool ok = true;
+    size_t done = 0;
+    while (ok && done < bytes.size()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 24));
+        DWORD written = 0;
+        ok = WriteFile(f.get(), bytes.data() + done, chunk, &written, nullptr) && written == chunk;
+        done += written;
+    }
+    ok = ok && FlushFileBuffers(f.get());
+    f.reset();
+    if (ok) ok = MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+    if (!ok) DeleteFileW(temp.c_str());
+    return ok;
+}
+
 }  // namespace lumvex::win

@@ -22,6 +22,7 @@ public:
     std::string absolutePath(const std::string& path) const override;
     bool samePath(std::string_view a, std::string_view b) const override;
     std::string programFolder() const override;
+    bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) override;
 };
 
 }  // namespace lumvex::win

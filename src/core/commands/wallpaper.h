@@ -1,6 +1,7 @@
 #pragma once
 // The shown picture as the desktop wallpaper.
 #include "core/app/context.h"
+#include "core/image/raster.h"
 
 namespace lumvex {
 
@@ -10,7 +11,10 @@ class Wallpaper {
 public:
     explicit Wallpaper(ViewerContext& ctx) : ctx_(ctx) {}
 
+    // The shown picture.
     void Set(WallpaperStyle) {}
+    // Given pixels (a selection of the display): written to WallPaper.bmp, then set.
+    void SetFromRaster(const Raster&, WallpaperStyle) {}
 
 private:
     [[maybe_unused]] ViewerContext& ctx_;

@@ -55,6 +55,17 @@ public:
     std::string programFolder() const override { return "C:\\Program Files\\Lumvex"; }
     std::string absolutePath(const std::string& path) const override { return currentFolder + "\\" + path; }
 
+    bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) override {
+        if (failWrite || !isDirectory(path.substr(0, path.rfind('\\')))) return false;
+        addFile(path, std::string(bytes.begin(), bytes.end()));
+        return true;
+    }
+    // The bytes of a file; empty when there is none.
+    std::string bytesOf(const std::string& path) const {
+        auto f = files_.find(FoldCase(path));
+        return f == files_.end() ? std::string() : f->second.bytes;
+    }
+
     void addDir(const std::string& path) { dirs_.insert(FoldCase(path)); }
     // Adds a file (and its folder); `path` keeps its spelling for listings.
     void addFile(const std::string& path, std::string bytes = {}) {
@@ -66,6 +77,7 @@ public:
     std::string appData = "C:\\Users\\me\\AppData\\Roaming";
     std::string currentFolder = "C:\\work";
     bool failCreate = false;
+    bool failWrite = false;
     mutable int prefixReads = 0;
 
 private:
