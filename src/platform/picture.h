@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/raster.h"
+
 namespace lumvex {
 
 struct Picture {
@@ -11,6 +13,9 @@ struct Picture {
     virtual int32_t heightHimetric() const = 0;
     // False for a picture object that holds no bitmap or metafile.
     virtual bool hasHandle() const = 0;
+    // The pixels at the picture's natural size (a metafile drawn at it), alpha kept; empty
+    // when they cannot be had.
+    virtual Raster pixels() const = 0;
 };
 
 using PicturePtr = std::shared_ptr<const Picture>;

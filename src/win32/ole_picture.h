@@ -18,6 +18,7 @@ public:
     int32_t widthHimetric() const override { return width_; }
     int32_t heightHimetric() const override { return height_; }
     bool hasHandle() const override;
+    Raster pixels() const override { return {}; }  // read back by the save and wallpaper commands
     IPicture* get() const { return picture_.get(); }
 
 private:

@@ -31,6 +31,7 @@ struct FakePicture : Picture {
     int32_t widthHimetric() const override { return 1; }
     int32_t heightHimetric() const override { return 1; }
     bool hasHandle() const override { return true; }
+    Raster pixels() const override { return {}; }
 };
 
 struct RecordingDecoder : PictureDecoder {

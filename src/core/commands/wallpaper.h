@@ -1,7 +1,7 @@
 #pragma once
 // The shown picture as the desktop wallpaper.
 #include "core/app/context.h"
-#include "core/image/raster.h"
+#include "platform/raster.h"
 
 namespace lumvex {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/image/raster.h"
+#include "platform/raster.h"
 
 namespace lumvex {
 

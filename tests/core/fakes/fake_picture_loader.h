@@ -17,6 +17,9 @@ struct FakePicture : Picture {
     int32_t widthHimetric() const override { return w_; }
     int32_t heightHimetric() const override { return h_; }
     bool hasHandle() const override { return handle_; }
+    Raster pixels() const override { return raster; }
+
+    Raster raster;  // what pixels() gives
 
 private:
     int32_t w_, h_;
