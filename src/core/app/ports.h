@@ -10,6 +10,7 @@
 #include "platform/picture_loader.h"
 #include "platform/profile_store.h"
 #include "platform/random_source.h"
+#include "platform/save_dialog.h"
 #include "platform/shell.h"
 #include "platform/timer.h"
 #include "platform/window_port.h"
@@ -31,6 +32,7 @@ struct Ports {
     Timer& hideMouseTimer;  // the cursor's rest before it hides
     RandomSource& random;
     Clipboard& clipboard;
+    SaveDialog& saveDialog;
 };
 
 }  // namespace lumvex

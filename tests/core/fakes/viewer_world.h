@@ -5,6 +5,7 @@
 #include "fakes/fake_clock.h"
 #include "fakes/fake_gif_view.h"
 #include "fakes/fake_picture_loader.h"
+#include "fakes/fake_save_dialog.h"
 #include "fakes/fake_timer.h"
 #include "fakes/memory_file_system.h"
 #include "fakes/memory_profile_store.h"
@@ -22,7 +23,8 @@ struct ViewerWorld {
     FakeTimer playTimer, hideMouseTimer;
     FakeRandom random;
     FakeClipboard clipboard;
-    ViewerApp app{{view, view, view, view, view, fs, ini, loader, clock, gif, playTimer, hideMouseTimer, random, clipboard}};
+    FakeSaveDialog saveDialog;
+    ViewerApp app{{view, view, view, view, view, fs, ini, loader, clock, gif, playTimer, hideMouseTimer, random, clipboard, saveDialog}};
     ViewerState& st = app.state();
 };
 
