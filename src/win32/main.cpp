@@ -13,6 +13,7 @@
 #include "win32/main_window.h"
 #include "win32/picture_loader_win32.h"
 #include "win32/profile_store_win32.h"
+#include "win32/registry_win32.h"
 #include "win32/save_dialog_win32.h"
 #include "win32/text_conv.h"
 
@@ -57,8 +58,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     StdRandom random;
     win::Win32Clipboard clipboard(window.hwnd());
     win::Win32SaveDialog saveDialog(window.hwnd());
+    win::Win32Registry registry;
     ViewerApp app({window, window, window, window, window, fs, ini, loader, clock, window.gifView(), window.playTimer(),
-                   window.hideMouseTimer(), random, clipboard, saveDialog});
+                   window.hideMouseTimer(), random, clipboard, saveDialog, registry});
     app.Initialize(win::ScreenTwipsPerPixel());
     window.Attach(app);
     app.Load(win::Utf8(ArgumentsText()));

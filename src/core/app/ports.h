@@ -10,6 +10,7 @@
 #include "platform/picture_loader.h"
 #include "platform/profile_store.h"
 #include "platform/random_source.h"
+#include "platform/registry.h"
 #include "platform/save_dialog.h"
 #include "platform/shell.h"
 #include "platform/timer.h"
@@ -33,6 +34,7 @@ struct Ports {
     RandomSource& random;
     Clipboard& clipboard;
     SaveDialog& saveDialog;
+    Registry& registry;
 };
 
 }  // namespace lumvex

@@ -5,6 +5,7 @@
 #include "fakes/fake_clock.h"
 #include "fakes/fake_gif_view.h"
 #include "fakes/fake_picture_loader.h"
+#include "fakes/fake_registry.h"
 #include "fakes/fake_save_dialog.h"
 #include "fakes/fake_timer.h"
 #include "fakes/memory_file_system.h"
@@ -24,7 +25,8 @@ struct ViewerWorld {
     FakeRandom random;
     FakeClipboard clipboard;
     FakeSaveDialog saveDialog;
-    ViewerApp app{{view, view, view, view, view, fs, ini, loader, clock, gif, playTimer, hideMouseTimer, random, clipboard, saveDialog}};
+    FakeRegistry registry;
+    ViewerApp app{{view, view, view, view, view, fs, ini, loader, clock, gif, playTimer, hideMouseTimer, random, clipboard, saveDialog, registry}};
     ViewerState& st = app.state();
 };
 
