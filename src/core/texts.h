@@ -43,6 +43,25 @@ inline constexpr T kAboutTitle = "关于";
 inline constexpr T kOk = "确定";
 inline constexpr T kVersionPrefix = "版本: ";
 
+// The association dialog and what it registers.
+inline constexpr T kAssocTitle = "设置关联";
+inline constexpr T kAssocFrame = "选择文件类型";
+// The type boxes, in the order of the bits of AssocMask.
+inline constexpr T kAssocTypeNames[] = {"BMP/DIB", "JPG/JPEG/JPE/JFIF", "GIF", "PNG", "TIF/TIFF",
+                                        "WMF",     "EMF",               "ICO", "CUR"};
+// The type's description after the program's name (the extension's class name), by bit.
+inline constexpr T kAssocTypeTexts[] = {" BMP 图像", " JPEG 图像", " GIF 图像", " PNG 图像", " TIF 图像",
+                                        " WMF 图像", " EMF 图像",  " ICO 图标", " CUR 图标"};
+inline constexpr T kAssocOpenBox = "文件> 用 Lumvex 查看(&V)";
+inline constexpr T kAssocViewBox = "目录> 用 Lumvex 浏览(&B)";
+inline constexpr T kAssocCheckBox = "启动时检查关联(&C)";
+inline constexpr T kAssocFolderItem = "目录> 用 Lumvex 浏览";  // in the failure list
+inline constexpr T kAssocFailed = "无法修改以下文件类型的关联:";
+inline constexpr T kAssocOpenVerb = "打开(&O)";
+inline constexpr T kAssocFileVerb = "用 Lumvex 查看";
+inline constexpr T kAssocFolderVerb = "用 Lumvex 浏览";
+inline constexpr T kAssocAppDescription = "Lumvex 图片查看器";
+
 // The Open dialog's type list, the first applying at start.
 inline constexpr FileFilter kOpenFilters[] = {
     {"所有格式", "*.bmp;*.dib;*.rle;*.gif;*.jpg;*.jpeg;*.jpe;*.jif;*.jfif;*.png;*.ico;*.cur;*.wmf;*.emf;*.tif;*.tiff"},

@@ -1,5 +1,6 @@
 #pragma once
 // Every port the viewer reaches the world through, handed to the application object once.
+#include "platform/association_dialog.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/command_surface.h"
@@ -13,6 +14,7 @@
 #include "platform/registry.h"
 #include "platform/save_dialog.h"
 #include "platform/shell.h"
+#include "platform/shell_registration.h"
 #include "platform/timer.h"
 #include "platform/window_port.h"
 
@@ -35,6 +37,8 @@ struct Ports {
     Clipboard& clipboard;
     SaveDialog& saveDialog;
     Registry& registry;
+    AssociationDialog& assocDialog;
+    ShellRegistration& shellRegistration;
 };
 
 }  // namespace lumvex

@@ -8,12 +8,17 @@ class Associations {
 public:
     explicit Associations(ViewerContext& ctx) : ctx_(ctx) {}
 
-    void ShowDialog() {}
+    // The dialog; OK takes the ticked boxes into the settings and applies them.
+    void ShowDialog();
     // The first start, or a lost association with the check on, opens the dialog.
-    void CheckAtStart() {}
+    void CheckAtStart();
+    // Registers and unregisters by the settings; a change the registry refused is reported.
+    void ApplyAssociations();
+    // A selected type whose extension now names another program's class.
+    bool IsAssocLost() const;
 
 private:
-    [[maybe_unused]] ViewerContext& ctx_;
+    ViewerContext& ctx_;
 };
 
 }  // namespace lumvex

@@ -75,6 +75,9 @@ private:
     std::set<std::string> denied_;
 };
 
-inline bool operator==(const RegistryRead& a, const RegistryRead& b) { return a.state == b.state && a.text == b.text; }
-
 }  // namespace lumvex::test
+
+namespace lumvex {
+// Beside the type, so that comparisons of whole snapshots find it.
+inline bool operator==(const RegistryRead& a, const RegistryRead& b) { return a.state == b.state && a.text == b.text; }
+}  // namespace lumvex

@@ -1,12 +1,14 @@
 #pragma once
 // A whole viewer over in-memory ports: the application object and every fake it talks to.
 #include "core/app/viewer_app.h"
+#include "fakes/fake_association_dialog.h"
 #include "fakes/fake_clipboard.h"
 #include "fakes/fake_clock.h"
 #include "fakes/fake_gif_view.h"
 #include "fakes/fake_picture_loader.h"
 #include "fakes/fake_registry.h"
 #include "fakes/fake_save_dialog.h"
+#include "fakes/fake_shell_registration.h"
 #include "fakes/fake_timer.h"
 #include "fakes/memory_file_system.h"
 #include "fakes/memory_profile_store.h"
@@ -26,7 +28,10 @@ struct ViewerWorld {
     FakeClipboard clipboard;
     FakeSaveDialog saveDialog;
     FakeRegistry registry;
-    ViewerApp app{{view, view, view, view, view, fs, ini, loader, clock, gif, playTimer, hideMouseTimer, random, clipboard, saveDialog, registry}};
+    FakeAssociationDialog assocDialog;
+    FakeShellRegistration shellRegistration;
+    ViewerApp app{{view, view, view, view, view, fs, ini, loader, clock, gif, playTimer, hideMouseTimer, random, clipboard, saveDialog, registry,
+                   assocDialog, shellRegistration}};
     ViewerState& st = app.state();
 };
 

@@ -1,0 +1,304 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+
+#include "core/commands/assoc_registry.h"
+#include "fakes/fake_registry.h"
+#include "fakes/fake_shell_registration.h"
+#include "fakes/memory_file_system.h"
+#include "fakes/viewer_world.h"
+
+namespace lumvex {
+
+void PrintTo(const RegistryRead& r, std::ostream* os) {
+    static const char* const kStates[] = {"Missing", "Text", "Unreadable"};
+    *os << kStates[static_cast<int>(r.state)] << " \"" << r.text << "\"";
+}
+
+namespace {
+
+using test::FakeRegistry;
+using State = RegistryRead::State;
+constexpr RegistryRoot kUser = RegistryRoot::CurrentUser;
+constexpr int32_t kJpg = 1 << 1, kPng = 1 << 3, kGif = 1 << 2, kBmp = 1 << 0;
+const std::string kClasses = "Software\\Classes\\";
+const std::string kData = "C:\\Users\\me\\AppData\\Roaming\\Lumvex";
+const std::string kCommand = "\"C:\\Program Files\\Lumvex\\lumvex.exe\" \"%1\"";
+const std::string kIni = kData + "\\Set.ini";
+
+RegistryRead Text(std::string t) { return {State::Text, std::move(t)}; }
+const RegistryRead kMissing{};
+
+struct Rig {
+    FakeRegistry reg;
+    test::MemoryFileSystem fs;
+    test::FakeShellRegistration shell;
+    Rig() { fs.createDirectory(kData); }
+    AssocRegistry assoc() { return AssocRegistry(reg, fs, shell, kData); }
+    std::vector<std::string> apply(int32_t mask, bool open = false, bool view = false) {
+        return assoc().ApplyAssociations(mask, open, view);
+    }
+    RegistryRead user(const std::string& key, const std::string& name = "") const { return reg.readString(kUser, key, name); }
+    RegistryRead cls(const std::string& key, const std::string& name = "") const { return user(kClasses + key, name); }
+    void seed(const std::string& key, const std::string& name, const std::string& value) {
+        reg.writeString(kUser, kClasses + key, name, value);
+    }
+};
+
+// What another program left, in every form a per-user default can take: a class name, an
+// empty value, no value in an existing key, no key; a machine-wide class shows beneath.
+void SeedJpegFamily(Rig& r) {
+    r.seed(".jpg", "", "OtherViewer.jpg");
+    r.seed(".jpeg", "", "");
+    r.seed(".jfif", "Content Type", "image/jpeg");
+    r.seed(".jpe", "LumvexBackup", "Uninstalled.jpe");  // stale, from an earlier cycle
+    r.reg.writeString(RegistryRoot::ClassesRoot, ".jpe", "", "jpegfile");
+}
+
+TEST(AssocRegistry, SelectReselectDeselectGivesEveryPreviousValueBackExactly) {
+    Rig r;
+    SeedJpegFamily(r);
+    const auto before = r.reg.snapshot();
+
+    EXPECT_TRUE(r.apply(kJpg).empty());
+    EXPECT_EQ(r.cls(".jpg"), Text("Lumvex.jpg"));
+    EXPECT_EQ(r.cls(".jpg", "LumvexBackup"), Text("OtherViewer.jpg"));
+    EXPECT_EQ(r.cls(".jpeg", "LumvexBackup"), Text("")) << "an empty value is kept as empty";
+    EXPECT_EQ(r.cls(".jfif", "LumvexBackup"), kMissing) << "no value is kept as no backup";
+    EXPECT_EQ(r.cls(".jpe", "LumvexBackup"), kMissing) << "a stale backup must not come back later";
+    EXPECT_EQ(r.cls(".jfif", "Content Type"), Text("image/jpeg"));
+    for (const char* ext : {"jpg", "jpeg", "jpe", "jfif"}) {
+        const std::string id = std::string("Lumvex.") + ext;
+        EXPECT_EQ(r.cls("." + std::string(ext)), Text(id));
+        EXPECT_EQ(r.cls(id), Text("Lumvex JPEG 图像")) << id;
+        EXPECT_EQ(r.cls(id + "\\DefaultIcon"), Text(kData + "\\FileIcon\\1.ico")) << id;
+        EXPECT_EQ(r.cls(id + "\\shell"), Text("Open"));
+        EXPECT_EQ(r.cls(id + "\\shell\\Open"), Text("打开(&O)"));
+        EXPECT_EQ(r.cls(id + "\\shell\\Open\\command"), Text(kCommand));
+        EXPECT_EQ(r.cls("." + std::string(ext) + "\\OpenWithProgids", id), Text(""));
+        EXPECT_EQ(r.user("Software\\Lumvex\\Capabilities\\FileAssociations", "." + std::string(ext)), Text(id));
+    }
+    EXPECT_EQ(r.fs.bytesOf(kData + "\\FileIcon\\1.ico"), std::string("\0\0\1\0" "1", 5));
+    EXPECT_EQ(r.user("Software\\RegisteredApplications", "Lumvex"), Text("Software\\Lumvex\\Capabilities"));
+    EXPECT_EQ(r.user("Software\\Lumvex\\Capabilities", "ApplicationName"), Text("Lumvex"));
+    const std::string appPaths = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Lumvex.exe";
+    EXPECT_EQ(r.user(appPaths), Text("C:\\Program Files\\Lumvex\\lumvex.exe"));
+    EXPECT_EQ(r.user(appPaths, "Path"), Text("C:\\Program Files\\Lumvex"));
+    EXPECT_FALSE(r.reg.keyExists(kUser, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts\\.jpg"))
+        << "Explorer's own per-user choice is never written";
+    EXPECT_EQ(r.reg.keyExists(RegistryRoot::LocalMachine, appPaths), false);
+    EXPECT_EQ(r.shell.notices, 1);
+
+    // A second OK finds the extensions already the viewer's: nothing changes, the backups least.
+    const auto selected = r.reg.snapshot();
+    EXPECT_TRUE(r.apply(kJpg).empty());
+    EXPECT_EQ(r.reg.snapshot(), selected);
+
+    EXPECT_TRUE(r.apply(0).empty());
+    EXPECT_EQ(r.cls(".jpg"), Text("OtherViewer.jpg"));
+    EXPECT_EQ(r.cls(".jpeg"), Text(""));
+    EXPECT_EQ(r.cls(".jfif"), kMissing) << "no value again, not an empty one";
+    EXPECT_EQ(r.cls(".jpe"), kMissing);
+    EXPECT_EQ(r.cls(".jpg", "LumvexBackup"), Text("OtherViewer.jpg")) << "the backup stays";
+    for (const char* id : {"Lumvex.jpg", "Lumvex.jpeg", "Lumvex.jpe", "Lumvex.jfif"})
+        EXPECT_FALSE(r.reg.keyExists(kUser, kClasses + id)) << id;
+    EXPECT_EQ(r.cls(".jpg\\OpenWithProgids", "Lumvex.jpg"), kMissing);
+    EXPECT_FALSE(r.reg.keyExists(kUser, "Software\\Lumvex\\Capabilities"));
+    EXPECT_EQ(r.user("Software\\RegisteredApplications", "Lumvex"), kMissing);
+    // Every default value is as it was (the backups and emptied sub-keys aside).
+    for (const char* ext : {".jpg", ".jpeg", ".jpe", ".jfif"}) {
+        const std::string key = "0\\" + FoldCase(kClasses + ext);
+        auto was = before.count(key) ? before.at(key) : std::map<std::string, RegistryRead>{};
+        EXPECT_EQ(r.cls(ext), was.count("") ? was.at("") : kMissing) << ext;
+    }
+    EXPECT_EQ(r.reg.readString(RegistryRoot::ClassesRoot, ".jpe", ""), Text("jpegfile")) << "machine-wide untouched";
+}
+
+TEST(AssocRegistry, EveryExtensionGetsItsClassDescriptionAndIcon) {
+    Rig r;
+    EXPECT_TRUE(r.apply(kAssocAllTypes).empty());
+    struct Row {
+        const char* ext;
+        const char* description;
+        const char* icon;  // a FileIcon file, or "%1"
+    } rows[] = {{".bmp", "Lumvex BMP 图像", "0.ico"},   {".jpg", "Lumvex JPEG 图像", "1.ico"},
+                {".gif", "Lumvex GIF 图像", "2.ico"},   {".png", "Lumvex PNG 图像", "3.ico"},
+                {".tif", "Lumvex TIF 图像", "4.ico"},   {".wmf", "Lumvex WMF 图像", "5.ico"},
+                {".emf", "Lumvex EMF 图像", "6.ico"},   {".ico", "Lumvex ICO 图标", "%1"},
+                {".cur", "Lumvex CUR 图标", "%1"},      {".dib", "Lumvex BMP 图像", "0.ico"},
+                {".jpeg", "Lumvex JPEG 图像", "1.ico"}, {".jpe", "Lumvex JPEG 图像", "1.ico"},
+                {".jfif", "Lumvex JPEG 图像", "1.ico"}, {".tiff", "Lumvex TIF 图像", "4.ico"}};
+    for (const Row& row : rows) {
+        const std::string id = std::string("Lumvex") + row.ext;
+        EXPECT_EQ(r.cls(row.ext), Text(id));
+        EXPECT_EQ(r.cls(id), Text(row.description)) << id;
+        const std::string icon = row.icon[0] == '%' ? row.icon : kData + "\\FileIcon\\" + row.icon;
+        EXPECT_EQ(r.cls(id + "\\DefaultIcon"), Text(icon)) << id;
+    }
+    for (int bit = 0; bit < 7; ++bit) EXPECT_TRUE(r.fs.isFile(kData + "\\FileIcon\\" + std::to_string(bit) + ".ico"));
+    EXPECT_FALSE(r.fs.isFile(kData + "\\FileIcon\\7.ico"));
+
+    // An icon that cannot be written leaves the type showing its own files.
+    Rig bare;
+    bare.shell.withIcons = false;
+    bare.apply(kBmp);
+    EXPECT_EQ(bare.cls("Lumvex.bmp\\DefaultIcon"), Text("%1"));
+}
+
+TEST(AssocRegistry, FileVerbsFollowTheClassEachExtensionNamesAndFolderVerbsComeAndGo) {
+    Rig r;
+    r.reg.writeString(RegistryRoot::ClassesRoot, ".jpg", "", "jpegfile");  // machine-wide only
+    r.seed(".png", "", "pngfile");
+    r.seed("pngfile\\shell\\edit", "", "编辑");
+    r.seed(".gif", "", "bad\\name");  // no class name: no verb reaches into another key
+
+    EXPECT_TRUE(r.apply(0, true, true).empty());
+    EXPECT_EQ(r.cls("jpegfile\\shell\\LumvexView"), Text("用 Lumvex 查看"));
+    EXPECT_EQ(r.cls("jpegfile\\shell\\LumvexView\\command"), Text(kCommand));
+    EXPECT_EQ(r.cls("pngfile\\shell\\LumvexView"), Text("用 Lumvex 查看"));
+    EXPECT_FALSE(r.reg.keyExists(kUser, kClasses + "bad\\name\\shell\\LumvexView"));
+    EXPECT_FALSE(r.reg.keyExists(kUser, kClasses + "Lumvex.bmp")) << "an unselected type gets no class";
+    for (const char* target : {"Directory", "Drive"}) {
+        EXPECT_EQ(r.cls(std::string(target) + "\\shell\\LumvexView"), Text("用 Lumvex 浏览"));
+        EXPECT_EQ(r.cls(std::string(target) + "\\shell\\LumvexView\\command"), Text(kCommand));
+    }
+
+    // Selecting PNG with the verb off takes it from the class the extension named before.
+    EXPECT_TRUE(r.apply(kPng, false, false).empty());
+    EXPECT_FALSE(r.reg.keyExists(kUser, kClasses + "pngfile\\shell\\LumvexView"));
+    EXPECT_FALSE(r.reg.keyExists(kUser, kClasses + "jpegfile\\shell\\LumvexView"));
+    EXPECT_EQ(r.cls("pngfile\\shell\\edit"), Text("编辑")) << "other verbs stay";
+    EXPECT_FALSE(r.reg.keyExists(kUser, kClasses + "Directory\\shell\\LumvexView"));
+    EXPECT_FALSE(r.reg.keyExists(kUser, kClasses + "Drive\\shell\\LumvexView"));
+
+    // On again: the viewer's own class gets it; deselected, it goes back to pngfile.
+    r.apply(kPng, true, false);
+    EXPECT_EQ(r.cls("Lumvex.png\\shell\\LumvexView"), Text("用 Lumvex 查看"));
+    r.apply(0, true, false);
+    EXPECT_EQ(r.cls(".png"), Text("pngfile"));
+    EXPECT_EQ(r.cls("pngfile\\shell\\LumvexView"), Text("用 Lumvex 查看"));
+}
+
+TEST(AssocRegistry, AnUnreadableValueIsNeverOverwrittenNorRestoredAsEmpty) {
+    Rig r;
+    // A previous program whose default cannot be read, with a real backup beside it.
+    r.reg.putUnreadable(kUser, kClasses + ".png", "");
+    r.seed(".png", "LumvexBackup", "Real.png");
+    // The viewer's own association whose backup cannot be read.
+    r.seed(".gif", "", "Lumvex.gif");
+    r.reg.putUnreadable(kUser, kClasses + ".gif", "LumvexBackup");
+
+    EXPECT_EQ(r.apply(kPng | kJpg), std::vector<std::string>{"PNG"});
+    EXPECT_EQ(r.cls(".png").state, State::Unreadable);
+    EXPECT_EQ(r.cls(".png", "LumvexBackup"), Text("Real.png"));
+    EXPECT_FALSE(r.reg.keyExists(kUser, kClasses + "Lumvex.png"));
+    EXPECT_EQ(r.cls(".jpg"), Text("Lumvex.jpg")) << "the other types go on";
+    EXPECT_EQ(r.cls(".gif"), kMissing) << "no dangling name of a deleted class";
+    EXPECT_FALSE(r.reg.keyExists(kUser, kClasses + "Lumvex.gif"));
+}
+
+TEST(AssocRegistry, RefusedWritesAreNamedAndNothingIsTakenWithoutItsBackup) {
+    Rig r;
+    r.seed(".bmp", "", "Paint.bmp");
+    r.reg.deny(kUser, kClasses + ".bmp");
+    r.reg.deny(kUser, kClasses + "Directory");
+    EXPECT_EQ(r.apply(kBmp | kGif, false, true), (std::vector<std::string>{"BMP/DIB", "目录> 用 Lumvex 浏览"}));
+    EXPECT_EQ(r.cls(".bmp"), Text("Paint.bmp"));
+    EXPECT_EQ(r.cls(".dib"), Text("Lumvex.dib"));
+    EXPECT_EQ(r.cls(".gif"), Text("Lumvex.gif"));
+
+    // A locked key with nothing of the viewer's in it is no failure when deselected.
+    Rig locked;
+    locked.reg.deny(kUser, kClasses + ".bmp");
+    EXPECT_TRUE(locked.apply(0).empty());
+}
+
+TEST(AssocRegistry, LostOnlyWhenASelectedTypesPerUserDefaultNamesAnotherClass) {
+    struct Case {
+        const char* name;
+        std::function<void(Rig&)> change;
+        bool lost;
+    } cases[] = {
+        {"untouched", [](Rig&) {}, false},
+        {"another program took .png", [](Rig& r) { r.seed(".png", "", "Other.png"); }, true},
+        {"case differs only", [](Rig& r) { r.seed(".png", "", "LUMVEX.PNG"); }, false},
+        {".png deleted", [](Rig& r) { r.reg.deleteKey(kUser, kClasses + ".png"); }, false},
+        {"value unreadable", [](Rig& r) { r.reg.putUnreadable(kUser, kClasses + ".png", ""); }, false},
+        {"a deselected type taken", [](Rig& r) { r.seed(".gif", "", "Other.gif"); }, false},
+        {"machine-wide change only", [](Rig& r) { r.reg.writeString(RegistryRoot::ClassesRoot, ".png", "", "x"); }, false},
+    };
+    for (const Case& c : cases) {
+        Rig r;
+        r.apply(kPng);
+        c.change(r);
+        EXPECT_EQ(r.assoc().IsAssocLost(kPng), c.lost) << c.name;
+    }
+}
+
+// ---- the dialog and the start-up check, through the application ----
+
+struct World : test::ViewerWorld {
+    void start(bool installed, bool checkAssoc, int32_t mask = 0) {
+        if (installed) ini.set(kIni, "Install", "Installed", "1");
+        ini.set(kIni, "Assoc", "CheckAssoc", checkAssoc ? "1" : "0");
+        ini.set(kIni, "Assoc", "AssocMask", std::to_string(mask));
+        app.Initialize({15, 15});
+        app.Load("");
+    }
+};
+
+TEST(Associations, FirstStartOpensTheDialogOnceWithEveryBoxClear) {
+    World w;
+    w.start(false, false);
+    ASSERT_EQ(w.assocDialog.shownWith.size(), 1u);
+    EXPECT_EQ(w.assocDialog.shownWith[0].mask, 0);
+    EXPECT_FALSE(w.assocDialog.shownWith[0].open || w.assocDialog.shownWith[0].view || w.assocDialog.shownWith[0].check);
+    EXPECT_EQ(w.registry.writes, 0) << "cancelled: nothing written";
+
+    World later;
+    later.start(true, false);
+    EXPECT_TRUE(later.assocDialog.shownWith.empty());
+}
+
+TEST(Associations, ALostTypeWithTheCheckOnOpensTheDialogOnce) {
+    for (bool check : {false, true}) {
+        World w;
+        w.registry.writeString(kUser, kClasses + ".png", "", "Other.png");
+        w.start(false, check, kPng);  // a first start as well: the dialog still opens once
+        EXPECT_EQ(w.assocDialog.shownWith.size(), 1u) << check;
+        World installed;
+        installed.registry.writeString(kUser, kClasses + ".png", "", "Other.png");
+        installed.start(true, check, kPng);
+        EXPECT_EQ(installed.assocDialog.shownWith.size(), check ? 1u : 0u) << check;
+        if (check) {
+            EXPECT_EQ(installed.assocDialog.shownWith[0].mask, kPng);
+        }
+    }
+}
+
+TEST(Associations, OkTakesTheBoxesAndAppliesThemCancelChangesNothing) {
+    World w;
+    w.start(true, false);
+    w.app.settings().AlwaysOnTop = true;
+    w.registry.writeString(kUser, kClasses + ".jpg", "", "OtherViewer.jpg");
+    const auto before = w.registry.snapshot();
+    w.app.Run(Command::Associations);
+    EXPECT_TRUE(w.assocDialog.lastTopMost);
+    EXPECT_EQ(w.registry.snapshot(), before);
+    EXPECT_EQ(w.app.settings().AssocMask, 0);
+
+    w.assocDialog.answer = AssociationChoice{kJpg | kBmp, true, true, true};
+    w.registry.deny(kUser, kClasses + ".bmp");
+    w.app.Run(Command::Associations);
+    EXPECT_EQ(w.app.settings().AssocMask, kJpg | kBmp);
+    EXPECT_TRUE(w.app.settings().AssocOpen && w.app.settings().AssocView && w.app.settings().CheckAssoc);
+    EXPECT_EQ(w.registry.readString(kUser, kClasses + ".jpg", ""), Text("Lumvex.jpg"));
+    EXPECT_EQ(w.registry.readString(kUser, kClasses + "Directory\\shell\\LumvexView", ""), Text("用 Lumvex 浏览"));
+    ASSERT_EQ(w.view.messages.size(), 1u);
+    EXPECT_EQ(w.view.messages[0], "无法修改以下文件类型的关联:\nBMP/DIB");
+    EXPECT_EQ(w.shellRegistration.notices, 1);
+}
+
+}  // namespace
+}  // namespace lumvex
