@@ -7,6 +7,7 @@
 #include <random>
 
 #include "core/app/viewer_app.h"
+#include "win32/association_dialog_win32.h"
 #include "win32/clipboard_win32.h"
 #include "win32/file_system_win32.h"
 #include "win32/gdi_util.h"
@@ -15,6 +16,7 @@
 #include "win32/profile_store_win32.h"
 #include "win32/registry_win32.h"
 #include "win32/save_dialog_win32.h"
+#include "win32/shell_registration_win32.h"
 #include "win32/text_conv.h"
 
 namespace {
@@ -59,8 +61,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     win::Win32Clipboard clipboard(window.hwnd());
     win::Win32SaveDialog saveDialog(window.hwnd());
     win::Win32Registry registry;
+    win::Win32AssociationDialog assocDialog(window.hwnd());
+    win::Win32ShellRegistration shellRegistration;
     ViewerApp app({window, window, window, window, window, fs, ini, loader, clock, window.gifView(), window.playTimer(),
-                   window.hideMouseTimer(), random, clipboard, saveDialog, registry});
+                   window.hideMouseTimer(), random, clipboard, saveDialog, registry, assocDialog, shellRegistration});
     app.Initialize(win::ScreenTwipsPerPixel());
     window.Attach(app);
     app.Load(win::Utf8(ArgumentsText()));

@@ -10,8 +10,18 @@ namespace {
 constexpr int kIdToolbar = 900, kIdStatusBar = 901, kIdViewArea = 902;
 
 TEST(Startup, FirstStartWindowLayoutAndSettingsFile) {
-    Viewer v = StartViewer();
+    Viewer v = StartViewer({.firstStart = true});
     ASSERT_TRUE(v.Started());
+    // The first start opens "设置关联" over the shown main window; its Cancel closes it.
+    HWND assoc = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (assoc = FindTopLevel(v.Pid(), nullptr, L"设置关联")) && IsWindowVisible(assoc); }));
+    EXPECT_TRUE(IsWindowVisible(v.Main()));
+    EXPECT_FALSE(IsWindowEnabled(v.Main())) << "modal";
+    EXPECT_EQ(GetWindow(assoc, GW_OWNER), v.Main());
+    constexpr int kIdAssocCancel = 1002;
+    PostMessageW(assoc, WM_COMMAND, MAKEWPARAM(kIdAssocCancel, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(ChildById(assoc, kIdAssocCancel)));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(assoc) && IsWindowEnabled(v.Main()); }));
     EXPECT_EQ(v.Title(), L"Lumvex v1.0");
     const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
     RECT r = WindowRectOf(v.Main());

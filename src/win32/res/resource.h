@@ -27,3 +27,16 @@
 #define IDB_TB_SLIDESHOW 212    // 幻灯片
 #define IDB_TB_OPTIONS 213      // 选项
 #define IDB_TB_ABOUT 214        // 关于
+
+// Type icons of the image types the viewer registers for (custom resources "CUSTOM", whole
+// .ico files with 16, 32 and 48 pixel images), rendered from art/type_N_*.svg; the id of
+// type bit N (0 to 6) is IDR_TYPE_ICON_BASE + N.
+#define IDR_TYPE_ICON_BASE 101
+#define IDR_TYPE_ICON_COUNT 7
+#define IDR_TYPE_ICON_BMP 101
+#define IDR_TYPE_ICON_JPEG 102
+#define IDR_TYPE_ICON_GIF 103
+#define IDR_TYPE_ICON_PNG 104
+#define IDR_TYPE_ICON_TIFF 105
+#define IDR_TYPE_ICON_WMF 106
+#define IDR_TYPE_ICON_EMF 107

@@ -23,6 +23,7 @@ inline constexpr int FreeMove = 406;
 inline constexpr int FullScreen = 501;  // 全屏(&F), F6
 inline constexpr int PlaySlide = 502;   // 幻灯片播放(&I), F7
 inline constexpr int Wallpaper = 503;  // 桌面墙纸(&D), a submenu
+inline constexpr int Assoc = 507;      // 关联文件(&A)...
 
 // The context menu (shown on a right click only)
 inline constexpr int Next = 601;

@@ -258,7 +258,7 @@ bool Viewer::Start(const std::wstring& args, int timeoutMs) {
 }
 
 Viewer StartViewer(const Launch& how) {
-    if (how.settings.empty()) ResetDataFolder();
+    if (how.firstStart) ResetDataFolder();
     else WriteSettings(how.settings);
     Viewer v;
     v.exe = how.exe;

@@ -110,8 +110,11 @@ private:
 // How a case starts its viewer. Every field has a default (hence the `{}`), so that a case
 // names only the fields it sets without a missing-initializer warning.
 struct Launch {
-    // Set.ini values of an installed viewer; none: an empty data folder, as on a first start.
+    // Set.ini values of an installed viewer (none: its defaults). An installed viewer, since
+    // the first start opens the association dialog over the main window.
     std::vector<IniValue> settings{};
+    // An empty data folder instead, as on the program's first start (`settings` unused).
+    bool firstStart = false;
     // A file or folder for the command line; none: the viewer opens nothing.
     std::wstring open{};
     std::wstring exe = ViewerExePath();
