@@ -97,4 +97,10 @@ bool Win32ProfileStore::write(const std::string& path, const std::string& sectio
                                       Wide(path).c_str()) != FALSE;
 }
 
+bool Win32ProfileStore::remove(const std::string& path, const std::string& section, const std::string& key) {
+    prepare(path, true);
+    // A missing value text removes the key.
+    return WritePrivateProfileStringW(Wide(section).c_str(), Wide(key).c_str(), nullptr, Wide(path).c_str()) != FALSE;
+}
+
 }  // namespace lumvex::win
