@@ -131,6 +131,7 @@ TEST(Options, IntervalIsShownInItsUnitCheckedOnOkAndStored) {
     EXPECT_EQ(TextOf(GetDlgItem(dlg, kInterval)), L"1");
     EXPECT_EQ(TextOf(GetDlgItem(dlg, kIntervalUnit)), L"分钟");
     EXPECT_EQ(TextOf(GetDlgItem(dlg, kAlwaysOnTop)), L"窗口总在最前(&A)");
+    v.WaitIdle();
     SaveScreenBmp(ArtefactFolder() + L"\\options.bmp", WindowRectOf(dlg));
     Click(dlg, IDOK);
     ASSERT_TRUE(WaitClosed(dlg));
@@ -147,7 +148,8 @@ TEST(Options, IntervalIsShownInItsUnitCheckedOnOkAndStored) {
     EXPECT_EQ(GetWindow(box, GW_OWNER), dlg) << "owned by the dialog";
     EXPECT_EQ(TakeMessageBox(v.Pid()), L"值在5 - 59之间");
     EXPECT_TRUE(IsWindow(dlg)) << "the dialog stays open";
-    GUITHREADINFO gui{sizeof gui};
+    GUITHREADINFO gui{};
+    gui.cbSize = sizeof gui;
     EXPECT_TRUE(WaitUntil([&] {
         return GetGUIThreadInfo(GetWindowThreadProcessId(dlg, nullptr), &gui) && gui.hwndFocus == interval;
     }));
