@@ -86,7 +86,7 @@ TEST(ProfileStore, LongPathsInAnyScriptRoundTripAndKeysAreRemoved) {
     ASSERT_GT(path.size(), 600u);
     ASSERT_TRUE(store.write(ini, "Recent", "File1", path));
     ASSERT_TRUE(store.write(ini, "Recent", "File2", "C:\\b.jpg"));
-    const std::string longest(40000, 'p');
+    const std::string longest(70000, 'p');  // past any fixed buffer a path would need
     ASSERT_TRUE(store.write(ini, "Recent", "Dir1", longest));
     Win32ProfileStore fresh;
     EXPECT_EQ(fresh.read(ini, "Recent", "File1"), path);
