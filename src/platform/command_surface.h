@@ -32,7 +32,7 @@ struct CommandSurface {
     virtual void popupContextMenu() = 0;
 
     // The recent files (`folders` false) or folders of the File menu, newest first, at most
-    // five: item n gets id RecentFile0 + n (RecentDir0 + n) and caption n - 1; the separator
+    // five: item n gets id RecentFile0 + n (RecentDir0 + n) and captions[n - 1]; the separator
     // before them shows while the list holds any. An empty list takes them all away.
     virtual void setRecentMenu(bool folders, const std::vector<std::string>& captions) = 0;
 };
