@@ -89,4 +89,30 @@ inline constexpr HotkeyText kHotkeys[] = {
     {"F1", "打开文件"},         {"F2", "打开目录"},           {"CTRL+G", "定位图片"},
 };
 
+// The recent lists of the File menu.
+inline constexpr T kRecentFileMissing = "指定文件不存在";
+inline constexpr T kRecentFolderMissing = "指定目录不存在";
+
+// The options dialog, its controls from the top.
+inline constexpr T kOptionsTitle = "设置";
+inline constexpr T kOptionsGeneral = "常规";
+inline constexpr T kOptionsAlwaysOnTop = "窗口总在最前(&A)";
+inline constexpr T kOptionsPlayGif = "播放GIF动画(&P)";
+inline constexpr T kOptionsListRecent = "列出最近文件(&L)";
+inline constexpr T kOptionsFullPath = "显示最近文件路径(&F)";
+inline constexpr T kOptionsSaveSize = "记忆窗口大小(&Z)";
+inline constexpr T kOptionsBrowse = "浏览:";
+inline constexpr T kOptionsBrowseItems[] = {"重新获取图片", "增加到原图片列表"};
+inline constexpr T kOptionsBackColor = "背景:";
+inline constexpr T kOptionsBackColorItems[] = {"灰色", "黑色", "白色"};
+inline constexpr T kOptionsSlideshow = "幻灯片";
+inline constexpr T kOptionsInterval = "间隔:";
+inline constexpr T kOptionsIntervalUnits[] = {"秒", "分钟", "小时"};
+inline constexpr T kOptionsPlayType = "方式:";
+inline constexpr T kOptionsPlayTypes[] = {"顺序播放", "随机播放"};
+inline constexpr T kOptionsAutoHideMouse = "隐藏鼠标(&M)";
+inline constexpr T kOptionsAutoFullScr = "自动全屏(&F)";
+// The interval's range for each unit, refused with its message.
+inline constexpr T kIntervalRangeMessages[] = {"值在5 - 59之间", "值在1 - 59之间", "值在1 - 99之间"};
+
 }  // namespace lumvex::text

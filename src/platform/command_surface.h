@@ -1,6 +1,9 @@
 #pragma once
 // Where commands show their states: the menus (bar, context and selection menus, the
 // system menu's "always on top" item) and the toolbar's buttons.
+#include <string>
+#include <vector>
+
 #include "platform/geometry.h"
 #include "platform/ui_types.h"
 
@@ -27,6 +30,11 @@ struct CommandSurface {
 
     // The image's pop-up menu at the cursor, "全屏(&F)" its default item; returns when it closed.
     virtual void popupContextMenu() = 0;
+
+    // The recent files (`folders` false) or folders of the File menu, newest first, at most
+    // five: item n gets id RecentFile0 + n (RecentDir0 + n) and captions[n - 1]; the separator
+    // before them shows while the list holds any. An empty list takes them all away.
+    virtual void setRecentMenu(bool folders, const std::vector<std::string>& captions) = 0;
 };
 
 }  // namespace lumvex

@@ -13,6 +13,8 @@ struct ProfileStore {
     // Creates file, section and key as needed; false when the write failed.
     virtual bool write(const std::string& path, const std::string& section, const std::string& key,
                        const std::string& value) = 0;
+    // Removes the key; removing a key that is not there succeeds.
+    virtual bool remove(const std::string& path, const std::string& section, const std::string& key) = 0;
 };
 
 }  // namespace lumvex

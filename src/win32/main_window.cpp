@@ -282,6 +282,34 @@ void MainWindow::setMenuEnabled(MenuId id, bool enabled) {
     for (HMENU m : {GetMenu(hwnd()), contextMenu_.get(), selectMenu_.get()}) EnableMenuItem(m, static_cast<UINT>(id), flags);
 }
 
+void MainWindow::setRecentMenu(bool folders, const std::vector<std::string>& captions) {
+    HMENU file = nullptr;
+    for (auto& [menu, id] : popupIds_)
+        if (id == MenuId::File) file = menu;
+    if (!file) return;
+    const UINT base = static_cast<UINT>(folders ? MenuId::RecentDir0 : MenuId::RecentFile0);
+    for (UINT id = base; id <= base + 5; ++id) DeleteMenu(file, id, MF_BYCOMMAND);
+    if (captions.empty()) return;
+    auto idAt = [&](int pos) {  // separators included, which GetMenuItemID does not promise
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_ID;
+        return GetMenuItemInfoW(file, static_cast<UINT>(pos), TRUE, &info) ? info.wID : 0u;
+    };
+    // The files follow "另存为(&A)...", the folders follow the files.
+    const int count = GetMenuItemCount(file);
+    int pos = 0;
+    while (pos < count && idAt(pos) != static_cast<UINT>(MenuId::SaveAs)) ++pos;
+    if (pos == count) return;
+    ++pos;
+    const UINT files = static_cast<UINT>(MenuId::RecentFile0);
+    if (folders)
+        while (pos < count && idAt(pos) >= files && idAt(pos) <= files + 5) ++pos;
+    InsertMenuW(file, static_cast<UINT>(pos++), MF_BYPOSITION | MF_SEPARATOR, base, nullptr);
+    for (size_t i = 0; i < captions.size() && i < 5; ++i)
+        InsertMenuW(file, static_cast<UINT>(pos++), MF_BYPOSITION | MF_STRING, base + 1 + i, Wide(captions[i]).c_str());
+}
+
 void MainWindow::showMessage(const std::string& text, MessageIcon icon) {
     MessageBoxW(hwnd(), Wide(text).c_str(), Wide(text::kAppName).c_str(),
                 MB_OK | (icon == MessageIcon::Warning ? MB_ICONWARNING : MB_ICONINFORMATION));

@@ -76,6 +76,7 @@ public:
     void setPanelText(int panel, const std::string& text) override;
     void setMenuChecked(MenuId id, bool checked) override;
     void setMenuEnabled(MenuId id, bool enabled) override;
+    void setRecentMenu(bool folders, const std::vector<std::string>& captions) override;
     void showMessage(const std::string& text, MessageIcon icon) override;
     void setImageBoxVisible(bool visible) override;
     void placeImageBox(const PixelRect& rect) override;

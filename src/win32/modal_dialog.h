@@ -19,6 +19,8 @@ public:
     HWND AddButton(int id, const std::wstring& text, RECT r, bool isDefault);
     HWND AddListBox(int id, RECT r, DWORD style = 0);
     HWND AddGroupBox(int id, const std::wstring& text, RECT r);
+    // Any other control: a child of class `cls` in the dialog's font, visible.
+    HWND AddControl(const wchar_t* cls, int id, const std::wstring& text, RECT r, DWORD style, DWORD exStyle = 0);
     // The brush list boxes are painted with (none: the system's window colour).
     void SetListBackground(HBRUSH brush) { listBackground_ = brush; }
     // Owner-drawn list items (LBS_OWNERDRAWFIXED): their height and their drawing.
@@ -37,7 +39,6 @@ protected:
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
-    HWND AddControl(const wchar_t* cls, int id, const std::wstring& text, RECT r, DWORD style, DWORD exStyle = 0);
     HWND owner_;
     bool topMost_;
     int defaultId_ = IDOK;

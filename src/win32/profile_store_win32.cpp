@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "win32/handles.h"
@@ -11,6 +12,7 @@ namespace lumvex::win {
 namespace {
 constexpr unsigned char kBom[2] = {0xFF, 0xFE};
 constexpr DWORD kMaxConvertedSize = 64u << 20;  // a settings file is tiny; refuse absurd ones
+constexpr size_t kMaxValueChars = kMaxConvertedSize / sizeof(wchar_t);
 
 bool WriteAll(HANDLE f, const void* data, DWORD n) {
     DWORD written = 0;
@@ -81,12 +83,13 @@ std::optional<std::string> Win32ProfileStore::read(const std::string& path, cons
     for (;;) {
         DWORD n = GetPrivateProfileStringW(sec.c_str(), k.c_str(), kMissing, buf.data(), static_cast<DWORD>(buf.size()),
                                            file.c_str());
-        if (n + 1 < buf.size() || buf.size() >= (1u << 16)) {
+        // Grows until the value fits: a value is never cut short of a size no file can hold.
+        if (n + 1 < buf.size() || buf.size() >= kMaxValueChars) {
             std::wstring value(buf.data(), n < buf.size() ? n : buf.size() - 1);
             if (value == kMissing) return std::nullopt;
             return Utf8(value);
         }
-        buf.resize(buf.size() * 4);
+        buf.resize(std::min(buf.size() * 4, kMaxValueChars));
     }
 }
 
@@ -95,6 +98,12 @@ bool Win32ProfileStore::write(const std::string& path, const std::string& sectio
     prepare(path, true);
     return WritePrivateProfileStringW(Wide(section).c_str(), Wide(key).c_str(), Wide(value).c_str(),
                                       Wide(path).c_str()) != FALSE;
+}
+
+bool Win32ProfileStore::remove(const std::string& path, const std::string& section, const std::string& key) {
+    prepare(path, true);
+    // A missing value text removes the key.
+    return WritePrivateProfileStringW(Wide(section).c_str(), Wide(key).c_str(), nullptr, Wide(path).c_str()) != FALSE;
 }
 
 }  // namespace lumvex::win

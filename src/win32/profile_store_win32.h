@@ -20,6 +20,7 @@ public:
                                     const std::string& key) const override;
     bool write(const std::string& path, const std::string& section, const std::string& key,
                const std::string& value) override;
+    bool remove(const std::string& path, const std::string& section, const std::string& key) override;
 
 private:
     void prepare(const std::string& path, bool forWrite) const;

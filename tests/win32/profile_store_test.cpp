@@ -75,6 +75,31 @@ TEST(ProfileStore, EmptyValueIsNotMissing) {
     EXPECT_EQ(store.read(ini, "Set", "Long"), long_value);
 }
 
+TEST(ProfileStore, LongPathsInAnyScriptRoundTripAndKeysAreRemoved) {
+    TempDir dir;
+    const std::string ini = Utf8(dir.file(L"Set.ini"));
+    Win32ProfileStore store;
+    // Far past 259 bytes in any code page, with characters outside code page 936.
+    std::string path = "C:\\";
+    for (int i = 0; i < 40; ++i) path += "照片사진😀\\";
+    path += "a&b.jpg";
+    ASSERT_GT(path.size(), 600u);
+    ASSERT_TRUE(store.write(ini, "Recent", "File1", path));
+    ASSERT_TRUE(store.write(ini, "Recent", "File2", "C:\\b.jpg"));
+    const std::string longest(70000, 'p');  // past any fixed buffer a path would need
+    ASSERT_TRUE(store.write(ini, "Recent", "Dir1", longest));
+    Win32ProfileStore fresh;
+    EXPECT_EQ(fresh.read(ini, "Recent", "File1"), path);
+    EXPECT_EQ(fresh.read(ini, "Recent", "Dir1"), longest);
+
+    EXPECT_TRUE(fresh.remove(ini, "Recent", "File2"));
+    EXPECT_FALSE(fresh.read(ini, "Recent", "File2").has_value());
+    EXPECT_TRUE(fresh.remove(ini, "Recent", "File5")) << "a missing key is no failure";
+    EXPECT_EQ(fresh.read(ini, "Recent", "File1"), path);
+    const std::wstring text = AsUtf16(ReadBytes(dir.file(L"Set.ini")));
+    EXPECT_EQ(text.find(L"File2"), std::wstring::npos);
+}
+
 TEST(ProfileStore, AnsiFileIsConvertedOnceKeepingEveryLine) {
     TempDir dir;
     const std::wstring file = dir.file(L"Set.ini");

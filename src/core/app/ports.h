@@ -8,6 +8,7 @@
 #include "platform/file_system.h"
 #include "platform/gif_view.h"
 #include "platform/image_box_port.h"
+#include "platform/options_dialog.h"
 #include "platform/picture_loader.h"
 #include "platform/profile_store.h"
 #include "platform/random_source.h"
@@ -39,6 +40,7 @@ struct Ports {
     Registry& registry;
     AssociationDialog& assocDialog;
     ShellRegistration& shellRegistration;
+    OptionsDialog& optionsDialog;
 };
 
 }  // namespace lumvex

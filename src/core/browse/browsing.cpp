@@ -26,6 +26,7 @@ bool Browsing::ShellOpenImage(std::string path, bool RestartLoad, bool NoCache, 
     const uint64_t generation = ++st.OpenGeneration;
     const SamePathFn same = [&p](std::string_view a, std::string_view b) { return p.fs.samePath(a, b); };
     bool bIsDir = false;
+    bool folderRefused = false;  // add mode showed the current image again instead
     std::string folder;
     try {
         st.LoadStartTick = p.clock.nowMs();
@@ -47,6 +48,7 @@ bool Browsing::ShellOpenImage(std::string path, bool RestartLoad, bool NoCache, 
                 if (set.Browse == 1 && !st.CurrentFile.empty()) {
                     // Events run while the box is up: the list may change under it.
                     p.dialogs.showMessage(std::string(text::kFolderNotInAddMode), MessageIcon::Warning);
+                    folderRefused = true;
                     if (st.ImageList.empty()) return false;
                     const int32_t current = std::clamp(st.CurrentIndex, 0, static_cast<int32_t>(st.ImageList.size()) - 1);
                     path = st.ImageList[static_cast<size_t>(current)].Path;
@@ -140,7 +142,8 @@ bool Browsing::ShellOpenImage(std::string path, bool RestartLoad, bool NoCache, 
             st.LoadTime = LoadTimeSeconds(elapsed);
             st.LoadTimeText = FormatLoadTime(st.LoadTime);
             p.window.setPanelText(5, LoadTimePanelText(st.LoadTimeText));
-            if (!bChangeOpen) app.recentLists().Add(bIsDir ? folder : path, bIsDir);
+            // A refused folder was not opened: it does not join the recent folders.
+            if (!bChangeOpen && !folderRefused) app.recentLists().Add(bIsDir ? folder : path, bIsDir);
             st.ImageShown = true;
             app.chrome().SetButtonState();
             app.chrome().SetMainMenuEnabled();

@@ -1,17 +1,42 @@
 #pragma once
 // The options dialog: every setting, applied at once on OK.
+#include <cstdint>
+#include <string>
+
 #include "core/app/context.h"
+#include "core/config/settings.h"
+#include "platform/options_dialog.h"
 
 namespace lumvex {
+
+// A slideshow interval as the dialog shows it: the largest unit that holds it whole
+// (hours from 3600 s, minutes from 60 s, else seconds), the rest dropped.
+struct IntervalInUnit {
+    int32_t number = 0;
+    int unit = 0;  // 0 seconds, 1 minutes, 2 hours
+    friend bool operator==(const IntervalInUnit&, const IntervalInUnit&) = default;
+};
+IntervalInUnit ShowInterval(int32_t seconds);
+
+// The interval box read as its leading number (blank or no number: 0) in `unit`: empty
+// when it lies in the unit's range, otherwise the unit's message.
+std::string CheckInterval(const std::string& text, int unit);
+// The seconds an accepted interval stores.
+int32_t IntervalSeconds(const std::string& text, int unit);
+
+// The dialog's controls as the settings fill them.
+OptionsValues OptionsFromSettings(const Settings& s);
 
 class Options {
 public:
     explicit Options(ViewerContext& ctx) : ctx_(ctx) {}
 
-    void ShowDialog() {}
+    void ShowDialog();
+    // OK with an accepted interval: the values stored and applied.
+    void Apply(const OptionsValues& v);
 
 private:
-    [[maybe_unused]] ViewerContext& ctx_;
+    ViewerContext& ctx_;
 };
 
 }  // namespace lumvex

@@ -1,5 +1,7 @@
 #include "core/config/settings.h"
 
+#include "core/config/recent_lists.h"
+
 #include "core/util/text.h"
 #include "core/util/step.h"
 
@@ -99,6 +101,7 @@ void LoadSettings(Settings& s, FileSystem& fs, ProfileStore& ini) {
     });
     for (const Key& k : kKeys)
         if (k.number && (s.*k.number < k.lo || s.*k.number > k.hi)) s.*k.number = k.fallback;
+    if (s.ListRecent) Step([&] { LoadRecentList(s, ini); });
 }
 
 void SaveSettings(const Settings& s, ProfileStore& ini) {
@@ -115,6 +118,7 @@ void SaveSettings(const Settings& s, ProfileStore& ini) {
             WriteInt(ini, path, "Wnd", "Max", s.Wnd.Max);
         }
     }
+    if (s.ListRecent) Step([&] { SaveRecentList(s, ini); });
 }
 
 }  // namespace lumvex

@@ -47,11 +47,12 @@ struct Settings {
 std::string GetDataFolder(FileSystem& fs);
 
 // Fills `s` from the file (defaults for what is missing, then the range checks) and, on
-// the first start, writes Installed=1 at once while `s.Installed` stays false.
+// the first start, writes Installed=1 at once while `s.Installed` stays false; the recent
+// lists last, while ListRecent is on.
 void LoadSettings(Settings& s, FileSystem& fs, ProfileStore& ini);
 
 // Writes every key by the rules: the window record only while SaveSize is on and by the
-// rule of its Max field. Recent entries belong to the recent-list code.
+// rule of its Max field; the recent lists last, while ListRecent is on.
 void SaveSettings(const Settings& s, ProfileStore& ini);
 
 // Integer value as stored: the leading decimal number, `def` when the key is missing or blank.

@@ -73,6 +73,7 @@ public:
         dirs_.insert(FoldCase(path.substr(0, path.rfind('\\'))));
     }
     void removeFile(const std::string& path) { files_.erase(FoldCase(path)); }
+    void removeDir(const std::string& path) { dirs_.erase(FoldCase(path)); }
 
     std::string appData = "C:\\Users\\me\\AppData\\Roaming";
     std::string currentFolder = "C:\\work";

@@ -31,12 +31,19 @@ public:
         writes.push_back({section, key, value});
         return true;
     }
+    bool remove(const std::string& path, const std::string& section, const std::string& key) override {
+        if (failWrites) return false;
+        auto f = files_.find(FoldCase(path));
+        if (f != files_.end()) f->second.erase(FoldCase(section) + "\n" + FoldCase(key));
+        removes.push_back({section, key, ""});
+        return true;
+    }
     void set(const std::string& path, const std::string& section, const std::string& key, const std::string& value) {
         files_[FoldCase(path)][FoldCase(section) + "\n" + FoldCase(key)] = value;
     }
     bool hasFile(const std::string& path) const { return files_.count(FoldCase(path)) != 0; }
 
-    std::vector<Write> writes;
+    std::vector<Write> writes, removes;
     bool failWrites = false;
 
 private:

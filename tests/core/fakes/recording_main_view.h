@@ -54,6 +54,9 @@ public:
     void setPanelText(int panel, const std::string& text) override { panels[panel] = text; }
     void setMenuChecked(MenuId id, bool c) override { checked[id] = c; }
     void setMenuEnabled(MenuId id, bool e) override { enabled[id] = e; }
+    void setRecentMenu(bool folders, const std::vector<std::string>& captions) override {
+        (folders ? recentDirCaptions : recentFileCaptions) = captions;
+    }
     void showMessage(const std::string& text, MessageIcon) override { messages.push_back(text); }
     void setImageBoxVisible(bool v) override { imageBoxVisible = v; }
     void placeImageBox(const PixelRect& r) override { imageBox = r; }
@@ -172,6 +175,7 @@ public:
     std::vector<std::string> hotkeyLines, shellOpened;
     std::string aboutVersion;
     bool dialogTopMost = false;
+    std::vector<std::string> recentFileCaptions, recentDirCaptions;
     std::vector<std::string> log;
 };
 

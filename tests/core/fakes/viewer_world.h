@@ -5,6 +5,7 @@
 #include "fakes/fake_clipboard.h"
 #include "fakes/fake_clock.h"
 #include "fakes/fake_gif_view.h"
+#include "fakes/fake_options_dialog.h"
 #include "fakes/fake_picture_loader.h"
 #include "fakes/fake_registry.h"
 #include "fakes/fake_save_dialog.h"
@@ -30,8 +31,9 @@ struct ViewerWorld {
     FakeRegistry registry;
     FakeAssociationDialog assocDialog;
     FakeShellRegistration shellRegistration;
+    FakeOptionsDialog optionsDialog;
     ViewerApp app{{view, view, view, view, view, fs, ini, loader, clock, gif, playTimer, hideMouseTimer, random, clipboard, saveDialog, registry,
-                   assocDialog, shellRegistration}};
+                   assocDialog, shellRegistration, optionsDialog}};
     ViewerState& st = app.state();
 };
 

@@ -45,4 +45,10 @@ inline constexpr int About = 803;
 // The system menu's 置顶(&T): keeps the window above all others.
 inline constexpr int OnTopSystem = 235;
 
+// The File menu's recent lists: the separator before each list, then entry n at base + n.
+inline constexpr int RecentFileBase = 110;
+inline constexpr int RecentDirBase = 120;
+// Tools: 选项(&S)..., Ctrl+T
+inline constexpr int Options = 508;
+
 }  // namespace lumvex::e2e::cmd
