@@ -10,6 +10,7 @@
 #include "win32/clipboard_win32.h"
 #include "win32/file_system_win32.h"
 #include "win32/gdi_util.h"
+#include "win32/image_encoder_win32.h"
 #include "win32/main_window.h"
 #include "win32/picture_loader_win32.h"
 #include "win32/profile_store_win32.h"
@@ -59,8 +60,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     win::Win32Clipboard clipboard(window.hwnd());
     win::Win32SaveDialog saveDialog(window.hwnd());
     win::Win32Registry registry;
+    win::Win32ImageEncoder encoder;
     ViewerApp app({window, window, window, window, window, fs, ini, loader, clock, window.gifView(), window.playTimer(),
-                   window.hideMouseTimer(), random, clipboard, saveDialog, registry});
+                   window.hideMouseTimer(), random, clipboard, saveDialog, registry, encoder});
     app.Initialize(win::ScreenTwipsPerPixel());
     window.Attach(app);
     app.Load(win::Utf8(ArgumentsText()));

@@ -7,6 +7,7 @@
 #include "platform/file_system.h"
 #include "platform/gif_view.h"
 #include "platform/image_box_port.h"
+#include "platform/image_encoder.h"
 #include "platform/picture_loader.h"
 #include "platform/profile_store.h"
 #include "platform/random_source.h"
@@ -35,6 +36,7 @@ struct Ports {
     Clipboard& clipboard;
     SaveDialog& saveDialog;
     Registry& registry;
+    ImageEncoder& encoder;
 };
 
 }  // namespace lumvex

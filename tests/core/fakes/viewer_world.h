@@ -4,6 +4,7 @@
 #include "fakes/fake_clipboard.h"
 #include "fakes/fake_clock.h"
 #include "fakes/fake_gif_view.h"
+#include "fakes/fake_image_encoder.h"
 #include "fakes/fake_picture_loader.h"
 #include "fakes/fake_registry.h"
 #include "fakes/fake_save_dialog.h"
@@ -26,7 +27,9 @@ struct ViewerWorld {
     FakeClipboard clipboard;
     FakeSaveDialog saveDialog;
     FakeRegistry registry;
-    ViewerApp app{{view, view, view, view, view, fs, ini, loader, clock, gif, playTimer, hideMouseTimer, random, clipboard, saveDialog, registry}};
+    FakeImageEncoder encoder;
+    ViewerApp app{{view, view, view, view, view, fs, ini, loader, clock, gif, playTimer, hideMouseTimer, random, clipboard, saveDialog, registry,
+                   encoder}};
     ViewerState& st = app.state();
 };
 
