@@ -54,12 +54,13 @@ HWND OpenSaveAs(const Viewer& v) {
 }
 
 // Chooses the type at `index` (0-based) as a click in the list would: the selection, then
-// the notification the dialog acts on.
+// the notifications a click sends (Wine's dialog acts on the second).
 bool ChooseType(HWND dlg, int index) {
     HWND combo = ChildById(dlg, kTypeCombo);
     if (!combo) return false;
     SendMessageW(combo, CB_SETCURSEL, index, 0);
-    SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(kTypeCombo, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+    for (WORD note : {CBN_SELCHANGE, CBN_SELENDOK})
+        SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(kTypeCombo, note), reinterpret_cast<LPARAM>(combo));
     return SendMessageW(combo, CB_GETCURSEL, 0, 0) == index;
 }
 
@@ -85,6 +86,19 @@ bool SaveAs(const Viewer& v, int index, const std::wstring& name) {
 }
 
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// The names in a folder, for a failure's message.
+std::string Listing(const std::wstring& folder) {
+    std::string names;
+    WIN32_FIND_DATAW fd;
+    HANDLE h = FindFirstFileW((folder + L"\\*").c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE) return names;
+    do {
+        if (fd.cFileName[0] != L'.') names += U8(fd.cFileName) + " ";
+    } while (FindNextFileW(h, &fd));
+    FindClose(h);
+    return names;
+}
 
 struct Identified {
     std::string format;
@@ -146,12 +160,13 @@ TEST(SaveAs, EveryTypeIsWrittenWithItsExtensionAndReadByAnotherProgram) {
     ASSERT_TRUE(v.WaitPanel(0, L"1/1"));
     struct Case {
         const wchar_t* file;  // what the dialog makes of the name "out<i>"
-        const char* format;   // as ImageMagick names it
-    } cases[] = {{L"out0.bmp", "BMP"}, {L"out1.jpg", "JPEG"}, {L"out2.gif", "GIF"}, {L"out3.png", "PNG"}, {L"out4.tif", "TIFF"}};
+        const char* format;   // as ImageMagick names it (BMP3: with the 40-byte header)
+    } cases[] = {{L"out0.bmp", "BMP3"}, {L"out1.jpg", "JPEG"}, {L"out2.gif", "GIF"}, {L"out3.png", "PNG"}, {L"out4.tif", "TIFF"}};
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(U8(cases[i].file));
         ASSERT_TRUE(SaveAs(v, i, dir / (L"out" + std::to_wstring(i))));
-        ASSERT_TRUE(WaitUntil([&] { return Exists(dir / cases[i].file); }));
+        ASSERT_TRUE(WaitUntil([&] { return Exists(dir / cases[i].file); }))
+            << Listing(dir.path) << "| message: " << U8(MessageText(FindTopLevel(v.Pid(), nullptr, L"Lumvex")));
         ASSERT_TRUE(v.WaitIdle());
         const Identified id = Identify(dir / cases[i].file);
         EXPECT_EQ(id.format, cases[i].format);
@@ -171,7 +186,10 @@ TEST(SaveAs, NoAtTheReplaceQuestionAndCancelLeaveTheTargetAsItWas) {
     TempFolder dir;
     ASSERT_TRUE(WriteBmp(dir / L"pic.bmp", 40, 30));
     const std::string old = "not a picture, and it must stay so";
-    ASSERT_TRUE(WriteBytes(dir / L"target.png", old));
+    const std::wstring out = dir / L"out";  // beside, not in, the browsed folder
+    ASSERT_TRUE(CreateDirectoryW(out.c_str(), nullptr));
+    const std::wstring target = out + L"\\target.png";
+    ASSERT_TRUE(WriteBytes(target, old));
     Viewer v = StartViewer({.open = dir / L"pic.bmp"});
     ASSERT_TRUE(v.Started());
     ASSERT_TRUE(v.WaitPanel(0, L"1/1"));
@@ -180,7 +198,7 @@ TEST(SaveAs, NoAtTheReplaceQuestionAndCancelLeaveTheTargetAsItWas) {
     HWND dlg = OpenSaveAs(v);
     ASSERT_NE(dlg, nullptr);
     ASSERT_TRUE(ChooseType(dlg, 3));
-    ASSERT_TRUE(TypeName(dlg, dir / L"target.png"));
+    ASSERT_TRUE(TypeName(dlg, target));
     ClickSave(dlg);
     HWND question = WaitOwnedBox(v.Pid(), dlg);
     ASSERT_NE(question, nullptr) << "an existing file is not replaced without asking";
@@ -189,31 +207,37 @@ TEST(SaveAs, NoAtTheReplaceQuestionAndCancelLeaveTheTargetAsItWas) {
     EXPECT_TRUE(IsWindow(dlg));
     PostMessageW(dlg, WM_COMMAND, IDCANCEL, 0);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dlg); }));
-    ASSERT_TRUE(v.WaitIdle());
-    EXPECT_EQ(ReadFileBytes(dir / L"target.png"), old);
 
-    // Cancel with the name typed.
+    // Cancel with the name typed. The viewer has one thread: once the next dialog is up,
+    // the command before it has ended, and its file can be looked at.
     dlg = OpenSaveAs(v);
     ASSERT_NE(dlg, nullptr);
-    ASSERT_TRUE(TypeName(dlg, dir / L"target.png"));
+    EXPECT_EQ(ReadFileBytes(target), old) << "after No";
+    EXPECT_EQ(FindTopLevel(v.Pid(), nullptr, L"Lumvex"), nullptr) << "No and Cancel say nothing";
+    ASSERT_TRUE(TypeName(dlg, target));
     PostMessageW(dlg, WM_COMMAND, IDCANCEL, 0);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dlg); }));
-    ASSERT_TRUE(v.WaitIdle());
-    EXPECT_EQ(ReadFileBytes(dir / L"target.png"), old);
-    EXPECT_EQ(FindTopLevel(v.Pid(), nullptr, L"Lumvex"), nullptr) << "a cancel says nothing";
 
     // Yes: replaced by the picture.
     dlg = OpenSaveAs(v);
     ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(ReadFileBytes(target), old) << "after Cancel";
+    EXPECT_EQ(FindTopLevel(v.Pid(), nullptr, L"Lumvex"), nullptr);
     ASSERT_TRUE(ChooseType(dlg, 3));
-    ASSERT_TRUE(TypeName(dlg, dir / L"target.png"));
+    ASSERT_TRUE(TypeName(dlg, target));
     ClickSave(dlg);
     question = WaitOwnedBox(v.Pid(), dlg);
     ASSERT_NE(question, nullptr);
     PostMessageW(question, WM_COMMAND, IDYES, 0);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dlg); }));
-    ASSERT_TRUE(v.WaitIdle());
-    EXPECT_EQ(ReadFileBytes(dir / L"target.png").substr(0, 4), "\x89PNG");
+    // Not read while it may be replaced (an open file is not replaced: that would be a
+    // failure of its own); the next dialog says the save has ended.
+    dlg = OpenSaveAs(v);
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(ReadFileBytes(target).substr(0, 4), "\x89PNG")
+        << Listing(out) << "| message: " << U8(MessageText(FindTopLevel(v.Pid(), nullptr, L"Lumvex")));
+    PostMessageW(dlg, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dlg); }));
 }
 
 TEST(SaveAs, AFileThatFailedToLoadSaysSaveFailedAndWritesNothing) {
