@@ -26,6 +26,7 @@ inline constexpr T kPathIndent = "   ";  // room for the file icon
 inline constexpr T kFolderNotInAddMode = "该模式不支持添加目录，请切换至默认模式。";
 inline constexpr T kNoSuchImage = "图片不存在";
 inline constexpr T kHelpFileMissing = "找不到文件 Help.txt。";
+inline constexpr T kSaveFailed = "保存失败";
 
 // The system menu.
 inline constexpr T kOnTopMenu = "置顶(&T)";
@@ -74,6 +75,18 @@ inline constexpr FileFilter kOpenFilters[] = {
     {"TAG Files(*.tif;*.tiff)", "*.tif;*.tiff"},
     {"图元文件(*.wmf;*.emf)", "*.wmf;*.emf"},
     {"All Files(*.*)", "*.*"},
+};
+
+// Save As: the dialog's title, the name it offers, and its type list in the order whose
+// 1-based position is the chosen type.
+inline constexpr T kSaveAsTitle = "图片另存为";
+inline constexpr T kSaveAsDefaultName = "新图片";
+inline constexpr FileFilter kSaveAsTypes[] = {
+    {"Windows位图(*.bmp;*.dib)", "*.bmp;*.dib"},
+    {"JPEG File(*.jpg;*.jpeg;*.jpe;*.jfif)", "*.jpg;*.jpeg;*.jpe;*.jfif"},
+    {"GIF File(*.gif)", "*.gif"},
+    {"PNG File(*.png)", "*.png"},
+    {"TIFF File(*.tif;*.tiff)", "*.tif;*.tiff"},
 };
 
 // The shortcut list: the key part, then the action.

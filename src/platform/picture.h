@@ -2,6 +2,7 @@
 // A decoded picture as the core sees it: reference counted, sized in HIMETRIC (1/100 mm).
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/raster.h"
 
@@ -16,6 +17,10 @@ struct Picture {
     // The pixels at the picture's natural size (a metafile drawn at it), alpha kept; empty
     // when they cannot be had.
     virtual Raster pixels() const = 0;
+    // A WMF or EMF picture: drawn, not made of pixels.
+    virtual bool isMetafile() const { return false; }
+    // A metafile picture as the bytes of an enhanced metafile; empty for anything else.
+    virtual std::vector<std::uint8_t> enhancedMetafile() const { return {}; }
 };
 
 using PicturePtr = std::shared_ptr<const Picture>;

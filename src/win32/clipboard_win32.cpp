@@ -15,16 +15,34 @@ bool Win32Clipboard::Put(UINT format, const std::vector<std::uint8_t>& bytes) {
     }
     std::memcpy(p, bytes.data(), bytes.size());
     GlobalUnlock(block);
+    return Hand(format, block, [](HANDLE h) { GlobalFree(h); });
+}
+
+bool Win32Clipboard::Hand(UINT format, HANDLE data, void (*discard)(HANDLE)) {
     if (!OpenClipboard(owner_)) {
-        GlobalFree(block);
+        discard(data);
         return false;
     }
     EmptyClipboard();
-    // Once accepted the block is the clipboard's; a refused block is still ours to free.
-    const bool taken = SetClipboardData(format, block) != nullptr;
+    // Once accepted the data are the clipboard's; refused data are still ours to free.
+    const bool taken = SetClipboardData(format, data) != nullptr;
     CloseClipboard();
-    if (!taken) GlobalFree(block);
+    if (!taken) discard(data);
     return taken;
+}
+
+bool Win32Clipboard::putEnhMetafile(const std::vector<std::uint8_t>& emf) {
+    if (emf.empty()) return false;
+    HENHMETAFILE copy = SetEnhMetaFileBits(static_cast<UINT>(emf.size()), emf.data());
+    if (!copy) return false;
+    return Hand(CF_ENHMETAFILE, copy, [](HANDLE h) { DeleteEnhMetaFile(static_cast<HENHMETAFILE>(h)); });
+}
+
+bool Win32Clipboard::clear() {
+    if (!OpenClipboard(owner_)) return false;
+    const bool emptied = EmptyClipboard() != FALSE;
+    CloseClipboard();
+    return emptied;
 }
 
 }  // namespace lumvex::win

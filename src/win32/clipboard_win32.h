@@ -12,9 +12,13 @@ public:
 
     bool putDib(const std::vector<std::uint8_t>& dib) override { return Put(CF_DIB, dib); }
     bool putFileDrop(const std::vector<std::uint8_t>& dropFiles) override { return Put(CF_HDROP, dropFiles); }
+    bool putEnhMetafile(const std::vector<std::uint8_t>& emf) override;
+    bool clear() override;
 
 private:
     bool Put(UINT format, const std::vector<std::uint8_t>& bytes);
+    // Hands `data` to the clipboard as `format`; `discard` frees it when it is refused.
+    bool Hand(UINT format, HANDLE data, void (*discard)(HANDLE));
 
     HWND owner_;
 };

@@ -11,6 +11,7 @@
 #include "win32/clipboard_win32.h"
 #include "win32/file_system_win32.h"
 #include "win32/gdi_util.h"
+#include "win32/image_encoder_win32.h"
 #include "win32/main_window.h"
 #include "win32/options_dialog_win32.h"
 #include "win32/picture_loader_win32.h"
@@ -65,9 +66,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     win::Win32AssociationDialog assocDialog(window.hwnd());
     win::Win32ShellRegistration shellRegistration;
     win::Win32OptionsDialog optionsDialog(window.hwnd());
-    ViewerApp app({window, window, window, window, window, fs, ini, loader, clock, window.gifView(), window.playTimer(),
-                   window.hideMouseTimer(), random, clipboard, saveDialog, registry, assocDialog, shellRegistration,
-                   optionsDialog});
+    win::Win32ImageEncoder encoder;
+    ViewerApp app({window, window, window, window, window, fs, ini, loader, clock, window.gifView(),
+                   window.playTimer(), window.hideMouseTimer(), random, clipboard, saveDialog, registry, assocDialog,
+                   shellRegistration, optionsDialog, encoder});
     app.Initialize(win::ScreenTwipsPerPixel());
     window.Attach(app);
     app.Load(win::Utf8(ArgumentsText()));

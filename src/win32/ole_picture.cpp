@@ -24,7 +24,8 @@ PicturePtr PictureFromGlobal(unique_global mem, size_t size) {
 
 }  // namespace
 
-OlePicture::OlePicture(IPicture* picture) : picture_(picture) {
+OlePicture::OlePicture(IPicture* picture, bool premultipliedAlpha)
+    : picture_(picture), premultipliedAlpha_(premultipliedAlpha) {
     OLE_XSIZE_HIMETRIC w = 0;
     OLE_YSIZE_HIMETRIC h = 0;
     if (picture_ && SUCCEEDED(picture_->get_Width(&w)) && SUCCEEDED(picture_->get_Height(&h))) {
@@ -38,7 +39,7 @@ bool OlePicture::hasHandle() const {
     return picture_ && SUCCEEDED(picture_->get_Handle(&h)) && h != 0;
 }
 
-PicturePtr PictureFromBitmap(HBITMAP bitmap) {
+PicturePtr PictureFromBitmap(HBITMAP bitmap, bool premultipliedAlpha) {
     if (!bitmap) return nullptr;
     PICTDESC desc{};
     desc.cbSizeofstruct = sizeof desc;
@@ -49,7 +50,7 @@ PicturePtr PictureFromBitmap(HBITMAP bitmap) {
         DeleteObject(bitmap);
         return nullptr;
     }
-    return std::make_shared<OlePicture>(pic.release());
+    return std::make_shared<OlePicture>(pic.release(), premultipliedAlpha);
 }
 
 PicturePtr PictureFromMemory(const void* data, size_t size) {

@@ -13,22 +13,28 @@ namespace lumvex::win {
 
 class OlePicture : public Picture {
 public:
-    explicit OlePicture(IPicture* picture);  // takes over the reference
+    // Takes over the reference. `premultipliedAlpha`: a 32-bit bitmap's fourth byte is
+    // alpha and its colours are premultiplied by it (what the GDI+ decode gives); without
+    // it the bitmap is opaque.
+    explicit OlePicture(IPicture* picture, bool premultipliedAlpha = false);
 
     int32_t widthHimetric() const override { return width_; }
     int32_t heightHimetric() const override { return height_; }
     bool hasHandle() const override;
-    Raster pixels() const override { return {}; }  // read back by the save and wallpaper commands
+    Raster pixels() const override;  // ole_picture_pixels.cpp
+    bool isMetafile() const override;
+    std::vector<std::uint8_t> enhancedMetafile() const override;
     IPicture* get() const { return picture_.get(); }
 
 private:
     com_ptr<IPicture> picture_;
     int32_t width_ = 0, height_ = 0;
+    bool premultipliedAlpha_ = false;
 };
 
 // A picture object that owns `bitmap` (freed with the last reference); none on failure,
-// and the bitmap is then freed here.
-PicturePtr PictureFromBitmap(HBITMAP bitmap);
+// and the bitmap is then freed here. `premultipliedAlpha` as for OlePicture.
+PicturePtr PictureFromBitmap(HBITMAP bitmap, bool premultipliedAlpha = false);
 // The toolkit's loader: any file OLE decodes (bitmaps, GIF, JPEG, icons, cursors, metafiles).
 PicturePtr LoadPictureFile(const std::wstring& path);
 // Decodes a picture from bytes in memory.

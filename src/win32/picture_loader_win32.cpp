@@ -26,7 +26,7 @@ PicturePtr Win32PictureLoader::loadWithGdiPlus(const std::string& path, int quar
         DllExports::GdipDisposeImage(image);
     }
     GdiplusShutdown(token);
-    return PictureFromBitmap(bitmap);
+    return PictureFromBitmap(bitmap, /*premultipliedAlpha=*/true);
 }
 
 PicturePtr Win32PictureLoader::loadWithPictureLoader(const std::string& path) { return LoadPictureFile(Wide(path)); }

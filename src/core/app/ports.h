@@ -9,6 +9,7 @@
 #include "platform/gif_view.h"
 #include "platform/image_box_port.h"
 #include "platform/options_dialog.h"
+#include "platform/image_encoder.h"
 #include "platform/picture_loader.h"
 #include "platform/profile_store.h"
 #include "platform/random_source.h"
@@ -41,6 +42,7 @@ struct Ports {
     AssociationDialog& assocDialog;
     ShellRegistration& shellRegistration;
     OptionsDialog& optionsDialog;
+    ImageEncoder& encoder;
 };
 
 }  // namespace lumvex

@@ -9,9 +9,10 @@ class FileCommands {
 public:
     explicit FileCommands(ViewerContext& ctx) : ctx_(ctx) {}
 
-    void SaveAs() {}
+    // Save As: the dialog, then the picture encoded in memory and written whole (save_as.cpp).
+    void SaveAs();
     void CopyFile() {}
-    void CopyPicture() {}
+    void CopyPicture();  // copy_picture.cpp
     void CopyTo(bool /*move*/) {}
     void EditExternal() {}
     void Delete() {}

@@ -5,7 +5,7 @@
 namespace lumvex::test {
 
 struct FakeClipboard : Clipboard {
-    enum class Format { None, Dib, FileDrop };
+    enum class Format { None, Dib, FileDrop, EnhMetafile };
     Format format = Format::None;
     std::vector<std::uint8_t> bytes;
     bool refuse = false;
@@ -13,6 +13,8 @@ struct FakeClipboard : Clipboard {
 
     bool putDib(const std::vector<std::uint8_t>& dib) override { return Put(Format::Dib, dib); }
     bool putFileDrop(const std::vector<std::uint8_t>& drop) override { return Put(Format::FileDrop, drop); }
+    bool putEnhMetafile(const std::vector<std::uint8_t>& emf) override { return Put(Format::EnhMetafile, emf); }
+    bool clear() override { return Put(Format::None, {}); }
 
 private:
     bool Put(Format f, const std::vector<std::uint8_t>& b) {

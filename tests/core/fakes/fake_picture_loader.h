@@ -18,8 +18,12 @@ struct FakePicture : Picture {
     int32_t heightHimetric() const override { return h_; }
     bool hasHandle() const override { return handle_; }
     Raster pixels() const override { return raster; }
+    bool isMetafile() const override { return metafile; }
+    std::vector<std::uint8_t> enhancedMetafile() const override { return emf; }
 
     Raster raster;  // what pixels() gives
+    bool metafile = false;
+    std::vector<std::uint8_t> emf;  // what enhancedMetafile() gives
 
 private:
     int32_t w_, h_;

@@ -6,6 +6,7 @@
 #include "fakes/fake_clock.h"
 #include "fakes/fake_gif_view.h"
 #include "fakes/fake_options_dialog.h"
+#include "fakes/fake_image_encoder.h"
 #include "fakes/fake_picture_loader.h"
 #include "fakes/fake_registry.h"
 #include "fakes/fake_save_dialog.h"
@@ -32,8 +33,9 @@ struct ViewerWorld {
     FakeAssociationDialog assocDialog;
     FakeShellRegistration shellRegistration;
     FakeOptionsDialog optionsDialog;
-    ViewerApp app{{view, view, view, view, view, fs, ini, loader, clock, gif, playTimer, hideMouseTimer, random, clipboard, saveDialog, registry,
-                   assocDialog, shellRegistration, optionsDialog}};
+    FakeImageEncoder encoder;
+    ViewerApp app{{view, view, view, view, view, fs, ini, loader, clock, gif, playTimer, hideMouseTimer, random,
+                   clipboard, saveDialog, registry, assocDialog, shellRegistration, optionsDialog, encoder}};
     ViewerState& st = app.state();
 };
 

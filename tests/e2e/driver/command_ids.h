@@ -9,6 +9,7 @@ namespace lumvex::e2e::cmd {
 
 // File
 inline constexpr int Reload = 104;  // 重新载入(&R)
+inline constexpr int SaveAs = 105;  // 另存为(&A)..., Ctrl+S
 inline constexpr int Exit = 199;    // 退出(&X)
 
 // Image

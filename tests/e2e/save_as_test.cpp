@@ -1,0 +1,259 @@
+// Save As through the real save dialog: every type written and read by another program,
+// the extension rule, and the replace question and Cancel leaving an existing file alone.
+#include <gtest/gtest.h>
+
+#include "driver/command_ids.h"
+#include "driver/driver.h"
+
+namespace lumvex::e2e {
+namespace {
+
+// The common dialog's controls under Wine (and Windows): the type list, the name box.
+constexpr int kTypeCombo = 0x470;
+constexpr int kNameCombo = 0x47C;
+constexpr int kNameEdit = 0x480;
+
+HWND WaitSaveDialog(DWORD pid) {
+    HWND h = nullptr;
+    WaitUntil([&] { return (h = FindTopLevel(pid, L"#32770", L"图片另存为")) != nullptr; }, 15000);
+    return h;
+}
+
+// A top-level window of the process owned by `owner` (a message box over a dialog).
+HWND WaitOwnedBox(DWORD pid, HWND owner) {
+    HWND found = nullptr;
+    WaitUntil([&] {
+        struct Ctx {
+            DWORD pid;
+            HWND owner, found;
+        } c{pid, owner, nullptr};
+        EnumWindows(
+            [](HWND h, LPARAM lp) -> BOOL {
+                auto* ctx = reinterpret_cast<Ctx*>(lp);
+                if (PidOf(h) != ctx->pid || !IsWindowVisible(h) || GetWindow(h, GW_OWNER) != ctx->owner) return TRUE;
+                ctx->found = h;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&c));
+        return (found = c.found) != nullptr;
+    });
+    return found;
+}
+
+// The text of a message box's message (its static control that is not the icon).
+std::wstring MessageText(HWND box) {
+    for (HWND c : Descendants(box))
+        if (ClassOf(c) == L"Static" && !TextOf(c).empty()) return TextOf(c);
+    return L"";
+}
+
+// Opens Save As from the File menu; the dialog, or null.
+HWND OpenSaveAs(const Viewer& v) {
+    v.PostCommand(cmd::SaveAs);
+    return WaitSaveDialog(v.Pid());
+}
+
+// Chooses the type at `index` (0-based) as a click in the list would: the selection, then
+// the notifications a click sends (Wine's dialog acts on the second).
+bool ChooseType(HWND dlg, int index) {
+    HWND combo = ChildById(dlg, kTypeCombo);
+    if (!combo) return false;
+    SendMessageW(combo, CB_SETCURSEL, index, 0);
+    for (WORD note : {CBN_SELCHANGE, CBN_SELENDOK})
+        SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(kTypeCombo, note), reinterpret_cast<LPARAM>(combo));
+    return SendMessageW(combo, CB_GETCURSEL, 0, 0) == index;
+}
+
+bool TypeName(HWND dlg, const std::wstring& name) {
+    HWND box = ChildById(dlg, kNameCombo);
+    if (!box) box = ChildById(dlg, kNameEdit);
+    if (!box) return false;
+    SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    return TextOf(box) == name;
+}
+
+// Save, posted: the dialog may answer with a modal question before it closes.
+void ClickSave(HWND dlg) {
+    PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(ChildById(dlg, IDOK)));
+}
+
+// Drives the dialog through one save of `name` as type `index`; true once it has closed.
+bool SaveAs(const Viewer& v, int index, const std::wstring& name) {
+    HWND dlg = OpenSaveAs(v);
+    if (!dlg || !ChooseType(dlg, index) || !TypeName(dlg, name)) return false;
+    ClickSave(dlg);
+    return WaitUntil([&] { return !IsWindow(dlg); }, 15000);
+}
+
+bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// The names in a folder, for a failure's message.
+std::string Listing(const std::wstring& folder) {
+    std::string names;
+    WIN32_FIND_DATAW fd;
+    HANDLE h = FindFirstFileW((folder + L"\\*").c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE) return names;
+    do {
+        if (fd.cFileName[0] != L'.') names += U8(fd.cFileName) + " ";
+    } while (FindNextFileW(h, &fd));
+    FindClose(h);
+    return names;
+}
+
+struct Identified {
+    std::string format;
+    int width = 0, height = 0;
+};
+
+// The Unix path of a file, as Wine maps it; empty where there is no such thing.
+std::wstring UnixPath(const std::wstring& path) {
+    using ToUnix = char*(CDECL*)(LPCWSTR);
+    const auto toUnix = reinterpret_cast<ToUnix>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (!toUnix) return {};
+    char* unix = toUnix(path.c_str());
+    if (!unix) return {};
+    const std::wstring wide = W(unix);
+    HeapFree(GetProcessHeap(), 0, unix);
+    return wide;
+}
+
+// What ImageMagick's `identify` makes of a file: its format and size. Wine starts a Unix
+// program named by its path like any other, with the standard handles it is given.
+Identified Identify(const std::wstring& path) {
+    Identified id;
+    const std::wstring file = UnixPath(path);
+    if (file.empty()) return id;
+    const std::wstring answer = path + L".identify.txt";
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE out = CreateFileW(answer.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
+    if (out == INVALID_HANDLE_VALUE) return id;
+    const wchar_t* program = L"Z:\\usr\\bin\\identify";
+    std::wstring line = L"identify -format \"%m %w %h\" \"" + file + L"[0]\"";
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdOutput = si.hStdError = out;
+    PROCESS_INFORMATION pi{};
+    const bool started = CreateProcessW(program, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
+    CloseHandle(out);
+    if (!started) return id;
+    if (pi.hThread) CloseHandle(pi.hThread);
+    if (pi.hProcess) CloseHandle(pi.hProcess);
+    // A Unix program is no Windows process to wait for: its answer shows when it is done.
+    WaitUntil([&] {
+        const std::string text = ReadFileBytes(answer);
+        char format[32] = "";
+        if (sscanf(text.c_str(), "%31s %d %d", format, &id.width, &id.height) != 3) return false;
+        id.format = format;
+        return true;
+    }, 30000, 50);
+    DeleteFileW(answer.c_str());
+    return id;
+}
+
+TEST(SaveAs, EveryTypeIsWrittenWithItsExtensionAndReadByAnotherProgram) {
+    TempFolder dir;
+    ASSERT_TRUE(WriteBmp(dir / L"pic.bmp", 64, 48));
+    Viewer v = StartViewer({.open = dir / L"pic.bmp"});
+    ASSERT_TRUE(v.Started());
+    ASSERT_TRUE(v.WaitPanel(0, L"1/1"));
+    struct Case {
+        const wchar_t* file;  // what the dialog makes of the name "out<i>"
+        const char* format;   // as ImageMagick names it (BMP3: with the 40-byte header)
+    } cases[] = {{L"out0.bmp", "BMP3"}, {L"out1.jpg", "JPEG"}, {L"out2.gif", "GIF"}, {L"out3.png", "PNG"}, {L"out4.tif", "TIFF"}};
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(U8(cases[i].file));
+        ASSERT_TRUE(SaveAs(v, i, dir / (L"out" + std::to_wstring(i))));
+        ASSERT_TRUE(WaitUntil([&] { return Exists(dir / cases[i].file); }))
+            << Listing(dir.path) << "| message: " << U8(MessageText(FindTopLevel(v.Pid(), nullptr, L"Lumvex")));
+        ASSERT_TRUE(v.WaitIdle());
+        const Identified id = Identify(dir / cases[i].file);
+        EXPECT_EQ(id.format, cases[i].format);
+        EXPECT_EQ(id.width, 64);
+        EXPECT_EQ(id.height, 48);
+    }
+    EXPECT_EQ(FindTopLevel(v.Pid(), nullptr, L"Lumvex"), nullptr) << "no failure message";
+    // A name with an extension keeps it; the data are the chosen type's.
+    ASSERT_TRUE(SaveAs(v, 3, dir / L"kept.jpg"));
+    ASSERT_TRUE(WaitUntil([&] { return Exists(dir / L"kept.jpg"); }));
+    ASSERT_TRUE(v.WaitIdle());
+    EXPECT_EQ(Identify(dir / L"kept.jpg").format, "PNG");
+    EXPECT_FALSE(Exists(dir / L"kept.jpg.png"));
+}
+
+TEST(SaveAs, NoAtTheReplaceQuestionAndCancelLeaveTheTargetAsItWas) {
+    TempFolder dir;
+    ASSERT_TRUE(WriteBmp(dir / L"pic.bmp", 40, 30));
+    const std::string old = "not a picture, and it must stay so";
+    const std::wstring out = dir / L"out";  // beside, not in, the browsed folder
+    ASSERT_TRUE(CreateDirectoryW(out.c_str(), nullptr));
+    const std::wstring target = out + L"\\target.png";
+    ASSERT_TRUE(WriteBytes(target, old));
+    Viewer v = StartViewer({.open = dir / L"pic.bmp"});
+    ASSERT_TRUE(v.Started());
+    ASSERT_TRUE(v.WaitPanel(0, L"1/1"));
+
+    // No at the question: back in the dialog, then cancelled.
+    HWND dlg = OpenSaveAs(v);
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_TRUE(ChooseType(dlg, 3));
+    ASSERT_TRUE(TypeName(dlg, target));
+    ClickSave(dlg);
+    HWND question = WaitOwnedBox(v.Pid(), dlg);
+    ASSERT_NE(question, nullptr) << "an existing file is not replaced without asking";
+    PostMessageW(question, WM_COMMAND, IDNO, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(question); }));
+    EXPECT_TRUE(IsWindow(dlg));
+    PostMessageW(dlg, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dlg); }));
+
+    // Cancel with the name typed. The viewer has one thread: once the next dialog is up,
+    // the command before it has ended, and its file can be looked at.
+    dlg = OpenSaveAs(v);
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(ReadFileBytes(target), old) << "after No";
+    EXPECT_EQ(FindTopLevel(v.Pid(), nullptr, L"Lumvex"), nullptr) << "No and Cancel say nothing";
+    ASSERT_TRUE(TypeName(dlg, target));
+    PostMessageW(dlg, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dlg); }));
+
+    // Yes: replaced by the picture.
+    dlg = OpenSaveAs(v);
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(ReadFileBytes(target), old) << "after Cancel";
+    EXPECT_EQ(FindTopLevel(v.Pid(), nullptr, L"Lumvex"), nullptr);
+    ASSERT_TRUE(ChooseType(dlg, 3));
+    ASSERT_TRUE(TypeName(dlg, target));
+    ClickSave(dlg);
+    question = WaitOwnedBox(v.Pid(), dlg);
+    ASSERT_NE(question, nullptr);
+    PostMessageW(question, WM_COMMAND, IDYES, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dlg); }));
+    // Not read while it may be replaced (an open file is not replaced: that would be a
+    // failure of its own); the next dialog says the save has ended.
+    dlg = OpenSaveAs(v);
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(ReadFileBytes(target).substr(0, 4), "\x89PNG")
+        << Listing(out) << "| message: " << U8(MessageText(FindTopLevel(v.Pid(), nullptr, L"Lumvex")));
+    PostMessageW(dlg, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dlg); }));
+}
+
+TEST(SaveAs, AFileThatFailedToLoadSaysSaveFailedAndWritesNothing) {
+    TempFolder dir;
+    ASSERT_TRUE(WriteBytes(dir / L"broken.png", "\x89PNG\r\n\x1a\n but nothing more"));
+    Viewer v = StartViewer({.open = dir / L"broken.png"});
+    ASSERT_TRUE(v.Started());
+    ASSERT_TRUE(v.WaitPanel(5, L"文件无效"));
+    ASSERT_TRUE(SaveAs(v, 3, dir / L"out"));
+    HWND box = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (box = FindTopLevel(v.Pid(), nullptr, L"Lumvex")) != nullptr; }));
+    EXPECT_EQ(MessageText(box), L"保存失败");
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+    EXPECT_FALSE(Exists(dir / L"out.png"));
+}
+
+}  // namespace
+}  // namespace lumvex::e2e
