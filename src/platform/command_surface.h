@@ -27,6 +27,8 @@ struct CommandSurface {
 
     // The image's pop-up menu at the cursor, "全屏(&F)" its default item; returns when it closed.
     virtual void popupContextMenu() = 0;
+    // The selection menu "选择(&L)" at the cursor; returns when it closed.
+    virtual void popupSelectionMenu() = 0;
 };
 
 }  // namespace lumvex

@@ -14,6 +14,7 @@
 #include "win32/picture_loader_win32.h"
 #include "win32/profile_store_win32.h"
 #include "win32/registry_win32.h"
+#include "win32/selection_surface_win32.h"
 #include "win32/save_dialog_win32.h"
 #include "win32/text_conv.h"
 
@@ -59,8 +60,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     win::Win32Clipboard clipboard(window.hwnd());
     win::Win32SaveDialog saveDialog(window.hwnd());
     win::Win32Registry registry;
+    win::Win32SelectionSurface selectionSurface(window.imageBoxWindow(), window.gifWindow());
     ViewerApp app({window, window, window, window, window, fs, ini, loader, clock, window.gifView(), window.playTimer(),
-                   window.hideMouseTimer(), random, clipboard, saveDialog, registry});
+                   window.hideMouseTimer(), random, clipboard, saveDialog, registry,
+                   selectionSurface});
     app.Initialize(win::ScreenTwipsPerPixel());
     window.Attach(app);
     app.Load(win::Utf8(ArgumentsText()));

@@ -12,6 +12,7 @@
 #include "platform/random_source.h"
 #include "platform/registry.h"
 #include "platform/save_dialog.h"
+#include "platform/selection_surface.h"
 #include "platform/shell.h"
 #include "platform/timer.h"
 #include "platform/window_port.h"
@@ -35,6 +36,7 @@ struct Ports {
     Clipboard& clipboard;
     SaveDialog& saveDialog;
     Registry& registry;
+    SelectionSurface& selectionSurface;  // the frame over the image box and the pixels under it
 };
 
 }  // namespace lumvex

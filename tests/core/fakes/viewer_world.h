@@ -7,6 +7,7 @@
 #include "fakes/fake_picture_loader.h"
 #include "fakes/fake_registry.h"
 #include "fakes/fake_save_dialog.h"
+#include "fakes/fake_selection_surface.h"
 #include "fakes/fake_timer.h"
 #include "fakes/memory_file_system.h"
 #include "fakes/memory_profile_store.h"
@@ -26,7 +27,9 @@ struct ViewerWorld {
     FakeClipboard clipboard;
     FakeSaveDialog saveDialog;
     FakeRegistry registry;
-    ViewerApp app{{view, view, view, view, view, fs, ini, loader, clock, gif, playTimer, hideMouseTimer, random, clipboard, saveDialog, registry}};
+    FakeSelectionSurface selectionSurface;
+    ViewerApp app{{view, view, view, view, view, fs, ini, loader, clock, gif, playTimer, hideMouseTimer, random, clipboard, saveDialog, registry,
+                   selectionSurface}};
     ViewerState& st = app.state();
 };
 
