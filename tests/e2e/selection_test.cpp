@@ -89,21 +89,23 @@ std::vector<uint32_t> ScreenRgb(RECT r) {
 // the image box's place on the screen.
 struct Zoomed {
     TempFolder dir;
-    Viewer v;
+    bool written = WriteGradientBmp(dir / L"g.bmp", 150, 100);
+    Viewer v = StartViewer({.settings = {{"Set", "ZoomType", "0"}, {"Set", "AutoSize", "0"}}, .open = dir / L"g.bmp"});
     RECT box{};
     std::wstring loadText;
 
-    bool Start() {
-        if (!WriteGradientBmp(dir / L"g.bmp", 150, 100)) return false;
-        v = StartViewer({.settings = {{"Set", "ZoomType", "0"}, {"Set", "AutoSize", "0"}}, .open = dir / L"g.bmp"});
-        if (!v.Started() || !v.WaitPanel(2, L"150x100 BMP")) return false;
+    ::testing::AssertionResult Start() {
+        if (!written || !v.Started() || !v.WaitPanel(2, L"150x100 BMP")) return ::testing::AssertionFailure() << "start";
         v.PostCommand(cmd::ZoomIn);
-        if (!v.WaitPanel(1, L"150%")) return false;
+        if (!v.WaitPanel(1, L"150%")) return ::testing::AssertionFailure() << "150%";
         v.PostCommand(cmd::ZoomIn);
-        if (!v.WaitPanel(1, L"200%") || !v.WaitIdle()) return false;
+        if (!v.WaitPanel(1, L"200%") || !v.WaitIdle()) return ::testing::AssertionFailure() << U8(v.PanelText(1));
         box = ClientRectOnScreen(v.ImageBox());
         loadText = v.PanelText(5);
-        return box.right - box.left == 300 && box.bottom - box.top == 200 && Foreground(v.Main());
+        if (box.right - box.left != 300 || box.bottom - box.top != 200)
+            return ::testing::AssertionFailure() << "box " << box.right - box.left << "x" << box.bottom - box.top;
+        if (!Foreground(v.Main())) return ::testing::AssertionFailure() << "foreground";
+        return ::testing::AssertionSuccess();
     }
     POINT At(int x, int y) const { return {box.left + x, box.top + y}; }
     RECT Area(int x, int y, int w, int h) const { return {box.left + x, box.top + y, box.left + x + w, box.top + y + h}; }
@@ -114,12 +116,22 @@ struct Zoomed {
         const std::wstring size = L"(" + std::to_wstring(std::abs(to.x - from.x)) + L"x" +
                                   std::to_wstring(std::abs(to.y - from.y)) + L")";
         const std::wstring pos = L"(" + std::to_wstring(from.x) + L"," + std::to_wstring(from.y) + L")";
-        if (!MoveMouseTo(At(from.x, from.y))) return ::testing::AssertionFailure() << "cursor to the start";
-        if (!Step([] { SendKey(VK_SHIFT, false); }, [&] { return v.PanelText(5) == pos; }))
+        if (!MoveMouseTo(At(from.x, from.y)) || !v.WaitIdle()) return ::testing::AssertionFailure() << "cursor to the start";
+        bool again = false;
+        const auto shift = [&] {
+            // A move that arrives late shows its own position: the repeat moves there again.
+            if (again) {
+                MoveMouseDirect(At(from.x + 1, from.y));
+                MoveMouseDirect(At(from.x, from.y));
+            }
+            again = true;
+            SendKey(VK_SHIFT, false);
+        };
+        if (!Step(shift, [&] { return v.PanelText(5) == pos; }))
             return ::testing::AssertionFailure() << "Shift: the position text, got " << U8(v.PanelText(5));
         if (!Step([] { SendMouseDown(MOUSEEVENTF_LEFTDOWN); }, [&] { return CapturedBy(v.ImageBox()); }))
             return ::testing::AssertionFailure() << "the press";
-        bool again = false;
+        again = false;
         const bool dragged = Step(
             [&] {
                 // A move to where the cursor already is gets dropped: the repeat steps beside it first.
@@ -139,25 +151,45 @@ struct Zoomed {
     }
 };
 
+// The push button of a dialog with id `id` (list views and toolbars inside a file dialog
+// can carry the same id).
+HWND ButtonOf(HWND dialog, int id) {
+    for (HWND c : Descendants(dialog))
+        if (GetDlgCtrlID(c) == id && ClassOf(c) == L"Button") return c;
+    return nullptr;
+}
+
 // A dialog of the viewer other than `besides`, with a control of id `id`.
 HWND OtherDialogWith(DWORD pid, HWND besides, int id) {
     struct Find {
         DWORD pid;
         HWND besides, found;
         int id;
-    } f{pid, besides, nullptr, id};
+    } search{pid, besides, nullptr, id};
     EnumWindows(
         [](HWND h, LPARAM lp) -> BOOL {
             auto* f = reinterpret_cast<Find*>(lp);
             if (h != f->besides && PidOf(h) == f->pid && IsWindowVisible(h) && ClassOf(h) == L"#32770" &&
-                ChildById(h, f->id)) {
+                ButtonOf(h, f->id)) {
                 f->found = h;
                 return FALSE;
             }
             return TRUE;
         },
-        reinterpret_cast<LPARAM>(&f));
-    return f.found;
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The viewer's visible windows with their texts, for a failure's message.
+std::string WindowsOf(DWORD pid) {
+    std::string out;
+    for (HWND top : Descendants(GetDesktopWindow())) {
+        if (PidOf(top) != pid || !IsWindowVisible(top) || GetAncestor(top, GA_PARENT) != GetDesktopWindow()) continue;
+        out += U8(ClassOf(top)) + " \"" + U8(TextOf(top)) + "\"\n";
+        for (HWND c : Descendants(top))
+            if (IsWindowVisible(c)) out += "  " + U8(ClassOf(c)) + " " + std::to_string(GetDlgCtrlID(c)) + " \"" + U8(TextOf(c)) + "\"\n";
+    }
+    return out;
 }
 
 // The save dialog the selection opens, with its name box.
@@ -174,7 +206,7 @@ struct SaveBox {
     }
     void Accept(const std::wstring& path) const {
         SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
-        PostMessageW(ChildById(dialog, IDOK), BM_CLICK, 0, 0);
+        PostMessageW(ButtonOf(dialog, IDOK), BM_CLICK, 0, 0);
     }
 };
 
@@ -267,7 +299,7 @@ TEST(Selection, SaveWritesTheSelectionAsBmpAndNoAtTheReplaceQuestionKeepsTheOldF
     ASSERT_TRUE(WaitUntil([&] {
         bytes = ReadFileBytes(target);
         return bytes.size() >= 54 + 100 * 3 * 50;
-    }));
+    })) << WindowsOf(z.v.Pid());
     const BmpHeader h = ReadBmpHeader(bytes);
     EXPECT_EQ(h.width, 100);
     EXPECT_EQ(h.height, 50);
@@ -281,9 +313,9 @@ TEST(Selection, SaveWritesTheSelectionAsBmpAndNoAtTheReplaceQuestionKeepsTheOldF
     HWND question = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (question = OtherDialogWith(z.v.Pid(), save.dialog, IDNO)) != nullptr; }))
         << "the replace question";
-    PostMessageW(ChildById(question, IDNO), BM_CLICK, 0, 0);
+    PostMessageW(ButtonOf(question, IDNO), BM_CLICK, 0, 0);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(question); }));
-    PostMessageW(ChildById(save.dialog, IDCANCEL), BM_CLICK, 0, 0);
+    PostMessageW(ButtonOf(save.dialog, IDCANCEL), BM_CLICK, 0, 0);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(save.dialog); }));
     ASSERT_TRUE(z.v.WaitIdle());
     EXPECT_EQ(ReadFileBytes(target), "the old file");
@@ -305,11 +337,14 @@ TEST(Selection, DISABLED_TileWallpaperWritesTheSelectionAndTheTileValues) {
     EXPECT_EQ(h.width, 100);
     EXPECT_EQ(h.height, 50);
     auto value = [](const wchar_t* name) {
+        HKEY key = nullptr;
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, KEY_READ, &key) != ERROR_SUCCESS)
+            return std::wstring(L"<no key>");
         wchar_t buf[16] = L"";
-        DWORD size = sizeof buf;
-        if (RegGetValueW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", name, RRF_RT_REG_SZ, nullptr, buf, &size) != ERROR_SUCCESS)
-            return std::wstring(L"<missing>");
-        return std::wstring(buf);
+        DWORD size = sizeof buf - sizeof(wchar_t), type = 0;
+        const LONG rc = RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buf), &size);
+        RegCloseKey(key);
+        return rc == ERROR_SUCCESS && type == REG_SZ ? std::wstring(buf) : std::wstring(L"<missing>");
     };
     EXPECT_EQ(value(L"TileWallpaper"), L"1");
     EXPECT_EQ(value(L"WallpaperStyle"), L"0");
