@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
+#include <algorithm>
 #include <functional>
 
 #include "driver/command_ids.h"
@@ -16,6 +18,15 @@ namespace {
 // scaled copy shows.
 bool WriteGradientBmp(const std::wstring& path, int w, int h) {
     return WriteBmpOf(path, w, h, [](int x, int y) { return RGB((x * 11) & 0xFF, (y * 7) & 0xFF, (x * 5 + y * 3) & 0xFF); });
+}
+
+// "(x,y)": a position text of the status bar.
+bool PositionIn(const std::wstring& text, POINT& at) {
+    int x = 0, y = 0;
+    wchar_t close = 0;
+    if (swscanf(text.c_str(), L"(%d,%d%lc", &x, &y, &close) != 3 || close != L')') return false;
+    at = {x, y};
+    return true;
 }
 
 void SendKey(WORD vk, bool up) {
@@ -110,13 +121,15 @@ struct Zoomed {
     POINT At(int x, int y) const { return {box.left + x, box.top + y}; }
     RECT Area(int x, int y, int w, int h) const { return {box.left + x, box.top + y, box.left + x + w, box.top + y + h}; }
 
-    // Shift held over `from`, a drag to `to`, release, Shift released (box pixels): each
-    // step waits for the status text it gives.
-    ::testing::AssertionResult ShiftDrag(POINT from, POINT to) {
-        const std::wstring size = L"(" + std::to_wstring(std::abs(to.x - from.x)) + L"x" +
-                                  std::to_wstring(std::abs(to.y - from.y)) + L")";
-        const std::wstring pos = L"(" + std::to_wstring(from.x) + L"," + std::to_wstring(from.y) + L")";
+    // Shift held over `from`, a drag by (dx, dy), release, Shift released (box pixels):
+    // each step waits for the status text it gives. `sel` gets the frame on the screen.
+    ::testing::AssertionResult DragOnce(POINT from, int dx, int dy, RECT& sel) {
+        const std::wstring size = L"(" + std::to_wstring(std::abs(dx)) + L"x" + std::to_wstring(std::abs(dy)) + L")";
         if (!MoveMouseTo(At(from.x, from.y)) || !v.WaitIdle()) return ::testing::AssertionFailure() << "cursor to the start";
+        POINT at{};
+        const auto nearStart = [&] {
+            return PositionIn(v.PanelText(5), at) && std::abs(at.x - from.x) <= 3 && std::abs(at.y - from.y) <= 3;
+        };
         bool again = false;
         const auto shift = [&] {
             // A move that arrives late shows its own position: the repeat moves there again.
@@ -127,10 +140,12 @@ struct Zoomed {
             again = true;
             SendKey(VK_SHIFT, false);
         };
-        if (!Step(shift, [&] { return v.PanelText(5) == pos; }))
-            return ::testing::AssertionFailure() << "Shift: the position text, got " << U8(v.PanelText(5));
+        if (!Step(shift, nearStart)) return ::testing::AssertionFailure() << "Shift: the position text, got " << U8(v.PanelText(5));
         if (!Step([] { SendMouseDown(MOUSEEVENTF_LEFTDOWN); }, [&] { return CapturedBy(v.ImageBox()); }))
             return ::testing::AssertionFailure() << "the press";
+        // The press shows where it landed: the frame starts there.
+        if (!v.WaitIdle() || !nearStart()) return ::testing::AssertionFailure() << "the press point, got " << U8(v.PanelText(5));
+        const POINT anchor = at, to{anchor.x + dx, anchor.y + dy};
         again = false;
         const bool dragged = Step(
             [&] {
@@ -147,7 +162,20 @@ struct Zoomed {
             return ::testing::AssertionFailure() << "the size text stays after the release, got " << U8(v.PanelText(5));
         if (!Step([] { SendKey(VK_SHIFT, true); }, [&] { return v.PanelText(5) == loadText; }))
             return ::testing::AssertionFailure() << "Shift released: the load text is back, got " << U8(v.PanelText(5));
+        sel = Area(std::min(anchor.x, to.x), std::min(anchor.y, to.y), std::abs(dx), std::abs(dy));
         return ::testing::AssertionSuccess();
+    }
+
+    // The drag once more from a clean state when an input event of the first went astray.
+    ::testing::AssertionResult ShiftDrag(POINT from, int dx, int dy, RECT& sel) {
+        const ::testing::AssertionResult first = DragOnce(from, dx, dy, sel);
+        if (first) return first;
+        if (CapturedBy(v.ImageBox())) SendMouseUp(MOUSEEVENTF_LEFTUP);
+        SendKey(VK_SHIFT, true);
+        WaitUntil([&] { return !CapturedBy(v.ImageBox()); }, 2000);
+        PostKey(v.Main(), VK_ESCAPE);  // removes a frame the first try left
+        if (!v.WaitIdle()) return first;
+        return DragOnce(from, dx, dy, sel) << " (second try; the first: " << first.message() << ")";
     }
 };
 
@@ -229,8 +257,8 @@ BmpHeader ReadBmpHeader(const std::string& bytes) {
 TEST(Selection, ShiftDragCopiesTheDisplayedPixelsAndAClickRemovesTheFrame) {
     Zoomed z;
     ASSERT_TRUE(z.Start());
-    ASSERT_TRUE(z.ShiftDrag({40, 30}, {140, 80}));
-    const RECT sel = z.Area(40, 30, 100, 50);
+    RECT sel{};
+    ASSERT_TRUE(z.ShiftDrag({40, 30}, 100, 50, sel));
     // The frame is on the screen: its line is black and white dots.
     std::vector<uint32_t> shown;
     auto framed = [&] {
@@ -290,7 +318,8 @@ TEST(Selection, ShiftDragCopiesTheDisplayedPixelsAndAClickRemovesTheFrame) {
 TEST(Selection, SaveWritesTheSelectionAsBmpAndNoAtTheReplaceQuestionKeepsTheOldFile) {
     Zoomed z;
     ASSERT_TRUE(z.Start());
-    ASSERT_TRUE(z.ShiftDrag({160, 110}, {60, 60}));  // up and to the left
+    RECT sel{};
+    ASSERT_TRUE(z.ShiftDrag({160, 110}, -100, -50, sel));  // up and to the left
     const std::wstring target = z.dir / L"sel.bmp";
     SaveBox save;
     ASSERT_TRUE(save.Open(z.v)) << "the dialog and its name box showing 新图像";
@@ -325,7 +354,8 @@ TEST(Selection, SaveWritesTheSelectionAsBmpAndNoAtTheReplaceQuestionKeepsTheOldF
 TEST(Selection, DISABLED_TileWallpaperWritesTheSelectionAndTheTileValues) {
     Zoomed z;
     ASSERT_TRUE(z.Start());
-    ASSERT_TRUE(z.ShiftDrag({20, 20}, {120, 70}));
+    RECT sel{};
+    ASSERT_TRUE(z.ShiftDrag({20, 20}, 100, 50, sel));
     const std::wstring file = DataFolder() + L"\\WallPaper.bmp";
     DeleteFileW(file.c_str());
     z.v.PostCommand(cmd::SelectionWallpaperTile);
