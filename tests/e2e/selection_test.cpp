@@ -20,6 +20,15 @@ bool WriteGradientBmp(const std::wstring& path, int w, int h) {
     return WriteBmpOf(path, w, h, [](int x, int y) { return RGB((x * 11) & 0xFF, (y * 7) & 0xFF, (x * 5 + y * 3) & 0xFF); });
 }
 
+// Puts the cursor at `p` with one move event, or two when it is there already (a move to
+// where the cursor is gets dropped).
+bool GoTo(POINT p) {
+    POINT c{};
+    GetCursorPos(&c);
+    if (c.x == p.x && c.y == p.y) MoveMouseDirect({p.x + 1, p.y});
+    return MoveMouseDirect(p);
+}
+
 // "(x,y)": a position text of the status bar.
 bool PositionIn(const std::wstring& text, POINT& at) {
     int x = 0, y = 0;
@@ -125,7 +134,7 @@ struct Zoomed {
     // each step waits for the status text it gives. `sel` gets the frame on the screen.
     ::testing::AssertionResult DragOnce(POINT from, int dx, int dy, RECT& sel) {
         const std::wstring size = L"(" + std::to_wstring(std::abs(dx)) + L"x" + std::to_wstring(std::abs(dy)) + L")";
-        if (!MoveMouseTo(At(from.x, from.y)) || !v.WaitIdle()) return ::testing::AssertionFailure() << "cursor to the start";
+        if (!GoTo(At(from.x, from.y)) || !v.WaitIdle()) return ::testing::AssertionFailure() << "cursor to the start";
         POINT at{};
         const auto nearStart = [&] {
             return PositionIn(v.PanelText(5), at) && std::abs(at.x - from.x) <= 3 && std::abs(at.y - from.y) <= 3;
@@ -141,6 +150,19 @@ struct Zoomed {
             SendKey(VK_SHIFT, false);
         };
         if (!Step(shift, nearStart)) return ::testing::AssertionFailure() << "Shift: the position text, got " << U8(v.PanelText(5));
+        // A motion the window system reports late moves the cursor once more: the press
+        // waits until the position has held still for a moment.
+        std::wstring last = v.PanelText(5);
+        double since = NowMs();
+        WaitUntil([&] {
+            const std::wstring now = v.PanelText(5);
+            if (now != last) {
+                last = now;
+                since = NowMs();
+            }
+            return NowMs() - since >= 300;
+        });
+        if (!nearStart()) return ::testing::AssertionFailure() << "the cursor wandered to " << U8(v.PanelText(5));
         if (!Step([] { SendMouseDown(MOUSEEVENTF_LEFTDOWN); }, [&] { return CapturedBy(v.ImageBox()); }))
             return ::testing::AssertionFailure() << "the press";
         // The press shows where it landed: the frame starts there.
@@ -170,9 +192,8 @@ struct Zoomed {
     ::testing::AssertionResult ShiftDrag(POINT from, int dx, int dy, RECT& sel) {
         const ::testing::AssertionResult first = DragOnce(from, dx, dy, sel);
         if (first) return first;
-        if (CapturedBy(v.ImageBox())) SendMouseUp(MOUSEEVENTF_LEFTUP);
+        if (CapturedBy(v.ImageBox())) Step([] { SendMouseUp(MOUSEEVENTF_LEFTUP); }, [&] { return !CapturedBy(v.ImageBox()); });
         SendKey(VK_SHIFT, true);
-        WaitUntil([&] { return !CapturedBy(v.ImageBox()); }, 2000);
         PostKey(v.Main(), VK_ESCAPE);  // removes a frame the first try left
         if (!v.WaitIdle()) return first;
         return DragOnce(from, dx, dy, sel) << " (second try; the first: " << first.message() << ")";
@@ -299,12 +320,16 @@ TEST(Selection, ShiftDragCopiesTheDisplayedPixelsAndAClickRemovesTheFrame) {
     ASSERT_EQ(dib.width, 100);
     ASSERT_EQ(dib.height, 50);
     ASSERT_EQ(dib.px.size(), 5000u);
-    // Inside the frame's line the screen shows the same pixels.
-    shown = ScreenRgb(sel);
+    // Inside the frame's line the screen shows the same pixels (once the closed menu's
+    // place is painted again).
     int differing = 0;
-    for (int y = 1; y < 49; ++y)
-        for (int x = 1; x < 99; ++x) differing += shown[size_t(y) * 100 + x] != dib.px[size_t(y) * 100 + x];
-    EXPECT_EQ(differing, 0);
+    EXPECT_TRUE(WaitUntil([&] {
+        shown = ScreenRgb(sel);
+        differing = 0;
+        for (int y = 1; y < 49; ++y)
+            for (int x = 1; x < 99; ++x) differing += shown[size_t(y) * 100 + x] != dib.px[size_t(y) * 100 + x];
+        return differing == 0;
+    })) << differing << " pixels differ";
 
     // A click without movement removes the frame: the screen then shows exactly the copy,
     // its edges too, so the copy holds no frame pixels and the screen no frame.
