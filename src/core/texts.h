@@ -89,6 +89,13 @@ inline constexpr FileFilter kSaveAsTypes[] = {
     {"TIFF File(*.tif;*.tiff)", "*.tif;*.tiff"},
 };
 
+// Region selection: its save dialog and the message when the file cannot be written.
+inline constexpr T kSelectionSaveTitle = "图像另存为";
+inline constexpr T kSelectionDefaultName = "新图像";
+inline constexpr FileFilter kSelectionSaveFilter = {"Windows位图(*.bmp)", "*.bmp"};
+inline constexpr T kSelectionSaveExtension = "bmp";
+inline constexpr T kCannotCreateFile = "无法创建文件";
+
 // The shortcut list: the key part, then the action.
 struct HotkeyText {
     T key, action;

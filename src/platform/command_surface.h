@@ -35,6 +35,9 @@ struct CommandSurface {
     // five: item n gets id RecentFile0 + n (RecentDir0 + n) and captions[n - 1]; the separator
     // before them shows while the list holds any. An empty list takes them all away.
     virtual void setRecentMenu(bool folders, const std::vector<std::string>& captions) = 0;
+
+    // The selection menu "选择(&L)" at the cursor; returns when it closed.
+    virtual void popupSelectionMenu() = 0;
 };
 
 }  // namespace lumvex

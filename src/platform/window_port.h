@@ -38,6 +38,8 @@ struct WindowPort {
     virtual void placeStrips(const MainLayoutPx& layout) = 0;
     virtual void setViewBackground(uint32_t rgb) = 0;
     virtual void setPanelText(int panel, const std::string& text) = 0;
+    // What the panel shows now (the selection puts its texts over it for a while).
+    virtual std::string panelText(int panel) const = 0;
     // The small shell icon of the file in the path panel (a generic one when it has none).
     virtual void showFileIcon(const std::string& path) = 0;
 

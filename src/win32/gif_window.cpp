@@ -216,6 +216,12 @@ std::vector<uint32_t> GifWindow::readPixels(SIZE& size) const {
     return out;
 }
 
+void GifWindow::SetSelectionFrame(const std::optional<SelectionFrame>& frame) {
+    InvalidateSelectionFrame(hwnd(), frame_);
+    frame_ = frame;
+    InvalidateSelectionFrame(hwnd(), frame_);
+}
+
 // ---- GifSurface ----
 
 PixelSize GifWindow::clientSize() const {
@@ -457,6 +463,7 @@ LRESULT GifWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
                     Fill(dc, RECT{backing_.width(), 0, client.right, client.bottom}, background_);
                 if (client.bottom > backing_.height())
                     Fill(dc, RECT{0, backing_.height(), client.right, client.bottom}, background_);
+                if (frame_) DrawSelectionFrame(dc, *frame_);
             }
             return 0;
         }

@@ -24,6 +24,7 @@
 #include "win32/gif_io_win32.h"
 #include "win32/handles.h"
 #include "win32/picture_loader_win32.h"
+#include "win32/selection_frame.h"
 #include "win32/window.h"
 
 namespace lumvex::win {
@@ -111,6 +112,9 @@ public:
 
     // The window's own image, 0x00RRGGBB per pixel, rows top-down, client size.
     std::vector<uint32_t> readPixels(SIZE& size) const;
+    // The selection frame drawn over the animation; none removes it. Never part of the
+    // window's own image.
+    void SetSelectionFrame(const std::optional<SelectionFrame>& frame);
 
 protected:
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
@@ -169,6 +173,7 @@ private:
     HGDIOBJ maskOld_ = nullptr;
     int scratchW_ = 0, scratchH_ = 0;
 
+    std::optional<SelectionFrame> frame_;
     bool armed_ = false;
     bool fineTimer_ = false;
     bool ticking_ = false;

@@ -78,25 +78,68 @@ void ImageBox::SetCursorHandle(HCURSOR cursor) {
         SetCursor(cursor_ ? cursor_ : LoadCursorW(nullptr, IDC_ARROW));
 }
 
-void ImageBox::Paint(HDC dc, const RECT& update) {
+namespace {
+RECT Moved(const RECT& r, POINT by) { return {r.left - by.x, r.top - by.y, r.right - by.x, r.bottom - by.y}; }
+}  // namespace
+
+void ImageBox::DrawContent(HDC dc, const RECT& area, POINT at) const {
     RECT client{};
     GetClientRect(hwnd(), &client);
+    const RECT target = Moved(area, at);
     SetBkColor(dc, background_);
     if (preview_) {
-        ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &update, nullptr, 0, nullptr);
+        ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &target, nullptr, 0, nullptr);
         SetStretchBltMode(dc, COLORONCOLOR);  // the cheap look, for a moment
-        RenderPicture(dc, *preview_, previewRect_);
+        RenderPicture(dc, *preview_, Moved(previewRect_, at));
         return;
     }
     if (bitmap_) {
         unique_mem_dc mem(CreateCompatibleDC(dc));
         scoped_select sel(mem.get(), bitmap_.get());
-        BitBlt(dc, update.left, update.top, update.right - update.left, update.bottom - update.top, mem.get(),
-               update.left, update.top, SRCCOPY);
+        BitBlt(dc, target.left, target.top, area.right - area.left, area.bottom - area.top, mem.get(), area.left, area.top,
+               SRCCOPY);
         return;
     }
-    ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &update, nullptr, 0, nullptr);
-    if (picture_) RenderPicture(dc, *picture_, client);
+    ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &target, nullptr, 0, nullptr);
+    // Placed by moving the rectangle, not the DC's origin: a metafile's rendering sets the
+    // origin itself.
+    if (picture_) RenderPicture(dc, *picture_, Moved(client, at));
+}
+
+void ImageBox::Paint(HDC dc, const RECT& update) {
+    DrawContent(dc, update, POINT{0, 0});
+    if (frame_) DrawSelectionFrame(dc, *frame_);
+}
+
+void ImageBox::SetSelectionFrame(const std::optional<SelectionFrame>& frame) {
+    InvalidateSelectionFrame(hwnd(), frame_);
+    frame_ = frame;
+    InvalidateSelectionFrame(hwnd(), frame_);
+}
+
+Raster ImageBox::ReadPixels(const RECT& area) const {
+    Raster out;
+    RECT client{};
+    GetClientRect(hwnd(), &client);
+    const int w = area.right - area.left, h = area.bottom - area.top;
+    if (w <= 0 || h <= 0 || area.left < 0 || area.top < 0 || area.right > client.right || area.bottom > client.bottom)
+        return out;
+    window_dc screen(hwnd());
+    void* bits = nullptr;
+    unique_bitmap dib = CreateTopDownDib(screen.get(), w, h, 32, &bits);
+    unique_mem_dc mem(CreateCompatibleDC(screen.get()));
+    if (!dib || !bits || !mem) return out;
+    {
+        scoped_select sel(mem.get(), dib.get());
+        DrawContent(mem.get(), area, POINT{area.left, area.top});
+        GdiFlush();
+    }
+    const auto* px = static_cast<const uint32_t*>(bits);
+    out.width = w;
+    out.height = h;
+    out.argb.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    for (size_t i = 0; i < out.argb.size(); ++i) out.argb[i] = 0xFF000000u | (px[i] & 0x00FFFFFFu);
+    return out;
 }
 
 LRESULT ImageBox::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {

@@ -2,10 +2,13 @@
 // `IM`: the borderless box that always has the displayed size of the image. At actual size
 // it draws the picture itself; fitted or zoomed it keeps one bitmap of its own size.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/picture.h"
+#include "platform/raster.h"
 #include "win32/handles.h"
+#include "win32/selection_frame.h"
 #include "win32/window.h"
 
 namespace lumvex::win {
@@ -22,6 +25,11 @@ public:
     void SetCursorHandle(HCURSOR cursor);
     // A cursor that wins over the box's own (the zoom cursor while Ctrl is held).
     void SetOverrideCursor(HCURSOR cursor) { override_ = cursor; }
+    // The selection frame over the drawing; none removes it.
+    void SetSelectionFrame(const std::optional<SelectionFrame>& frame);
+    // What the box draws inside `area` (client pixels), without the frame; opaque pixels.
+    // Empty when the area is not wholly inside the box.
+    Raster ReadPixels(const RECT& area) const;
     std::function<void(UINT, WPARAM, LPARAM)> onMouse;
 
 protected:
@@ -29,6 +37,8 @@ protected:
 
 private:
     void Paint(HDC dc, const RECT& update);
+    // The drawing inside `area` (box pixels), with box pixel `at` put at the DC's (0, 0).
+    void DrawContent(HDC dc, const RECT& area, POINT at) const;
     COLORREF background_ = RGB(255, 255, 255);
     PicturePtr picture_;   // actual size: drawn at its natural size
     unique_bitmap bitmap_;  // fitted or zoomed: the drawing, of the box's size
@@ -37,6 +47,7 @@ private:
     RECT previewRect_{};
     HCURSOR cursor_ = nullptr;
     HCURSOR override_ = nullptr;
+    std::optional<SelectionFrame> frame_;
 };
 
 // The 16 x 16 shell icon of a file, drawn at the left edge of the path panel.

@@ -17,6 +17,7 @@
 #include "win32/picture_loader_win32.h"
 #include "win32/profile_store_win32.h"
 #include "win32/registry_win32.h"
+#include "win32/selection_surface_win32.h"
 #include "win32/save_dialog_win32.h"
 #include "win32/shell_registration_win32.h"
 #include "win32/text_conv.h"
@@ -67,9 +68,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     win::Win32ShellRegistration shellRegistration;
     win::Win32OptionsDialog optionsDialog(window.hwnd());
     win::Win32ImageEncoder encoder;
+    win::Win32SelectionSurface selectionSurface(window.imageBoxWindow(), window.gifWindow());
     ViewerApp app({window, window, window, window, window, fs, ini, loader, clock, window.gifView(),
                    window.playTimer(), window.hideMouseTimer(), random, clipboard, saveDialog, registry, assocDialog,
-                   shellRegistration, optionsDialog, encoder});
+                   shellRegistration, optionsDialog, encoder, selectionSurface});
     app.Initialize(win::ScreenTwipsPerPixel());
     window.Attach(app);
     app.Load(win::Utf8(ArgumentsText()));

@@ -272,6 +272,14 @@ void MainWindow::setPanelText(int panel, const std::string& text) {
     if (panel >= 0 && panel < kPanelCount) panels_[panel].SetText(Wide(text));
 }
 
+std::string MainWindow::panelText(int panel) const {
+    if (panel < 0 || panel >= kPanelCount) return {};
+    const int n = GetWindowTextLengthW(panels_[panel].hwnd());
+    std::wstring text(static_cast<size_t>(n) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(panels_[panel].hwnd(), text.data(), n + 1)));
+    return Utf8(text);
+}
+
 void MainWindow::setMenuChecked(MenuId id, bool checked) {
     const UINT flags = MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED);
     for (HMENU m : {GetMenu(hwnd()), contextMenu_.get(), selectMenu_.get()}) CheckMenuItem(m, static_cast<UINT>(id), flags);
@@ -421,6 +429,12 @@ void MainWindow::popupContextMenu() {
     GetCursorPos(&p);
     SetMenuDefaultItem(contextMenu_.get(), static_cast<UINT>(MenuId::FullScreenCon), FALSE);
     TrackPopupMenu(contextMenu_.get(), TPM_LEFTALIGN | TPM_RIGHTBUTTON, p.x, p.y, 0, hwnd(), nullptr);
+}
+
+void MainWindow::popupSelectionMenu() {
+    POINT p{};
+    GetCursorPos(&p);
+    TrackPopupMenu(selectMenu_.get(), TPM_LEFTALIGN | TPM_RIGHTBUTTON, p.x, p.y, 0, hwnd(), nullptr);
 }
 
 std::string MainWindow::showOpenDialog(const std::string& title, std::span<const FileFilter> filters) {

@@ -50,6 +50,9 @@ public:
     bool CreateMain();
     void Attach(ViewerApp& app) { app_ = &app; }
     GifView& gifView() { return gif_; }
+    // The two windows the selection frame is drawn on.
+    ImageBox& imageBoxWindow() { return imageBox_; }
+    GifWindow& gifWindow() { return gif_; }
     Timer& playTimer() { return playTimer_; }
     Timer& hideMouseTimer() { return hideMouseTimer_; }
     // The message loop's filter: the window previews every key of its own windows (the
@@ -74,6 +77,7 @@ public:
     void placeStrips(const MainLayoutPx& layout) override;
     void setViewBackground(uint32_t rgb) override;
     void setPanelText(int panel, const std::string& text) override;
+    std::string panelText(int panel) const override;
     void setMenuChecked(MenuId id, bool checked) override;
     void setMenuEnabled(MenuId id, bool enabled) override;
     void setRecentMenu(bool folders, const std::vector<std::string>& captions) override;
@@ -99,6 +103,7 @@ public:
     bool isEnabled() const override;
     int showCursor(bool show) override;
     void popupContextMenu() override;
+    void popupSelectionMenu() override;
     std::string showOpenDialog(const std::string& title, std::span<const FileFilter> filters) override;
     std::string browseForFolder(const std::string& title) override;
     void runGoToDialog(bool topMost, const std::string& refusal,

@@ -41,6 +41,9 @@ TEST(KeyMap, CommandsByKeyModifiersAndState) {
         {vk::PageDown, 0, nothing, {}},
         {vk::Escape, 0, full, {C::FullScreen}},
         {vk::Escape, 0, KeyContext{true, false, true, false, true, false}, {C::CancelSelection}},
+        // A finished frame goes with Esc in the default and move modes too.
+        {vk::Escape, 0, KeyContext{true, false, false, false, true, false}, {C::CancelSelection}},
+        {vk::Escape, 0, shownMove, {C::CancelSelection}},
         // Esc over a selection in full screen does both, in that order.
         {vk::Escape, 0, KeyContext{true, false, true, true, true, false}, {C::CancelSelection, C::FullScreen}},
         {vk::Left, 0, KeyContext{true, false, false, false, true, false}, {}},  // no move mode: arrows do nothing

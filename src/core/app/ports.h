@@ -15,6 +15,7 @@
 #include "platform/random_source.h"
 #include "platform/registry.h"
 #include "platform/save_dialog.h"
+#include "platform/selection_surface.h"
 #include "platform/shell.h"
 #include "platform/shell_registration.h"
 #include "platform/timer.h"
@@ -43,6 +44,7 @@ struct Ports {
     ShellRegistration& shellRegistration;
     OptionsDialog& optionsDialog;
     ImageEncoder& encoder;
+    SelectionSurface& selectionSurface;  // the frame over the image box and the pixels under it
 };
 
 }  // namespace lumvex

@@ -28,8 +28,10 @@ void Input::OnKeyDown(int key, int modifiers) {
 void Input::OnKeyUp() { ctx_.state.KeyScrolling = false; }
 
 void Input::CancelSelection() {
-    OnImageMouseUp(kLeft, 0, 0, 0);
-    ctx_.ports.imageBox.releaseMouseCapture();
+    if (ctx_.app.view().imageCursor() == ImageCursor::Select) {
+        OnImageMouseUp(kLeft, 0, 0, 0);
+        ctx_.ports.imageBox.releaseMouseCapture();
+    }
     ctx_.app.selection().Hide();
 }
 
@@ -70,6 +72,7 @@ void Input::OnHookMessage(const HookEvent& e) {
         } else if (up && e.key == vk::Shift && st.SelectKeyDown) {
             st.SelectKeyDown = false;
             if (!st.Selecting) ctx_.app.view().SetMousePointer();
+            ctx_.app.selection().RestoreStatusText();
         } else if (up && e.key == vk::Ctrl && st.ZoomKeyDown) {
             st.ZoomKeyDown = false;
             box.setScreenZoomCursor(false);
@@ -82,6 +85,7 @@ void Input::OnHookMessage(const HookEvent& e) {
             box.trackMouseLeave();
         } else if (e.kind == Kind::MouseLeave) {
             st.MouseTracking = false;
+            if (!ctx_.app.selection().Visible()) ctx_.app.selection().RestoreStatusText();
         }
     }
 }
@@ -99,12 +103,14 @@ void Input::OnImageMouseDown(int button, int, int x, int y) {
 }
 
 void Input::OnImageMouseMove(int buttons, int, int x, int y) {
+    ctx_.app.selection().OnPointerMoved(x, y);
     if (buttons != kLeft) return;
     if (ctx_.state.ZoomKeyDown) return;  // the zoom cursor is up: drags do nothing
     if (ctx_.app.view().imageCursor() == ImageCursor::Grab) {
         ctx_.app.view().DragStep();
         return;
     }
+    if (justDblClicked_) return;
     ctx_.app.selection().StretchTo(x, y);
 }
 

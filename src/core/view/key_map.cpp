@@ -9,7 +9,8 @@ constexpr uint8_t kScroll = kMove | n::NotScrolling;
 constexpr uint8_t kZoom = n::FileCurrent | n::ImageShown;
 
 constexpr KeyBinding kKeys[] = {
-    {vk::Escape, 0, n::ImageShown | n::SelectMode, C::CancelSelection},
+    // Ends a selection drag in select mode, and removes a shown frame in any mode.
+    {vk::Escape, 0, n::ImageShown, C::CancelSelection},
     {vk::Left, kAltBit, kMove, C::EdgeLeft},
     {vk::Up, kAltBit, kMove, C::EdgeTop},
     {vk::Right, kAltBit, kMove, C::EdgeRight},

@@ -52,6 +52,10 @@ public:
     void placeStrips(const MainLayoutPx& l) override { layout = l; ++layouts; }
     void setViewBackground(uint32_t rgb) override { background = rgb; }
     void setPanelText(int panel, const std::string& text) override { panels[panel] = text; }
+    std::string panelText(int panel) const override {
+        auto it = panels.find(panel);
+        return it == panels.end() ? std::string() : it->second;
+    }
     void setMenuChecked(MenuId id, bool c) override { checked[id] = c; }
     void setMenuEnabled(MenuId id, bool e) override { enabled[id] = e; }
     void setRecentMenu(bool folders, const std::vector<std::string>& captions) override {
@@ -85,6 +89,7 @@ public:
         ++cursorCalls;
         return cursorCounter += show ? 1 : -1;
     }
+    void popupSelectionMenu() override { ++selectionMenus; }
     void popupContextMenu() override {
         ++contextMenus;
         contextMenuUpSeen = onPopup ? onPopup() : false;
@@ -159,7 +164,7 @@ public:
     std::function<void()> onPendingEvents;
     bool acceptingDrops = false, hookInstalled = false, zoomCursor = false, active = true, ending = false;
     std::optional<PixelRect> clip;
-    int captureReleases = 0, leaveTracking = 0, contextMenus = 0, waits = 0;
+    int captureReleases = 0, leaveTracking = 0, contextMenus = 0, selectionMenus = 0, waits = 0;
     PixelPoint cursor_, areaOrigin{100, 150};
     bool windowEnabled = true;
     int cursorCounter = 0, cursorCalls = 0;

@@ -11,6 +11,7 @@
 #include "fakes/fake_registry.h"
 #include "fakes/fake_save_dialog.h"
 #include "fakes/fake_shell_registration.h"
+#include "fakes/fake_selection_surface.h"
 #include "fakes/fake_timer.h"
 #include "fakes/memory_file_system.h"
 #include "fakes/memory_profile_store.h"
@@ -34,8 +35,10 @@ struct ViewerWorld {
     FakeShellRegistration shellRegistration;
     FakeOptionsDialog optionsDialog;
     FakeImageEncoder encoder;
+    FakeSelectionSurface selectionSurface;
     ViewerApp app{{view, view, view, view, view, fs, ini, loader, clock, gif, playTimer, hideMouseTimer, random,
-                   clipboard, saveDialog, registry, assocDialog, shellRegistration, optionsDialog, encoder}};
+                   clipboard, saveDialog, registry, assocDialog, shellRegistration, optionsDialog, encoder,
+                   selectionSurface}};
     ViewerState& st = app.state();
 };
 

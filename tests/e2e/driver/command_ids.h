@@ -38,6 +38,13 @@ inline constexpr int ContextPlay = 612;  // 幻灯片(&I)
 inline constexpr int ContextWallpaper = 613;  // 墙纸(&D), a submenu
 inline constexpr int ContextOther = 619;      // 其它(&H), a submenu
 
+// The selection menu (shown on a right click inside a selection frame only)
+inline constexpr int CopySelection = 701;           // 复制(&C)
+inline constexpr int SaveSelection = 702;           // 保存(&S)...
+inline constexpr int SelectionWallpaper = 703;      // 壁纸(&W), a submenu
+inline constexpr int SelectionWallpaperCenter = 704;
+inline constexpr int SelectionWallpaperTile = 705;
+
 // Help
 inline constexpr int HelpText = 801;
 inline constexpr int ShortcutList = 802;

@@ -131,11 +131,15 @@ bool WriteBytes(const std::wstring& path, const std::string& bytes) {
 }
 
 bool WriteBmp(const std::wstring& path, int w, int h, COLORREF left, COLORREF right) {
+    return WriteBmpOf(path, w, h, [&](int x, int) { return x < w / 2 ? left : right; });
+}
+
+bool WriteBmpOf(const std::wstring& path, int w, int h, const std::function<COLORREF(int, int)>& color) {
     const int stride = (w * 3 + 3) & ~3;
     std::string bits(size_t(stride) * size_t(h), '\0');
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            COLORREF c = x < w / 2 ? left : right;
+            const COLORREF c = color(x, h - 1 - y);  // rows bottom-up
             char* p = &bits[size_t(y) * stride + size_t(x) * 3];
             p[0] = char(GetBValue(c));
             p[1] = char(GetGValue(c));

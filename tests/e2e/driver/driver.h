@@ -51,6 +51,8 @@ struct TempFolder {
 };
 // A 24-bit BMP of w x h pixels: left half `left`, right half `right` (COLORREF values).
 bool WriteBmp(const std::wstring& path, int w, int h, COLORREF left = RGB(200, 40, 40), COLORREF right = RGB(40, 40, 200));
+// A 24-bit BMP of w x h pixels whose pixel (x, y), row 0 at the top, is color(x, y).
+bool WriteBmpOf(const std::wstring& path, int w, int h, const std::function<COLORREF(int, int)>& color);
 bool WriteBytes(const std::wstring& path, const std::string& bytes);
 
 // ---- windows ----
