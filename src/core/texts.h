@@ -27,6 +27,17 @@ inline constexpr T kFolderNotInAddMode = "该模式不支持添加目录，请�
 inline constexpr T kNoSuchImage = "图片不存在";
 inline constexpr T kHelpFileMissing = "找不到文件 Help.txt。";
 
+// File commands and the wallpaper.
+inline constexpr T kTargetFolderTitle = "选择目标文件夹";
+inline constexpr T kReplaceTarget = "目标文件已存在，是否替换？";
+inline constexpr T kConfirmDelete = "确认文件删除?";
+inline constexpr T kCopyFailed = "复制失败";
+inline constexpr T kMoveFailed = "移动失败";
+inline constexpr T kDeleteFailed = "删除失败";
+inline constexpr T kEditorNotStarted = "无法启动编辑程序";
+inline constexpr T kCannotCreateFile = "无法创建文件";
+inline constexpr T kWallpaperFailed = "设置墙纸失败";
+
 // The system menu.
 inline constexpr T kOnTopMenu = "置顶(&T)";
 

@@ -8,13 +8,17 @@
 
 #include "core/app/viewer_app.h"
 #include "win32/clipboard_win32.h"
+#include "win32/desktop_wallpaper_win32.h"
+#include "win32/file_operations_win32.h"
 #include "win32/file_system_win32.h"
 #include "win32/gdi_util.h"
 #include "win32/main_window.h"
 #include "win32/picture_loader_win32.h"
 #include "win32/profile_store_win32.h"
+#include "win32/questions_win32.h"
 #include "win32/registry_win32.h"
 #include "win32/save_dialog_win32.h"
+#include "win32/shell_verbs_win32.h"
 #include "win32/text_conv.h"
 
 namespace {
@@ -59,8 +63,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     win::Win32Clipboard clipboard(window.hwnd());
     win::Win32SaveDialog saveDialog(window.hwnd());
     win::Win32Registry registry;
+    win::Win32FileOperations fileOps;
+    win::Win32Questions questions(window.hwnd());
+    win::Win32ShellVerbs shellVerbs(window.hwnd());
+    win::Win32DesktopWallpaper desktop;
     ViewerApp app({window, window, window, window, window, fs, ini, loader, clock, window.gifView(), window.playTimer(),
-                   window.hideMouseTimer(), random, clipboard, saveDialog, registry});
+                   window.hideMouseTimer(), random, clipboard, saveDialog, registry, fileOps, questions, shellVerbs,
+                   desktop});
     app.Initialize(win::ScreenTwipsPerPixel());
     window.Attach(app);
     app.Load(win::Utf8(ArgumentsText()));

@@ -3,16 +3,20 @@
 #include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/command_surface.h"
+#include "platform/desktop_wallpaper.h"
 #include "platform/dialogs.h"
+#include "platform/file_operations.h"
 #include "platform/file_system.h"
 #include "platform/gif_view.h"
 #include "platform/image_box_port.h"
 #include "platform/picture_loader.h"
 #include "platform/profile_store.h"
+#include "platform/questions.h"
 #include "platform/random_source.h"
 #include "platform/registry.h"
 #include "platform/save_dialog.h"
 #include "platform/shell.h"
+#include "platform/shell_verbs.h"
 #include "platform/timer.h"
 #include "platform/window_port.h"
 
@@ -35,6 +39,10 @@ struct Ports {
     Clipboard& clipboard;
     SaveDialog& saveDialog;
     Registry& registry;
+    FileOperations& fileOps;
+    Questions& questions;
+    ShellVerbs& shellVerbs;
+    DesktopWallpaper& desktop;
 };
 
 }  // namespace lumvex

@@ -54,7 +54,10 @@ public:
     void setPanelText(int panel, const std::string& text) override { panels[panel] = text; }
     void setMenuChecked(MenuId id, bool c) override { checked[id] = c; }
     void setMenuEnabled(MenuId id, bool e) override { enabled[id] = e; }
-    void showMessage(const std::string& text, MessageIcon) override { messages.push_back(text); }
+    void showMessage(const std::string& text, MessageIcon icon) override {
+        messages.push_back(text);
+        messageIcons.push_back(icon);
+    }
     void setImageBoxVisible(bool v) override { imageBoxVisible = v; }
     void placeImageBox(const PixelRect& r) override { imageBox = r; }
     void clearImageBox() override { boxPicture.reset(); stretched.reset(); }
@@ -147,6 +150,7 @@ public:
     std::map<int, std::string> panels;
     std::map<MenuId, bool> checked, enabled;
     std::vector<std::string> messages;
+    std::vector<MessageIcon> messageIcons;
     bool imageBoxVisible = false;
     PixelRect imageBox, stretchedRect;
     PicturePtr boxPicture, stretched, preview;

@@ -3,10 +3,14 @@
 #include "core/app/viewer_app.h"
 #include "fakes/fake_clipboard.h"
 #include "fakes/fake_clock.h"
+#include "fakes/fake_desktop_wallpaper.h"
+#include "fakes/fake_file_operations.h"
 #include "fakes/fake_gif_view.h"
 #include "fakes/fake_picture_loader.h"
+#include "fakes/fake_questions.h"
 #include "fakes/fake_registry.h"
 #include "fakes/fake_save_dialog.h"
+#include "fakes/fake_shell_verbs.h"
 #include "fakes/fake_timer.h"
 #include "fakes/memory_file_system.h"
 #include "fakes/memory_profile_store.h"
@@ -26,7 +30,12 @@ struct ViewerWorld {
     FakeClipboard clipboard;
     FakeSaveDialog saveDialog;
     FakeRegistry registry;
-    ViewerApp app{{view, view, view, view, view, fs, ini, loader, clock, gif, playTimer, hideMouseTimer, random, clipboard, saveDialog, registry}};
+    FakeFileOperations fileOps{fs};
+    FakeQuestions questions;
+    FakeShellVerbs shellVerbs;
+    FakeDesktopWallpaper desktop;
+    ViewerApp app{{view, view, view, view, view, fs, ini, loader, clock, gif, playTimer, hideMouseTimer, random, clipboard,
+                   saveDialog, registry, fileOps, questions, shellVerbs, desktop}};
     ViewerState& st = app.state();
 };
 
