@@ -8,6 +8,8 @@
 
 #include "driver/driver.h"
 
+#include <commctrl.h>
+
 namespace lumvex::e2e {
 namespace {
 
@@ -66,14 +68,24 @@ bool Press(HWND dlg, int id) {
     return WaitUntil([&] { return !IsWindow(dlg); });
 }
 
-// The button Enter presses in a dialog.
+// The id of the button drawn as the dialog's default, the one Enter presses.
 int DefaultButton(HWND dlg) {
-    const LRESULT r = SendMessageW(dlg, DM_GETDEFID, 0, 0);
-    return HIWORD(r) == DC_HASDEFID ? LOWORD(r) : 0;
+    for (HWND c : Descendants(dlg))
+        if (ClassOf(c) == L"Button" && (GetWindowLongW(c, GWL_STYLE) & 0x0F) == BS_DEFPUSHBUTTON) return GetDlgCtrlID(c);
+    return 0;
+}
+
+// Enter, as the keyboard gives it to the control that has the focus in the dialog.
+bool PressEnter(HWND dlg) {
+    GUITHREADINFO gi{};
+    gi.cbSize = sizeof gi;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(dlg, nullptr), &gi) || !gi.hwndFocus) return false;
+    PostKey(gi.hwndFocus, VK_RETURN);
+    return WaitUntil([&] { return !IsWindow(dlg); });
 }
 
 // Waits for the Yes/No question, checks that it is the viewer's and that Enter would
-// answer No, and answers it with `button`.
+// answer No, and answers it with `button` (or with Enter: VK_RETURN).
 bool Answer(const Viewer& v, const std::wstring& question, int button) {
     HWND ask = WaitDialogWith(v.Pid(), question);
     if (!ask) {
@@ -82,7 +94,7 @@ bool Answer(const Viewer& v, const std::wstring& question, int button) {
     }
     EXPECT_EQ(TextOf(ask), L"Lumvex");
     EXPECT_EQ(DefaultButton(ask), IDNO) << "Enter must answer No: " << U8(question);
-    return Press(ask, button);
+    return button == VK_RETURN ? PressEnter(ask) : Press(ask, button);
 }
 
 // Chooses `folder` in the viewer's folder browser and confirms. The browser ignores a
@@ -169,7 +181,7 @@ TEST_F(FileCommandsTest, AnExistingTargetIsReplacedOnlyAfterYesAndNoIsTheDefault
 
     v.PostCommand(ids::CopyTo);
     ASSERT_TRUE(ChooseFolder(v, dst.path));
-    ASSERT_TRUE(Answer(v, L"目标文件已存在，是否替换？", IDNO));
+    ASSERT_TRUE(Answer(v, L"目标文件已存在，是否替换？", VK_RETURN));
     EXPECT_TRUE(NoDialogWith(v, L"复制失败"));
     EXPECT_EQ(ReadFileBytes(dst / L"a.bmp"), "OLD");
     EXPECT_EQ(Contents(src.path), before);
@@ -205,7 +217,7 @@ TEST_F(FileCommandsTest, DeleteAsksWithNoAsTheDefaultThenDeletesEvenAReadOnlyFil
     ASSERT_TRUE(v.Started());
 
     v.PostCommand(ids::Del);
-    ASSERT_TRUE(Answer(v, L"确认文件删除?", IDNO));
+    ASSERT_TRUE(Answer(v, L"确认文件删除?", VK_RETURN));  // Del, then Enter
     v.WaitIdle();
     EXPECT_EQ(Contents(src.path), before);
 
@@ -264,6 +276,42 @@ TEST_F(FileCommandsTest, EditWithoutARegisteredEditorSaysSo) {
     ASSERT_NE(told, nullptr);
     EXPECT_TRUE(Press(told, IDOK));
     ExpectStillShowing(v);
+}
+
+std::set<HWND> VisibleTopLevels() {
+    std::set<HWND> out;
+    for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT))
+        if (IsWindowVisible(h)) out.insert(h);
+    return out;
+}
+
+// The folder window opens on the file's own folder also when the path has commas and
+// blanks (a "/select," command line would cut it there). Wine's folder window does not
+// select items, so that part is not seen here.
+TEST(FileCommands, ShowInFolderOpensTheFoldersWindowForAPathWithCommas) {
+    TempFolder dir;
+    ASSERT_TRUE(CreateDirectoryW((dir / L"a,b").c_str(), nullptr));
+    const std::wstring file = dir / L"a,b\\c, d.bmp";
+    ASSERT_TRUE(WriteBmp(file, 40, 20));
+    Viewer v = ShowFile(file);
+    ASSERT_TRUE(v.Started());
+    const std::set<HWND> before = VisibleTopLevels();
+    v.PostCommand(ids::GoFile);
+    HWND opened = nullptr;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            for (HWND h : VisibleTopLevels())
+                if (!before.count(h) && PidOf(h) != v.Pid() && TextOf(h) == L"a,b") opened = h;
+            return opened != nullptr;
+        },
+        30000));
+    HWND list = nullptr;
+    for (HWND c : Descendants(opened))
+        if (ClassOf(c) == L"SysListView32") list = c;
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == 1; })) << "the folder of the one file";
+    PostMessageW(opened, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(opened); }));
 }
 
 }  // namespace

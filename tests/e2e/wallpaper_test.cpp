@@ -59,10 +59,11 @@ std::string Described(const std::optional<RawValue>& v) {
     return std::to_string(v->type) + ":" + std::string(v->bytes.begin(), v->bytes.end());
 }
 
+// The wallpaper file as the user's profile keeps it. (Asking SystemParametersInfo here
+// would answer from this process's own copy of the setting, taken before the viewer set it.)
 std::wstring CurrentWallpaper() {
-    wchar_t path[MAX_PATH] = L"";
-    SystemParametersInfoW(SPI_GETDESKWALLPAPER, MAX_PATH, path, 0);
-    return path;
+    const std::optional<RawValue> v = ReadDesktopValue(L"Wallpaper");
+    return v ? v->text() : std::wstring();
 }
 
 // The desktop's wallpaper and its values as they were before the case, put back after it.
@@ -77,6 +78,10 @@ struct WallpaperTest : ::testing::Test {
         for (int i = 0; i < 3; ++i) saved[i] = ReadDesktopValue(kNames[i]);
     }
     void TearDown() override {
+        // Through another value first: this process's copy of the setting may still hold the
+        // old one, and setting a value equal to it could be skipped.
+        std::wstring other = wallpaper + L"-";
+        SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, other.data(), SPIF_UPDATEINIFILE);
         SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, wallpaper.data(), SPIF_UPDATEINIFILE | SPIF_SENDCHANGE);
         for (int i = 0; i < 3; ++i) WriteDesktopValue(kNames[i], saved[i]);
     }
@@ -107,15 +112,12 @@ TEST_F(WallpaperTest, ABitmapIsUsedWhereItLiesInEachStyle) {
         wchar_t tile, style;
     };
     for (const Case& c : {Case{ids::Tile, L'1', L'0'}, Case{ids::Stretch, L'0', L'2'}, Case{ids::Center, L'0', L'0'}}) {
-        SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, const_cast<wchar_t*>(L""), SPIF_UPDATEINIFILE);
+        WriteDesktopValue(L"Wallpaper", std::nullopt);
         WriteDesktopValue(L"TileWallpaper", std::nullopt);
         v.PostCommand(c.command);
         ASSERT_TRUE(WaitUntil([&] { return CurrentWallpaper() == bmp; })) << U8(CurrentWallpaper());
         ExpectDigit(L"TileWallpaper", c.tile);
         ExpectDigit(L"WallpaperStyle", c.style);
-        const std::optional<RawValue> stored = ReadDesktopValue(L"Wallpaper");
-        ASSERT_TRUE(stored);
-        EXPECT_EQ(stored->text(), bmp) << "kept in the user's profile";
     }
     EXPECT_EQ(GetFileAttributesW((DataFolder() + L"\\WallPaper.bmp").c_str()), INVALID_FILE_ATTRIBUTES)
         << "a bitmap is not copied";
