@@ -75,13 +75,22 @@ int DefaultButton(HWND dlg) {
     return 0;
 }
 
-// Enter, as the keyboard gives it to the control that has the focus in the dialog.
+// Enter, as the keyboard gives it to the control that has the focus in the dialog: once
+// the focus is there, and once more should the first key be lost.
 bool PressEnter(HWND dlg) {
-    GUITHREADINFO gi{};
-    gi.cbSize = sizeof gi;
-    if (!GetGUIThreadInfo(GetWindowThreadProcessId(dlg, nullptr), &gi) || !gi.hwndFocus) return false;
-    PostKey(gi.hwndFocus, VK_RETURN);
-    return WaitUntil([&] { return !IsWindow(dlg); });
+    HWND focus = nullptr;
+    WaitUntil([&] {
+        GUITHREADINFO gi{};
+        gi.cbSize = sizeof gi;
+        focus = GetGUIThreadInfo(GetWindowThreadProcessId(dlg, nullptr), &gi) ? gi.hwndFocus : nullptr;
+        return focus && GetParent(focus) == dlg;
+    });
+    if (!focus) return false;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        PostKey(focus, VK_RETURN);
+        if (WaitUntil([&] { return !IsWindow(dlg); }, 5000)) return true;
+    }
+    return false;
 }
 
 // Waits for the Yes/No question, checks that it is the viewer's and that Enter would
@@ -97,23 +106,51 @@ bool Answer(const Viewer& v, const std::wstring& question, int button) {
     return button == VK_RETURN ? PressEnter(ask) : Press(ask, button);
 }
 
+// The text of the folder browser's selected tree item. The item lives in the viewer, so
+// the request and its answer go through the viewer's memory.
+std::wstring SelectedFolderName(HWND tree, HANDLE proc, char* remote) {
+    auto item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+    if (!item) return {};
+    TVITEMW tv{};
+    tv.mask = TVIF_TEXT | TVIF_HANDLE;
+    tv.hItem = item;
+    tv.pszText = reinterpret_cast<LPWSTR>(remote + sizeof tv);
+    tv.cchTextMax = MAX_PATH;
+    wchar_t text[MAX_PATH + 1] = L"";
+    if (!WriteProcessMemory(proc, remote, &tv, sizeof tv, nullptr) ||
+        !SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(remote)) ||
+        !ReadProcessMemory(proc, remote + sizeof tv, text, MAX_PATH * sizeof(wchar_t), nullptr))
+        return {};
+    return text;
+}
+
 // Chooses `folder` in the viewer's folder browser and confirms. The browser ignores a
-// typed path, so the folder is selected in its tree with the browser's own message; the
-// path must lie in the viewer's memory for that.
+// typed path, so the folder is selected in its tree with the browser's own message (the
+// path must lie in the viewer's memory for that), until the tree shows it selected.
 bool ChooseFolder(const Viewer& v, const std::wstring& folder) {
     HWND dlg = WaitDialogWith(v.Pid(), L"选择目标文件夹");
     if (!dlg) return false;
-    const size_t bytes = (folder.size() + 1) * sizeof(wchar_t);
-    HANDLE proc = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, v.Pid());
-    if (!proc) return false;
-    void* remote = VirtualAllocEx(proc, nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-    bool ok = remote && WriteProcessMemory(proc, remote, folder.c_str(), bytes, nullptr);
-    DWORD_PTR result = 0;
-    ok = ok && SendMessageTimeoutW(dlg, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(remote), SMTO_ABORTIFHUNG,
-                                   10000, &result);
+    HWND tree = nullptr;
+    for (HWND c : Descendants(dlg))
+        if (ClassOf(c) == L"SysTreeView32") tree = c;
+    HANDLE proc = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, v.Pid());
+    if (!tree || !proc) return false;
+    const size_t bytes = sizeof(TVITEMW) + (MAX_PATH + 1) * sizeof(wchar_t) + (folder.size() + 1) * sizeof(wchar_t);
+    auto* remote = static_cast<char*>(VirtualAllocEx(proc, nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    char* path = remote + sizeof(TVITEMW) + (MAX_PATH + 1) * sizeof(wchar_t);
+    const std::wstring name = folder.substr(folder.rfind(L'\\') + 1);
+    bool selected = remote && WriteProcessMemory(proc, path, folder.c_str(), (folder.size() + 1) * sizeof(wchar_t), nullptr) &&
+                    WaitUntil(
+                        [&] {
+                            DWORD_PTR result = 0;
+                            SendMessageTimeoutW(dlg, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(path),
+                                                SMTO_ABORTIFHUNG, 5000, &result);
+                            return SelectedFolderName(tree, proc, remote) == name;
+                        },
+                        10000, 100);
     if (remote) VirtualFreeEx(proc, remote, 0, MEM_RELEASE);
     CloseHandle(proc);
-    return ok && Press(dlg, IDOK);
+    return selected && Press(dlg, IDOK);
 }
 
 // No dialog of the viewer shows `text` for a while after a command has run.
