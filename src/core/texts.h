@@ -28,6 +28,17 @@ inline constexpr T kNoSuchImage = "图片不存在";
 inline constexpr T kHelpFileMissing = "找不到文件 Help.txt。";
 inline constexpr T kSaveFailed = "保存失败";
 
+// File commands and the wallpaper.
+inline constexpr T kTargetFolderTitle = "选择目标文件夹";
+inline constexpr T kReplaceTarget = "目标文件已存在，是否替换？";
+inline constexpr T kConfirmDelete = "确认文件删除?";
+inline constexpr T kCopyFailed = "复制失败";
+inline constexpr T kMoveFailed = "移动失败";
+inline constexpr T kDeleteFailed = "删除失败";
+inline constexpr T kEditorNotStarted = "无法启动编辑程序";
+inline constexpr T kCannotCreateFile = "无法创建文件";
+inline constexpr T kWallpaperFailed = "设置墙纸失败";
+
 // The system menu.
 inline constexpr T kOnTopMenu = "置顶(&T)";
 
@@ -89,12 +100,11 @@ inline constexpr FileFilter kSaveAsTypes[] = {
     {"TIFF File(*.tif;*.tiff)", "*.tif;*.tiff"},
 };
 
-// Region selection: its save dialog and the message when the file cannot be written.
+// Region selection: its save dialog (the message when the file cannot be written is above).
 inline constexpr T kSelectionSaveTitle = "图像另存为";
 inline constexpr T kSelectionDefaultName = "新图像";
 inline constexpr FileFilter kSelectionSaveFilter = {"Windows位图(*.bmp)", "*.bmp"};
 inline constexpr T kSelectionSaveExtension = "bmp";
-inline constexpr T kCannotCreateFile = "无法创建文件";
 
 // The shortcut list: the key part, then the action.
 struct HotkeyText {

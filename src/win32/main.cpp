@@ -9,6 +9,8 @@
 #include "core/app/viewer_app.h"
 #include "win32/association_dialog_win32.h"
 #include "win32/clipboard_win32.h"
+#include "win32/desktop_wallpaper_win32.h"
+#include "win32/file_operations_win32.h"
 #include "win32/file_system_win32.h"
 #include "win32/gdi_util.h"
 #include "win32/image_encoder_win32.h"
@@ -16,10 +18,12 @@
 #include "win32/options_dialog_win32.h"
 #include "win32/picture_loader_win32.h"
 #include "win32/profile_store_win32.h"
+#include "win32/questions_win32.h"
 #include "win32/registry_win32.h"
 #include "win32/selection_surface_win32.h"
 #include "win32/save_dialog_win32.h"
 #include "win32/shell_registration_win32.h"
+#include "win32/shell_verbs_win32.h"
 #include "win32/text_conv.h"
 
 namespace {
@@ -69,9 +73,14 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     win::Win32OptionsDialog optionsDialog(window.hwnd());
     win::Win32ImageEncoder encoder;
     win::Win32SelectionSurface selectionSurface(window.imageBoxWindow(), window.gifWindow());
+    win::Win32FileOperations fileOps;
+    win::Win32Questions questions(window.hwnd());
+    win::Win32ShellVerbs shellVerbs(window.hwnd());
+    win::Win32DesktopWallpaper desktop;
     ViewerApp app({window, window, window, window, window, fs, ini, loader, clock, window.gifView(),
                    window.playTimer(), window.hideMouseTimer(), random, clipboard, saveDialog, registry, assocDialog,
-                   shellRegistration, optionsDialog, encoder, selectionSurface});
+                   shellRegistration, optionsDialog, encoder, selectionSurface, fileOps, questions, shellVerbs,
+                   desktop});
     app.Initialize(win::ScreenTwipsPerPixel());
     window.Attach(app);
     app.Load(win::Utf8(ArgumentsText()));

@@ -4,7 +4,9 @@
 #include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/command_surface.h"
+#include "platform/desktop_wallpaper.h"
 #include "platform/dialogs.h"
+#include "platform/file_operations.h"
 #include "platform/file_system.h"
 #include "platform/gif_view.h"
 #include "platform/image_box_port.h"
@@ -12,12 +14,14 @@
 #include "platform/image_encoder.h"
 #include "platform/picture_loader.h"
 #include "platform/profile_store.h"
+#include "platform/questions.h"
 #include "platform/random_source.h"
 #include "platform/registry.h"
 #include "platform/save_dialog.h"
 #include "platform/selection_surface.h"
 #include "platform/shell.h"
 #include "platform/shell_registration.h"
+#include "platform/shell_verbs.h"
 #include "platform/timer.h"
 #include "platform/window_port.h"
 
@@ -45,6 +49,10 @@ struct Ports {
     OptionsDialog& optionsDialog;
     ImageEncoder& encoder;
     SelectionSurface& selectionSurface;  // the frame over the image box and the pixels under it
+    FileOperations& fileOps;
+    Questions& questions;
+    ShellVerbs& shellVerbs;
+    DesktopWallpaper& desktop;
 };
 
 }  // namespace lumvex

@@ -61,7 +61,10 @@ public:
     void setRecentMenu(bool folders, const std::vector<std::string>& captions) override {
         (folders ? recentDirCaptions : recentFileCaptions) = captions;
     }
-    void showMessage(const std::string& text, MessageIcon) override { messages.push_back(text); }
+    void showMessage(const std::string& text, MessageIcon icon) override {
+        messages.push_back(text);
+        messageIcons.push_back(icon);
+    }
     void setImageBoxVisible(bool v) override { imageBoxVisible = v; }
     void placeImageBox(const PixelRect& r) override { imageBox = r; }
     void clearImageBox() override { boxPicture.reset(); stretched.reset(); }
@@ -155,6 +158,7 @@ public:
     std::map<int, std::string> panels;
     std::map<MenuId, bool> checked, enabled;
     std::vector<std::string> messages;
+    std::vector<MessageIcon> messageIcons;
     bool imageBoxVisible = false;
     PixelRect imageBox, stretchedRect;
     PicturePtr boxPicture, stretched, preview;

@@ -4,14 +4,18 @@
 #include "fakes/fake_association_dialog.h"
 #include "fakes/fake_clipboard.h"
 #include "fakes/fake_clock.h"
+#include "fakes/fake_desktop_wallpaper.h"
+#include "fakes/fake_file_operations.h"
 #include "fakes/fake_gif_view.h"
 #include "fakes/fake_options_dialog.h"
 #include "fakes/fake_image_encoder.h"
 #include "fakes/fake_picture_loader.h"
+#include "fakes/fake_questions.h"
 #include "fakes/fake_registry.h"
 #include "fakes/fake_save_dialog.h"
 #include "fakes/fake_shell_registration.h"
 #include "fakes/fake_selection_surface.h"
+#include "fakes/fake_shell_verbs.h"
 #include "fakes/fake_timer.h"
 #include "fakes/memory_file_system.h"
 #include "fakes/memory_profile_store.h"
@@ -36,9 +40,13 @@ struct ViewerWorld {
     FakeOptionsDialog optionsDialog;
     FakeImageEncoder encoder;
     FakeSelectionSurface selectionSurface;
+    FakeFileOperations fileOps{fs};
+    FakeQuestions questions;
+    FakeShellVerbs shellVerbs;
+    FakeDesktopWallpaper desktop;
     ViewerApp app{{view, view, view, view, view, fs, ini, loader, clock, gif, playTimer, hideMouseTimer, random,
                    clipboard, saveDialog, registry, assocDialog, shellRegistration, optionsDialog, encoder,
-                   selectionSurface}};
+                   selectionSurface, fileOps, questions, shellVerbs, desktop}};
     ViewerState& st = app.state();
 };
 
