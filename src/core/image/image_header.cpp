@@ -215,11 +215,15 @@ void ReadTiff(Cursor& c, bool big, HeaderClaim& claim) {
         if (*type == 3) value = c.u16(e + 8, big);       // SHORT
         else if (*type == 4) value = c.u32(e + 8, big);  // LONG
         if (!value) continue;
+        // A tag given twice counts the first time, as the decoder takes it.
+        auto first = [&](std::optional<uint64_t>& field) {
+            if (!field) field = *value;
+        };
         switch (*tag) {
-            case 256: width = *value; break;
-            case 257: height = *value; break;
-            case 322: tileWidth = *value; break;
-            case 323: tileHeight = *value; break;
+            case 256: first(width); break;
+            case 257: first(height); break;
+            case 322: first(tileWidth); break;
+            case 323: first(tileHeight); break;
             default: break;
         }
     }
