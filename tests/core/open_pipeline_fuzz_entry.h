@@ -91,7 +91,16 @@ inline std::string OpenPipelineOneInput(const uint8_t* data, size_t size) {
         const size_t calls = w.loader.gdiPlusCalls.size();
         const uint64_t generation = w.st.OpenGeneration;
         switch (op % 11) {
-            case 0: b.ShellOpenImage(PathOf(arg), arg & 8, arg & 16, arg & 32); break;
+            case 0:  // the flags as the callers pass them
+                switch (arg & 24) {
+                    case 0: b.ShellOpenImage(PathOf(arg), false, false, false); break;       // open, go-to
+                    case 8: b.ShellOpenImage(PathOf(arg), true, false, false); break;        // reload
+                    case 16: b.ShellOpenImage(PathOf(arg), false, true, false); break;       // random slideshow
+                    default:                                                                  // a step in the list
+                        if (!w.st.ImageList.empty())
+                            b.ShellOpenImage(w.st.ImageList[arg % w.st.ImageList.size()].Path, false, false, true);
+                }
+                break;
             case 1: b.ChangeImage(true); break;
             case 2: b.ChangeImage(false); break;
             case 3: b.GoToImage(static_cast<int32_t>(arg % 10) - 1); break;
@@ -111,7 +120,7 @@ inline std::string OpenPipelineOneInput(const uint8_t* data, size_t size) {
             case 10: b.OpenDroppedFile(PathOf(arg)); break;
         }
         const bool opened = w.st.OpenGeneration != generation;
-        if (op % 11 == 0 && (arg & 16)) local = false;
+        if (op % 11 == 0 && (arg & 24) == 16) local = false;
         else if (opened && op % 11 != 9) local = true;
         if (std::string fault = Check(w, local, calls); !fault.empty())
             return fault + " after step " + std::to_string(steps) + " (op " + std::to_string(op % 11) + ")";
