@@ -37,6 +37,15 @@ struct FileSystem {
     // Writes the whole file through a temporary file in the same folder that replaces
     // `path` only once every byte is written: a failure leaves an existing file as it was.
     virtual bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) = 0;
+    // Up to `n` bytes from `offset` on; fewer at the end of the file, none past it or when
+    // unreadable. The fallback reads the prefix that ends there.
+    virtual std::vector<std::byte> readAt(const std::string& path, uint64_t offset, size_t n) const {
+        if (n == 0 || offset > SIZE_MAX - n) return {};
+        std::vector<std::byte> head = readPrefix(path, static_cast<size_t>(offset) + n);
+        if (head.size() <= offset) return {};
+        head.erase(head.begin(), head.begin() + static_cast<std::ptrdiff_t>(offset));
+        return head;
+    }
 };
 
 }  // namespace lumvex

@@ -1,6 +1,7 @@
 #pragma once
 // The two decoders the viewer loads pictures with. Neither throws: a file that cannot be
 // decoded gives no picture.
+#include <cstdint>
 #include <string>
 
 #include "platform/picture.h"
@@ -16,6 +17,9 @@ struct PictureLoader {
     virtual PicturePtr loadWithGdiPlus(const std::string& path, int quarterTurns = 0, bool mirror = false) = 0;
     // The toolkit's picture loader: the only one used for metafiles, and the fallback.
     virtual PicturePtr loadWithPictureLoader(const std::string& path) = 0;
+    // The memory, in bytes, that the process can have, which every decoded picture comes
+    // out of; 0 when unknown.
+    virtual uint64_t processMemoryBytes() const { return 0; }
 };
 
 }  // namespace lumvex

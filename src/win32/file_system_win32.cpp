@@ -65,6 +65,20 @@ std::vector<std::byte> Win32FileSystem::readPrefix(const std::string& path, size
     return out;
 }
 
+std::vector<std::byte> Win32FileSystem::readAt(const std::string& path, uint64_t offset, size_t n) const {
+    unique_file f(CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!f || n == 0) return {};
+    std::vector<std::byte> out(std::min<size_t>(n, 1u << 30));
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD got = 0;
+    if (!ReadFile(f.get(), out.data(), static_cast<DWORD>(out.size()), &got, &at)) return {};
+    out.resize(got);
+    return out;
+}
+
 std::vector<DirEntry> Win32FileSystem::list(const std::string& pattern) const {
     std::vector<DirEntry> out;
     WIN32_FIND_DATAW fd{};

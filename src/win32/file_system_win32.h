@@ -23,6 +23,7 @@ public:
     bool samePath(std::string_view a, std::string_view b) const override;
     std::string programFolder() const override;
     bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) override;
+    std::vector<std::byte> readAt(const std::string& path, uint64_t offset, size_t n) const override;
 };
 
 }  // namespace lumvex::win

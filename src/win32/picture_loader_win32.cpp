@@ -1,6 +1,8 @@
 #include "win32/picture_loader_win32.h"
 
 #include <windows.h>
+
+#include <algorithm>
 #include <objidl.h>  // GDI+ needs it, and the lean Windows headers leave it out
 #include <gdiplus.h>
 
@@ -30,6 +32,15 @@ PicturePtr Win32PictureLoader::loadWithGdiPlus(const std::string& path, int quar
 }
 
 PicturePtr Win32PictureLoader::loadWithPictureLoader(const std::string& path) { return LoadPictureFile(Wide(path)); }
+
+uint64_t Win32PictureLoader::processMemoryBytes() const {
+    MEMORYSTATUSEX m{};
+    m.dwLength = sizeof m;
+    if (!GlobalMemoryStatusEx(&m)) return 0;
+    // What the machine has, not what is free this moment: the same file opens or is refused
+    // the same way whatever else runs. The address space bounds it too.
+    return std::min<uint64_t>(m.ullTotalPhys, m.ullTotalVirtual);
+}
 
 double Win32Clock::nowMs() const {
     static const LARGE_INTEGER freq = [] {

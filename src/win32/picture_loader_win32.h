@@ -8,6 +8,7 @@ class Win32PictureLoader : public PictureLoader {
 public:
     PicturePtr loadWithGdiPlus(const std::string& path, int quarterTurns, bool mirror) override;
     PicturePtr loadWithPictureLoader(const std::string& path) override;
+    uint64_t processMemoryBytes() const override;
 };
 
 class Win32Clock : public Clock {

@@ -40,12 +40,23 @@ bool EnsureUnicodeProfile(const std::wstring& path) {
         static_cast<unsigned char>(bytes[1]) == kBom[1])
         return true;
 
+    // A file saved by an editor as UTF-8 says so with its mark; read as the ANSI code page,
+    // the mark would become text that hides the first section.
+    UINT codePage = CP_ACP;
+    size_t skip = 0;
+    if (bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xEF &&
+        static_cast<unsigned char>(bytes[1]) == 0xBB && static_cast<unsigned char>(bytes[2]) == 0xBF) {
+        codePage = CP_UTF8;
+        skip = 3;
+    }
     std::wstring text;
-    if (!bytes.empty()) {
-        int n = MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    if (bytes.size() > skip) {
+        const char* from = bytes.data() + skip;
+        const int length = static_cast<int>(bytes.size() - skip);
+        int n = MultiByteToWideChar(codePage, 0, from, length, nullptr, 0);
         if (n <= 0) return false;
         text.resize(static_cast<size_t>(n));
-        MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), n);
+        MultiByteToWideChar(codePage, 0, from, length, text.data(), n);
     }
     const std::wstring temp = path + L".converting";
     {

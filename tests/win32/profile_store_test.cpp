@@ -117,6 +117,65 @@ TEST(ProfileStore, AnsiFileIsConvertedOnceKeepingEveryLine) {
     EXPECT_EQ(GetFileAttributesW((file + L".converting").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
+// ASCII text as a UTF-16 file with its mark.
+std::string Utf16File(const std::string& ascii) {
+    std::string out("\xFF\xFE", 2);
+    for (char c : ascii) {
+        out += c;
+        out += '\0';
+    }
+    return out;
+}
+
+// Files as editors and accidents leave them: saved as UTF-8 with its mark, cut at an odd
+// byte, with garbage bytes, long values, duplicate keys and sections. Every known key
+// reads, and a write keeps the keys the viewer does not know.
+TEST(ProfileStore, OddFilesReadAndKeepUnknownKeys) {
+    using namespace std::string_literals;
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const std::string longValue(100000, 'v');
+    const Case cases[] = {
+        {"UTF-8 with its mark", "\xEF\xBB\xBF[Set]\r\nZoomType=1\r\nMine=\xE5\x9B\xBE\r\n"},
+        {"UTF-16 cut at an odd byte", Utf16File("[Set]\r\nZoomType=1\r\nMine=x\r\n") + "A"},
+        {"garbage bytes between the lines", "\x80\x81\xFF\xFE\x00garbage\r\n[Set]\r\nZoomType=1\r\n\x01\x02\r\nMine=x\r\n"s},
+        {"a 100,000-character value", "[Set]\r\nZoomType=1\r\nMine=" + longValue + "\r\n"},
+        {"duplicate keys and sections, the first wins", "[Set]\r\nZoomType=1\r\nMine=x\r\n[Slide]\r\nA=1\r\n[Set]\r\nZoomType=0\r\n"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const std::wstring file = dir.file(L"Set.ini");
+        WriteBytes(file, c.bytes);
+        Win32ProfileStore store;
+        EXPECT_EQ(store.read(Utf8(file), "Set", "ZoomType"), "1") << c.what;
+        EXPECT_TRUE(store.write(Utf8(file), "Set", "AutoSize", "1")) << c.what;
+        EXPECT_TRUE(store.read(Utf8(file), "Set", "Mine").has_value()) << c.what << ": an unknown key was lost";
+        EXPECT_EQ(store.read(Utf8(file), "Set", "AutoSize"), "1") << c.what;
+    }
+}
+
+// Paths as the recent lists keep them: any script, the characters a profile line could
+// mistake for syntax, and lengths beyond MAX_PATH.
+TEST(ProfileStore, PathsOfEveryKindRoundTrip) {
+    TempDir dir;
+    const std::string file = Utf8(dir.file(L"Set.ini"));
+    const std::string longPath = "\\\\?\\C:\\" + std::string(40, 'd') + "\\" + std::string(300, 'x') + ".png";
+    const std::string paths[] = {
+        "C:\\图片\\风景.png",         "C:\\사진\\바다.jpg",      "C:\\صور\\شمس.gif",
+        "C:\\emoji\\\xF0\x9F\x98\x80.bmp", "C:\\a & b\\c,d.png", "C:\\.hidden\\.x.png",
+        "C:\\blank \\x .png",         "\\\\server\\share\\p.png", "D:\\",
+        "C:\\semi;colon=[x].png",      longPath,
+    };
+    Win32ProfileStore store;
+    int i = 0;
+    for (const std::string& p : paths) EXPECT_TRUE(store.write(file, "Recent", "File" + std::to_string(++i), p)) << p;
+    Win32ProfileStore again;  // a later run reads the file afresh
+    i = 0;
+    for (const std::string& p : paths) EXPECT_EQ(again.read(file, "Recent", "File" + std::to_string(++i)), p) << p;
+}
+
 TEST(ProfileStore, FailedConversionLeavesTheAnsiFileAsItWas) {
     TempDir dir;
     const std::wstring file = dir.file(L"Set.ini");

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/browse/orientation.h"
+#include "core/browse/picture_budget.h"
 #include "core/util/text.h"
 
 namespace lumvex {
@@ -23,6 +24,8 @@ PicturePtr LoadImageFile(ViewerState& state, const FileSystem& fs, PictureLoader
                          const std::string& path) {
     ImageKind kind = GetImageKind(fs, path);
     state.LastLoadKind = static_cast<int32_t>(kind);
+    // A picture whose headers claim more than memory holds reaches no decoder.
+    if (!PictureMayBeDecoded(fs, path, loader.processMemoryBytes())) return nullptr;
     if (ChooseLoaderRoute(kind) == LoaderRoute::GdiPlusThenPictureLoader) {
         // Photos as cameras and phones meant them: turned the way their orientation tag says.
         OrientationTurn turn;

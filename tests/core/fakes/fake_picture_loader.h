@@ -57,6 +57,8 @@ public:
     std::map<std::string, PicturePtr> gdiPlus, pictureLoader;
     std::vector<std::string> gdiPlusCalls, pictureLoaderCalls;
     std::pair<int, bool> lastTurn{0, false};
+    uint64_t memory = 0;  // what processMemoryBytes() reports
+    uint64_t processMemoryBytes() const override { return memory; }
 
     void acceptGdiPlus(const std::string& path, PicturePtr p = nullptr) { gdiPlus[FoldCase(path)] = p; }
     void acceptPictureLoader(const std::string& path, PicturePtr p = nullptr) { pictureLoader[FoldCase(path)] = p; }

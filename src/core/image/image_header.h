@@ -1,0 +1,47 @@
+#pragma once
+// What an image file's headers claim about its size, read before any decoder sees the file.
+// A decoder asks for its pixels from these numbers, so a file of a hundred bytes can make
+// one ask for gigabytes; the claim lets the viewer refuse such a file first.
+//
+// The format is recognised by content, the way the decoders themselves do it, not by the
+// viewer's kind table: a big-endian TIFF or an EMF with an unusual header length has no
+// kind there but still reaches a decoder.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace lumvex {
+
+enum class HeaderFormat { None, Bmp, Gif, Jpeg, Png, Tiff, Ico, Cur, Wmf, Emf };
+
+std::string_view HeaderFormatName(HeaderFormat format);
+
+struct HeaderClaim {
+    HeaderFormat format = HeaderFormat::None;
+    // The largest raster the headers ask for: the image, or for a GIF the area its frames
+    // are composed on, for an icon its largest image, for a TIFF a tile when that is larger,
+    // for a metafile its natural size at 96 dpi. 0 x 0 when the headers give no size.
+    uint64_t width = 0, height = 0;
+    // GIF only: the pixels of all frames together (a decoder may hold every frame at once).
+    uint64_t allFramePixels = 0;
+
+    uint64_t pixels() const;  // width x height, saturating
+};
+
+// Positioned reads of one file: the bytes from `offset` on, fewer than `n` at the end of the
+// file and none past it or on a read error.
+using ReadAtFn = std::function<std::vector<std::byte>(uint64_t offset, size_t n)>;
+
+// Reads the headers of a file of `size` bytes through `read`. Every number taken from the
+// file is checked against the file's size before it is used as an offset or multiplied;
+// the walk through the blocks of a GIF or the markers of a JPEG ends at the end of the
+// file, so the work is bounded by the file's size.
+HeaderClaim ReadHeaderClaim(const ReadAtFn& read, uint64_t size);
+
+// The same over bytes in memory.
+HeaderClaim ReadHeaderClaim(std::span<const std::byte> bytes);
+
+}  // namespace lumvex

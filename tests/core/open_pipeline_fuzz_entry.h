@@ -1,0 +1,131 @@
+#pragma once
+// The open pipeline's decisions driven by arbitrary bytes over in-memory ports: opens of
+// files and folders, next, previous, go-to, reload, files deleted, replaced and added
+// while browsing, the browse mode switched, and opens nested inside an open's pending
+// events. After every step the list, the cache and what is shown must agree. Shared by the
+// fuzz target and the test that replays its saved corpus.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "../hostile/hostile_files.h"
+#include "core/browse/image_list.h"
+#include "fakes/viewer_world.h"
+
+namespace lumvex::fuzz {
+
+namespace detail {
+
+constexpr uint64_t kMemory = uint64_t{4} << 30;
+
+struct PipelineWorld : test::ViewerWorld {
+    PipelineWorld() {
+        view.client = {784, 491};
+        app.Initialize({15, 15});
+        app.Load("");
+        loader.memory = kMemory;
+    }
+};
+
+// Eight names in two folders; what a name holds is chosen by the input.
+inline std::string PathOf(unsigned i) {
+    static const char* const names[] = {"C:\\a\\1.png", "C:\\a\\2.jpg", "C:\\a\\3.gif", "C:\\a\\4.bmp",
+                                        "C:\\a\\5.png", "C:\\b\\6.png", "C:\\b\\7.tif", "C:\\b\\x.dat"};
+    return names[i % 8];
+}
+
+// 0: a picture the decoder reads, 1: one it cannot, 2: a header claiming too much.
+inline void Put(PipelineWorld& w, const std::string& path, unsigned what, unsigned size) {
+    const uint32_t side = 1 + size % 4000;
+    const hostile::Bytes bytes = what % 3 == 2 ? hostile::Png(65535, 65535) : hostile::Png(side, side);
+    w.fs.addFile(path, bytes);
+    if (what % 3 == 0) w.loader.acceptGdiPlus(path, test::MakePixelPicture(int32_t(side), int32_t(side)));
+    else w.loader.gdiPlus.erase(FoldCase(path));
+}
+
+// `local`: the last step ended in a cache step, so only the current entry and its
+// neighbours may hold pictures. `calls`: decodes made before this step.
+inline std::string Check(PipelineWorld& w, bool local, size_t calls) {
+    const ViewerState& st = w.st;
+    if (st.ImageCount != static_cast<int32_t>(st.ImageList.size())) return "ImageCount differs from the list";
+    int cached = 0;
+    for (size_t i = 0; i < st.ImageList.size(); ++i) {
+        if (!st.ImageList[i].CachedPicture) continue;
+        ++cached;
+        if (local && std::abs(static_cast<int64_t>(i) - st.CurrentIndex) > 1)
+            return "a picture cached away from the current entry";
+    }
+    if (cached > 3) return "more than three cached pictures";
+    if (st.ImageShown) {
+        if (!st.CurrentPicture) return "shown without a picture";
+        if (st.CurrentIndex < 0 || st.CurrentIndex >= st.ImageCount) return "shown outside the list";
+        if (!PathEquals(st.ImageList[static_cast<size_t>(st.CurrentIndex)].Path, st.CurrentFile))
+            return "the current entry is not the current file";
+        if (w.view.panels[5].rfind("载入于", 0) != 0) return "shown without its load time";
+        if (w.view.title != "Lumvex - " + st.CurrentFile.substr(st.CurrentFile.rfind('\\') + 1))
+            return "the title names another file";
+    }
+    for (size_t k = calls; k < w.loader.gdiPlusCalls.size(); ++k)
+        if (w.fs.bytesOf(w.loader.gdiPlusCalls[k]) == hostile::Png(65535, 65535))
+            return "an oversized picture reached the decoder";
+    return {};
+}
+
+}  // namespace detail
+
+// An empty answer means every check held; otherwise it names the first one that did not.
+inline std::string OpenPipelineOneInput(const uint8_t* data, size_t size) {
+    using namespace detail;
+    PipelineWorld w;
+    size_t i = 0;
+    auto next = [&]() -> unsigned { return i < size ? data[i++] : 0; };
+    for (unsigned k = 0; k < 8; ++k) Put(w, PathOf(k), next(), next());
+    Browsing& b = w.app.browsing();
+    int steps = 0;
+    // A random slideshow step skips the cache step: pictures may stay cached away from
+    // the current entry until the next open of a file that runs it.
+    bool local = true;
+    while (i < size && steps++ < 64) {
+        const unsigned op = next(), arg = next();
+        const size_t calls = w.loader.gdiPlusCalls.size();
+        const uint64_t generation = w.st.OpenGeneration;
+        switch (op % 11) {
+            case 0:  // the flags as the callers pass them
+                switch (arg & 24) {
+                    case 0: b.ShellOpenImage(PathOf(arg), false, false, false); break;       // open, go-to
+                    case 8: b.ShellOpenImage(PathOf(arg), true, false, false); break;        // reload
+                    case 16: b.ShellOpenImage(PathOf(arg), false, true, false); break;       // random slideshow
+                    default:                                                                  // a step in the list
+                        if (!w.st.ImageList.empty())
+                            b.ShellOpenImage(w.st.ImageList[arg % w.st.ImageList.size()].Path, false, false, true);
+                }
+                break;
+            case 1: b.ChangeImage(true); break;
+            case 2: b.ChangeImage(false); break;
+            case 3: b.GoToImage(static_cast<int32_t>(arg % 10) - 1); break;
+            case 4: b.Reload(); break;
+            case 5:  // deleted while browsing
+                w.fs.removeFile(PathOf(arg));
+                w.loader.gdiPlus.erase(FoldCase(PathOf(arg)));
+                break;
+            case 6: Put(w, PathOf(arg), arg >> 3, next()); break;  // added or replaced
+            case 7: w.app.settings().Browse = arg & 1; break;
+            case 8: {  // an open arriving while the next open lets events run
+                const std::string inner = PathOf(arg);
+                w.view.onPendingEvents = [&w, inner] { w.app.browsing().ShellOpenImage(inner, false, false, false); };
+                break;
+            }
+            case 9: b.ShellOpenImage(arg & 1 ? "C:\\b" : "C:\\a", false, false, false); break;
+            case 10: b.OpenDroppedFile(PathOf(arg)); break;
+        }
+        const bool opened = w.st.OpenGeneration != generation;
+        if (op % 11 == 0 && (arg & 24) == 16) local = false;
+        else if (opened && op % 11 != 9) local = true;
+        if (std::string fault = Check(w, local, calls); !fault.empty())
+            return fault + " after step " + std::to_string(steps) + " (op " + std::to_string(op % 11) + ")";
+    }
+    return {};
+}
+
+}  // namespace lumvex::fuzz

@@ -1,0 +1,345 @@
+#pragma once
+// Hostile and broken image files, made here rather than collected: headers that claim more
+// pixels than any memory holds, and real pictures cut short at each of their block
+// boundaries (and at sampled offsets), with zeroed or random header bytes. Portable C++,
+// shared by the core's tests, the end-to-end tests and the long hostile run.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace lumvex::hostile {
+
+using Bytes = std::string;
+
+inline void Le16(Bytes& b, uint32_t v) {
+    b += char(v & 0xFF);
+    b += char((v >> 8) & 0xFF);
+}
+inline void Le32(Bytes& b, uint32_t v) {
+    Le16(b, v & 0xFFFF);
+    Le16(b, v >> 16);
+}
+inline void Be16(Bytes& b, uint32_t v) {
+    b += char((v >> 8) & 0xFF);
+    b += char(v & 0xFF);
+}
+inline void Be32(Bytes& b, uint32_t v) {
+    Be16(b, v >> 16);
+    Be16(b, v & 0xFFFF);
+}
+
+inline uint32_t Crc32(const Bytes& data, size_t from = 0) {
+    uint32_t c = 0xFFFFFFFFu;
+    for (size_t i = from; i < data.size(); ++i) {
+        c ^= static_cast<unsigned char>(data[i]);
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return c ^ 0xFFFFFFFFu;
+}
+
+inline void PngChunk(Bytes& out, const char* type, const Bytes& data) {
+    Be32(out, static_cast<uint32_t>(data.size()));
+    Bytes body = type;
+    body += data;
+    out += body;
+    Be32(out, Crc32(body));
+}
+
+// A PNG whose header claims w x h (RGBA, 8 bits) and whose data is one tiny zlib stream.
+inline Bytes Png(uint32_t w, uint32_t h) {
+    Bytes out("\x89PNG\r\n\x1a\n", 8);
+    Bytes ihdr;
+    Be32(ihdr, w);
+    Be32(ihdr, h);
+    ihdr += Bytes("\x08\x06\x00\x00\x00", 5);
+    PngChunk(out, "IHDR", ihdr);
+    PngChunk(out, "IDAT", Bytes("\x78\x9c\x63\x60\x00\x00\x00\x02\x00\x01", 10));
+    PngChunk(out, "IEND", "");
+    return out;
+}
+
+// A baseline JPEG header claiming w x h, three components, cut after a few scan bytes.
+inline Bytes Jpeg(uint32_t w, uint32_t h) {
+    Bytes out("\xFF\xD8", 2);
+    out += Bytes("\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 18);
+    out += Bytes("\xFF\xDB\x00\x43\x00", 5) + Bytes(64, '\x01');
+    out += Bytes("\xFF\xC0\x00\x11\x08", 5);
+    Be16(out, h);
+    Be16(out, w);
+    out += Bytes("\x03\x01\x11\x00\x02\x11\x00\x03\x11\x00", 10);
+    // One DC and one AC table with a single one-bit code each.
+    out += Bytes("\xFF\xC4\x00\x14\x00\x01", 6) + Bytes(15, '\0') + Bytes(1, '\0');
+    out += Bytes("\xFF\xC4\x00\x14\x10\x01", 6) + Bytes(15, '\0') + Bytes(1, '\0');
+    out += Bytes("\xFF\xDA\x00\x0C\x03\x01\x00\x02\x00\x03\x00\x00\x3F\x00", 14);
+    out += Bytes(16, '\0');
+    out += Bytes("\xFF\xD9", 2);
+    return out;
+}
+
+// A single-strip RGB TIFF claiming w x h; the strip holds a few bytes only.
+inline Bytes Tiff(uint32_t w, uint32_t h, bool bigEndian = false) {
+    auto u16 = [&](Bytes& b, uint32_t v) { bigEndian ? Be16(b, v) : Le16(b, v); };
+    auto u32 = [&](Bytes& b, uint32_t v) { bigEndian ? Be32(b, v) : Le32(b, v); };
+    Bytes out = bigEndian ? Bytes("MM\0*", 4) : Bytes("II*\0", 4);
+    u32(out, 8);
+    struct Entry {
+        uint16_t tag, type;
+        uint32_t value;
+    };
+    const Entry entries[] = {{256, 4, w}, {257, 4, h}, {258, 3, 8}, {259, 3, 1}, {262, 3, 2},
+                             {273, 4, 0}, {277, 3, 3}, {278, 4, h}, {279, 4, 16}};
+    const uint32_t count = sizeof entries / sizeof entries[0];
+    const uint32_t dataAt = 8 + 2 + 12 * count + 4;
+    u16(out, count);
+    for (const Entry& e : entries) {
+        u16(out, e.tag);
+        u16(out, e.type);
+        u32(out, 1);
+        const uint32_t v = e.tag == 273 ? dataAt : e.value;
+        if (e.type == 3) {
+            u16(out, v);
+            u16(out, 0);
+        } else {
+            u32(out, v);
+        }
+    }
+    u32(out, 0);
+    out += Bytes(16, '\x80');
+    return out;
+}
+
+// A GIF with a w x h logical screen and one frame of fw x fh, its data one tiny block.
+inline Bytes Gif(uint32_t w, uint32_t h, uint32_t fw, uint32_t fh, int frames = 1) {
+    Bytes out = "GIF89a";
+    Le16(out, w);
+    Le16(out, h);
+    out += Bytes("\x80\x00\x00", 3);          // a global table of two colours
+    out += Bytes("\x00\x00\x00\xFF\xFF\xFF", 6);
+    for (int i = 0; i < frames; ++i) {
+        out += Bytes("\x21\xF9\x04\x00\x0A\x00\x00\x00", 8);
+        out += '\x2C';
+        Le16(out, 0);
+        Le16(out, 0);
+        Le16(out, fw);
+        Le16(out, fh);
+        out += Bytes("\x00\x02\x02\x44\x01\x00", 6);
+    }
+    out += ';';
+    return out;
+}
+
+// A 24-bit BMP whose header says w x h (negative: top-down), with a few pixel bytes.
+inline Bytes Bmp(int32_t w, int32_t h) {
+    Bytes out = "BM";
+    Le32(out, 14 + 40 + 12);
+    Le32(out, 0);
+    Le32(out, 14 + 40);
+    Le32(out, 40);
+    Le32(out, static_cast<uint32_t>(w));
+    Le32(out, static_cast<uint32_t>(h));
+    Le16(out, 1);
+    Le16(out, 24);
+    Le32(out, 0);
+    Le32(out, 12);
+    Le32(out, 2835);
+    Le32(out, 2835);
+    Le32(out, 0);
+    Le32(out, 0);
+    out += Bytes(12, '\x40');
+    return out;
+}
+
+// An icon whose one entry says 16 x 16 but holds a PNG claiming w x h.
+inline Bytes IconWithPng(uint32_t w, uint32_t h) {
+    const Bytes png = Png(w, h);
+    Bytes out("\0\0\1\0\1\0", 6);
+    out += Bytes("\x10\x10\x00\x00\x01\x00\x20\x00", 8);
+    Le32(out, static_cast<uint32_t>(png.size()));
+    Le32(out, 22);
+    return out + png;
+}
+
+// A placeable metafile whose bounds and units per inch give a huge natural size.
+inline Bytes PlaceableWmf(int16_t right, int16_t bottom, uint16_t inch) {
+    Bytes out("\xD7\xCD\xC6\x9A\0\0", 6);
+    Le16(out, 0);
+    Le16(out, 0);
+    Le16(out, static_cast<uint16_t>(right));
+    Le16(out, static_cast<uint16_t>(bottom));
+    Le16(out, inch);
+    Le32(out, 0);
+    Le16(out, 0);  // checksum, not checked by the decoders we know
+    // The metafile header (9 words) and the end record (3 words).
+    Le16(out, 1);
+    Le16(out, 9);
+    Le16(out, 0x300);
+    Le32(out, 9 + 3);
+    Le16(out, 0);
+    Le32(out, 3);
+    Le16(out, 0);
+    Le32(out, 3);
+    Le16(out, 0);
+    return out;
+}
+
+// An enhanced metafile whose frame (in 1/100 mm) is `frameW` x `frameH`.
+inline Bytes Emf(int32_t frameW, int32_t frameH) {
+    Bytes out;
+    Le32(out, 1);
+    Le32(out, 108);
+    for (int32_t v : {0, 0, 10, 10}) Le32(out, static_cast<uint32_t>(v));              // bounds
+    for (int32_t v : {0, 0, frameW, frameH}) Le32(out, static_cast<uint32_t>(v));      // frame
+    Le32(out, 0x464D4520);                                                              // " EMF"
+    Le32(out, 0x10000);
+    Le32(out, 108 + 20);
+    Le32(out, 2);
+    Le16(out, 0);
+    Le16(out, 0);
+    Le32(out, 0);
+    Le32(out, 0);
+    Le32(out, 0);
+    for (int32_t v : {1024, 768, 320, 240}) Le32(out, static_cast<uint32_t>(v));  // device, mm
+    Le32(out, 0);
+    Le32(out, 0);
+    Le32(out, 0);
+    Le32(out, 320000);
+    Le32(out, 240000);
+    Le32(out, 14);  // EMR_EOF
+    Le32(out, 20);
+    Le32(out, 0);
+    Le32(out, 16);
+    Le32(out, 20);
+    return out;
+}
+
+struct Case {
+    std::string name;  // a file name, with the extension it is given
+    Bytes bytes;
+};
+
+// Headers that claim more pixels than memory holds, one of each kind the viewer reads,
+// some under a wrong extension.
+inline std::vector<Case> Oversized() {
+    return {
+        {"png-65535x65535.png", Png(65535, 65535)},
+        {"png-2g-wide.png", Png(0x7FFFFFFF, 1)},
+        {"jpeg-50000x50000.jpg", Jpeg(50000, 50000)},
+        {"tiff-749mp.tif", Tiff(27376, 27376)},
+        {"tiff-749mp-big-endian.tif", Tiff(27376, 27376, true)},
+        {"gif-screen-and-frame-65535.gif", Gif(65535, 65535, 65535, 65535)},
+        {"gif-small-screen-huge-frame.gif", Gif(16, 16, 65535, 65535)},
+        {"gif-many-large-frames.gif", Gif(20000, 20000, 20000, 20000, 40)},
+        {"bmp-65535x65535.bmp", Bmp(65535, 65535)},
+        {"bmp-int-min-height.bmp", Bmp(1, INT32_MIN)},
+        {"ico-png-65535.ico", IconWithPng(65535, 65535)},
+        {"wmf-inch-1.wmf", PlaceableWmf(32767, 32767, 1)},
+        {"emf-huge-frame.emf", Emf(0x7FFFFFFF, 0x7FFFFFFF)},
+        {"png-named-jpg.jpg", Png(65535, 65535)},
+        {"gif-named-bmp.bmp", Gif(65535, 65535, 1, 1)},
+        {"jpeg-no-extension", Jpeg(50000, 50000)},
+    };
+}
+
+// Where a file's blocks begin: the places a file cut short is most likely to trip a
+// reader. Walks the block structure of PNG, JPEG, GIF, BMP, TIFF and icons; for other
+// bytes, nothing.
+inline std::vector<size_t> BlockBoundaries(const Bytes& b) {
+    std::vector<size_t> at;
+    auto u8 = [&](size_t i) -> uint32_t { return i < b.size() ? static_cast<unsigned char>(b[i]) : 0; };
+    auto le16 = [&](size_t i) { return u8(i) | u8(i + 1) << 8; };
+    auto le32 = [&](size_t i) { return le16(i) | le16(i + 2) << 16; };
+    auto be16 = [&](size_t i) { return u8(i) << 8 | u8(i + 1); };
+    auto be32 = [&](size_t i) { return be16(i) << 16 | be16(i + 2); };
+    if (b.rfind("\x89PNG", 0) == 0) {
+        for (size_t i = 8; i + 8 <= b.size(); i += 12 + be32(i)) {
+            at.push_back(i);
+            at.push_back(i + 8);
+            if (be32(i) > b.size()) break;
+        }
+    } else if (b.rfind("\xFF\xD8", 0) == 0) {
+        for (size_t i = 2; i + 4 <= b.size();) {
+            at.push_back(i);
+            const uint32_t m = u8(i + 1);
+            if (u8(i) != 0xFF || m == 0xDA || m == 0xD9) break;
+            i += 2 + be16(i + 2);
+        }
+    } else if (b.rfind("GIF8", 0) == 0) {
+        at.push_back(6);
+        at.push_back(13);
+        size_t i = 13 + ((u8(10) & 0x80) ? 3u << ((u8(10) & 7) + 1) : 0);
+        auto subBlocks = [&](size_t j) {
+            while (j < b.size() && u8(j)) j += 1 + u8(j);
+            return j + 1;
+        };
+        while (i < b.size()) {
+            at.push_back(i);
+            if (u8(i) == 0x21) {
+                i = subBlocks(i + 2);
+            } else if (u8(i) == 0x2C) {
+                at.push_back(i + 10);
+                i += 10 + ((u8(i + 9) & 0x80) ? 3u << ((u8(i + 9) & 7) + 1) : 0);
+                at.push_back(i);
+                i = subBlocks(i + 1);
+            } else {
+                break;
+            }
+        }
+    } else if (b.rfind("BM", 0) == 0) {
+        at = {2, 14, 18, 26, size_t(14) + le32(14), size_t(le32(10))};
+    } else if (b.rfind("II*", 0) == 0) {
+        const size_t ifd = le32(4);
+        at = {4, 8, ifd, ifd + 2};
+        for (size_t e = 0; e < le16(ifd) && e < 64; ++e) at.push_back(ifd + 2 + 12 * e + 8);
+    } else if (b.rfind(Bytes("\0\0\1\0", 4), 0) == 0 || b.rfind(Bytes("\0\0\2\0", 4), 0) == 0) {
+        at.push_back(6);
+        for (size_t e = 0; e < le16(4) && e < 16; ++e) {
+            at.push_back(6 + 16 * e);
+            at.push_back(le32(6 + 16 * e + 12));
+            at.push_back(size_t(le32(6 + 16 * e + 12)) + 16);
+        }
+    }
+    std::vector<size_t> out;
+    for (size_t i : at)
+        if (i > 0 && i < b.size()) out.push_back(i);
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+// A small deterministic generator, so that every run makes the same files.
+struct Lcg {
+    uint64_t state;
+    uint32_t next() {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<uint32_t>(state >> 33);
+    }
+};
+
+// Broken variants of one good picture: cut at each block boundary and at `samples` other
+// offsets, its first `header` bytes zeroed, and random bytes written over its header.
+inline std::vector<Case> Broken(const std::string& name, const Bytes& good, int samples = 8, uint64_t seed = 1) {
+    std::vector<Case> out;
+    const size_t dot = name.rfind('.');
+    const std::string stem = name.substr(0, dot), ext = dot == std::string::npos ? "" : name.substr(dot);
+    auto add = [&](const std::string& what, Bytes bytes) { out.push_back({stem + "-" + what + ext, std::move(bytes)}); };
+    for (size_t i : BlockBoundaries(good)) add("cut" + std::to_string(i), good.substr(0, i));
+    Lcg rng{seed};
+    for (int k = 0; k < samples && good.size() > 1; ++k) {
+        const size_t i = 1 + rng.next() % (good.size() - 1);
+        add("cut" + std::to_string(i), good.substr(0, i));
+    }
+    const size_t header = std::min<size_t>(good.size(), 64);
+    if (header <= 4) return out;
+    Bytes zeroed = good;
+    std::fill(zeroed.begin() + 4, zeroed.begin() + static_cast<std::ptrdiff_t>(header), '\0');
+    add("zeroed", zeroed);
+    for (int k = 0; k < 3; ++k) {
+        Bytes noisy = good;
+        for (size_t i = 4; i < header; ++i) noisy[i] = static_cast<char>(rng.next());
+        add("noise" + std::to_string(k), noisy);
+    }
+    return out;
+}
+
+}  // namespace lumvex::hostile
