@@ -375,8 +375,7 @@ TEST(Selection, SaveWritesTheSelectionAsBmpAndNoAtTheReplaceQuestionKeepsTheOldF
     EXPECT_EQ(ReadFileBytes(target), "the old file");
 }
 
-// Enabled once the wallpaper command writes its file.
-TEST(Selection, DISABLED_TileWallpaperWritesTheSelectionAndTheTileValues) {
+TEST(Selection, TileWallpaperWritesTheSelectionAndTheTileValues) {
     Zoomed z;
     ASSERT_TRUE(z.Start());
     RECT sel{};

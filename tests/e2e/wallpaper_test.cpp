@@ -123,13 +123,17 @@ TEST_F(WallpaperTest, ABitmapIsUsedWhereItLiesInEachStyle) {
         << "a bitmap is not copied";
 }
 
-// Waits for the pixels of every picture kind (Picture::pixels on the Win32 side).
-TEST_F(WallpaperTest, DISABLED_OtherKindsAreConvertedToWallPaperBmpInTheDataFolder) {
+// A picture that is not a bitmap file goes through its pixels into the data folder.
+TEST_F(WallpaperTest, OtherKindsAreConvertedToWallPaperBmpInTheDataFolder) {
     const std::wstring jpg = dir / L"corners.jpg";
     ASSERT_TRUE(CopyFileW(W(LUMVEX_CORNERS_JPEG).c_str(), jpg.c_str(), FALSE));
     Viewer v = ShowFile(jpg);
     ASSERT_TRUE(v.Started());
     const std::wstring converted = DataFolder() + L"\\WallPaper.bmp";
+    // An earlier case may have left this very file as the wallpaper: start from none, so the
+    // wait below sees this command's own result.
+    WriteDesktopValue(L"Wallpaper", std::nullopt);
+    DeleteFileW(converted.c_str());
     v.PostCommand(ids::Stretch);
     ASSERT_TRUE(WaitUntil([&] { return CurrentWallpaper() == converted; })) << U8(CurrentWallpaper());
     ExpectDigit(L"TileWallpaper", L'0');
