@@ -192,7 +192,9 @@ TEST_F(FileCommandsTest, CopyToPutsACopyInTheChosenFolderAndNothingElse) {
     ASSERT_TRUE(v.Started());
     v.PostCommand(ids::CopyTo);
     ASSERT_TRUE(ChooseFolder(v, dst.path));
-    ASSERT_TRUE(WaitUntil([&] { return Contents(dst.path).count(L"a.bmp") != 0; }));
+    // By name only, then idle: the copy is done on the viewer's own thread.
+    ASSERT_TRUE(WaitUntil([&] { return GetFileAttributesW((dst / L"a.bmp").c_str()) != INVALID_FILE_ATTRIBUTES; }));
+    ASSERT_TRUE(v.WaitIdle());
     EXPECT_EQ(Contents(dst.path), (std::map<std::wstring, std::string>{{L"a.bmp", before.at(L"a.bmp")}, {L"x.txt", "x"}}));
     EXPECT_EQ(Contents(src.path), before);
     ExpectStillShowing(v);
@@ -202,9 +204,18 @@ TEST_F(FileCommandsTest, MoveToMovesTheFileAndTheViewKeepsItsOldPath) {
     const auto before = Contents(src.path);
     Viewer v = ShowFile(a);
     ASSERT_TRUE(v.Started());
+    // Only whether the name is gone: reading the file while the viewer moves it would hold it
+    // open and make the move fail.
+    const auto moved = [&] { return GetFileAttributesW(a.c_str()) == INVALID_FILE_ATTRIBUTES; };
     v.PostCommand(ids::MoveTo);
     ASSERT_TRUE(ChooseFolder(v, dst.path));
-    ASSERT_TRUE(WaitUntil([&] { return Contents(src.path).count(L"a.bmp") == 0; }));
+    if (!WaitUntil(moved, 5000)) {
+        ASSERT_EQ(DialogWith(v.Pid(), L"移动失败"), nullptr) << "the viewer could not move the file";
+        // The folder choice went astray (an input step lost under Wine): that step once more.
+        if (!DialogWith(v.Pid(), L"选择目标文件夹")) v.PostCommand(ids::MoveTo);
+        ASSERT_TRUE(ChooseFolder(v, dst.path));
+        ASSERT_TRUE(WaitUntil(moved));
+    }
     EXPECT_EQ(Contents(dst.path), (std::map<std::wstring, std::string>{{L"a.bmp", before.at(L"a.bmp")}}));
     EXPECT_EQ(Contents(src.path), (std::map<std::wstring, std::string>{{L"b.bmp", before.at(L"b.bmp")}}));
     ExpectStillShowing(v);
@@ -226,7 +237,9 @@ TEST_F(FileCommandsTest, AnExistingTargetIsReplacedOnlyAfterYesAndNoIsTheDefault
     v.PostCommand(ids::MoveTo);
     ASSERT_TRUE(ChooseFolder(v, dst.path));
     ASSERT_TRUE(Answer(v, L"目标文件已存在，是否替换？", IDYES));
-    ASSERT_TRUE(WaitUntil([&] { return ReadFileBytes(dst / L"a.bmp") == before.at(L"a.bmp"); }));
+    // Polled by name only, never by reading a file the viewer is moving.
+    ASSERT_TRUE(WaitUntil([&] { return GetFileAttributesW(a.c_str()) == INVALID_FILE_ATTRIBUTES; }));
+    EXPECT_EQ(ReadFileBytes(dst / L"a.bmp"), before.at(L"a.bmp"));
     EXPECT_EQ(Contents(src.path), (std::map<std::wstring, std::string>{{L"b.bmp", before.at(L"b.bmp")}}));
     EXPECT_EQ(Contents(dst.path).size(), 1u);
     ExpectStillShowing(v);
@@ -260,7 +273,7 @@ TEST_F(FileCommandsTest, DeleteAsksWithNoAsTheDefaultThenDeletesEvenAReadOnlyFil
 
     v.PostCommand(ids::Del);
     ASSERT_TRUE(Answer(v, L"确认文件删除?", IDYES));
-    ASSERT_TRUE(WaitUntil([&] { return Contents(src.path).count(L"a.bmp") == 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return GetFileAttributesW(a.c_str()) == INVALID_FILE_ATTRIBUTES; }));
     EXPECT_EQ(Contents(src.path), (std::map<std::wstring, std::string>{{L"b.bmp", before.at(L"b.bmp")}}));
     EXPECT_TRUE(NoDialogWith(v, L"删除失败"));
     ExpectStillShowing(v);  // the deleted picture stays on screen and in the list
