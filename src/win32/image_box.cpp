@@ -4,6 +4,7 @@
 
 #include "win32/gdi_util.h"
 #include "win32/ole_picture.h"
+#include "win32/picture_loader_win32.h"
 
 namespace lumvex::win {
 namespace {
@@ -86,6 +87,8 @@ void ImageBox::Paint(HDC dc, const RECT& update) {
         ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &update, nullptr, 0, nullptr);
         SetStretchBltMode(dc, COLORONCOLOR);  // the cheap look, for a moment
         RenderPicture(dc, *preview_, previewRect_);
+        GdiFlush();
+        previewPaintedAt_ = Win32Clock().nowMs();
         return;
     }
     if (bitmap_) {
@@ -93,10 +96,16 @@ void ImageBox::Paint(HDC dc, const RECT& update) {
         scoped_select sel(mem.get(), bitmap_.get());
         BitBlt(dc, update.left, update.top, update.right - update.left, update.bottom - update.top, mem.get(),
                update.left, update.top, SRCCOPY);
+        GdiFlush();
+        picturePaintedAt_ = Win32Clock().nowMs();
         return;
     }
     ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &update, nullptr, 0, nullptr);
-    if (picture_) RenderPicture(dc, *picture_, client);
+    if (picture_) {
+        RenderPicture(dc, *picture_, client);
+        GdiFlush();
+        picturePaintedAt_ = Win32Clock().nowMs();
+    }
 }
 
 LRESULT ImageBox::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {

@@ -23,6 +23,10 @@ public:
     // A cursor that wins over the box's own (the zoom cursor while Ctrl is held).
     void SetOverrideCursor(HCURSOR cursor) { override_ = cursor; }
     std::function<void(UINT, WPARAM, LPARAM)> onMouse;
+    // When a preview and when the picture itself (fitted drawing or actual size) last
+    // reached the screen, in the clock's milliseconds; 0 for never.
+    double previewPaintedAt() const { return previewPaintedAt_; }
+    double picturePaintedAt() const { return picturePaintedAt_; }
 
 protected:
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
@@ -37,6 +41,7 @@ private:
     RECT previewRect_{};
     HCURSOR cursor_ = nullptr;
     HCURSOR override_ = nullptr;
+    double previewPaintedAt_ = 0, picturePaintedAt_ = 0;
 };
 
 // The 16 x 16 shell icon of a file, drawn at the left edge of the path panel.

@@ -10,6 +10,7 @@
 #include "win32/clipboard_win32.h"
 #include "win32/file_system_win32.h"
 #include "win32/gdi_util.h"
+#include "win32/gdiplus_session.h"
 #include "win32/main_window.h"
 #include "win32/picture_loader_win32.h"
 #include "win32/profile_store_win32.h"
@@ -60,7 +61,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     win::Win32SaveDialog saveDialog(window.hwnd());
     win::Win32Registry registry;
     ViewerApp app({window, window, window, window, window, fs, ini, loader, clock, window.gifView(), window.playTimer(),
-                   window.hideMouseTimer(), random, clipboard, saveDialog, registry});
+                   window.hideMouseTimer(), random, clipboard, saveDialog, registry, window});
     app.Initialize(win::ScreenTwipsPerPixel());
     window.Attach(app);
     app.Load(win::Utf8(ArgumentsText()));
@@ -71,6 +72,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
+    // Every thread that decoded has ended with the list's release at unload.
+    win::EndGdiPlusSession();
     OleUninitialize();
     return static_cast<int>(msg.wParam);
 }

@@ -6,8 +6,13 @@ namespace lumvex::win {
 
 class Win32PictureLoader : public PictureLoader {
 public:
+    DecodedBitmapPtr decodeWithGdiPlus(const std::string& path, int quarterTurns, bool mirror) override;
+    PicturePtr pictureFromDecoded(DecodedBitmapPtr decoded) override;
     PicturePtr loadWithGdiPlus(const std::string& path, int quarterTurns, bool mirror) override;
     PicturePtr loadWithPictureLoader(const std::string& path) override;
+
+private:
+    static DecodedBitmapPtr DecodeOnly(const std::string& path, int quarterTurns, bool mirror);
 };
 
 class Win32Clock : public Clock {

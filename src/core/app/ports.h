@@ -14,6 +14,7 @@
 #include "platform/save_dialog.h"
 #include "platform/shell.h"
 #include "platform/timer.h"
+#include "platform/ui_wakeup.h"
 #include "platform/window_port.h"
 
 namespace lumvex {
@@ -35,6 +36,7 @@ struct Ports {
     Clipboard& clipboard;
     SaveDialog& saveDialog;
     Registry& registry;
+    UiWakeup& wakeup;  // a background decode has finished
 };
 
 }  // namespace lumvex

@@ -8,6 +8,7 @@
 #include "fakes/fake_registry.h"
 #include "fakes/fake_save_dialog.h"
 #include "fakes/fake_timer.h"
+#include "fakes/fake_wakeup.h"
 #include "fakes/memory_file_system.h"
 #include "fakes/memory_profile_store.h"
 #include "fakes/recording_main_view.h"
@@ -26,8 +27,16 @@ struct ViewerWorld {
     FakeClipboard clipboard;
     FakeSaveDialog saveDialog;
     FakeRegistry registry;
-    ViewerApp app{{view, view, view, view, view, fs, ini, loader, clock, gif, playTimer, hideMouseTimer, random, clipboard, saveDialog, registry}};
+    FakeWakeup wakeup;
+    ViewerApp app{{view, view, view, view, view, fs, ini, loader, clock, gif, playTimer, hideMouseTimer, random, clipboard, saveDialog, registry, wakeup}};
     ViewerState& st = app.state();
+
+    // Until the neighbour decodes have ended, then their pictures collected as the
+    // user-interface thread does when woken.
+    void settle() {
+        app.browsing().neighbours().WaitIdle();
+        app.OnBackgroundWork();
+    }
 };
 
 // A started viewer whose window is `rect` (800 x 550 at 96 dpi) and whose client follows
