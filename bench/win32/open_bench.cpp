@@ -81,16 +81,18 @@ struct Probe {
         SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_NORMAL, 20000, &r);
         return NowMs() - start;
     }
-    // Until the open after `opensBefore` has drawn its final picture and no neighbour
-    // decode is left; the longest unanswered stretch and the highest memory meanwhile.
-    bool settle(LRESULT opensBefore, double* longest = nullptr, double* peak = nullptr) const {
+    // Until the open after `opensBefore` has drawn its final picture and its neighbour
+    // decodes (`decodesAfter` counts them in all) have ended; the longest unanswered
+    // stretch and the highest memory meanwhile. No decode in flight is not enough: the
+    // open queues them only at its very end.
+    bool settle(LRESULT opensBefore, LRESULT decodesAfter = 0, double* longest = nullptr, double* peak = nullptr) const {
         const double end = NowMs() + 60000;
         for (;;) {
             const double a = answerMs();
             if (longest) *longest = std::max(*longest, a);
             if (peak) *peak = std::max(*peak, memory());
             if (ask(StatsQuery::Opens) > opensBefore && ask(StatsQuery::FinalPaintUs) >= 0 &&
-                ask(StatsQuery::DecodesInFlight) == 0)
+                ask(StatsQuery::DecodesCompleted) >= decodesAfter && ask(StatsQuery::DecodesInFlight) == 0)
                 return true;
             if (NowMs() > end) return false;
         }
@@ -108,7 +110,9 @@ Launch FittedIn800x550(const std::wstring& open) {
 void Out(const char* key, double v) { std::printf("%s %.3f\n", key, v); }
 
 // Opens of one file: start to first and to final paint, a fresh decode each time (reload).
-void MeasureOpens(const char* name, const std::wstring& exe, const std::wstring& file, int repeats) {
+// `neighbours`: the decodes the first open starts, waited for so that none runs beside a
+// measured open.
+void MeasureOpens(const char* name, const std::wstring& exe, const std::wstring& file, int repeats, int neighbours) {
     Launch how = FittedIn800x550(file);
     how.exe = exe;
     Viewer v = StartViewer(how);
@@ -118,7 +122,7 @@ void MeasureOpens(const char* name, const std::wstring& exe, const std::wstring&
     }
     HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, v.Pid());
     Probe p{v.Main(), process};
-    p.settle(0);
+    p.settle(0, neighbours);
     std::vector<double> first, final;
     for (int i = 0; i < repeats; ++i) {
         const LRESULT opens = p.ask(StatsQuery::Opens);
@@ -178,8 +182,8 @@ int wmain(int argc, wchar_t** argv) {
     std::fflush(stdout);
 
     // 3. Opens with a fresh decode, JPEG and PNG.
-    MeasureOpens("jpeg", exe, jpeg, repeats);
-    MeasureOpens("png", exe, png, repeats);
+    MeasureOpens("jpeg", exe, jpeg, repeats, 1);
+    MeasureOpens("png", exe, png, repeats, 0);
     std::fflush(stdout);
 
     // 4. Browsing the JPEG folder: four steps forward, three back, each to a neighbour
@@ -190,14 +194,16 @@ int wmain(int argc, wchar_t** argv) {
     if (!v.Started()) return 1;
     HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, v.Pid());
     Probe p{v.Main(), process};
-    p.settle(0);
+    p.settle(0, 1);
     std::vector<double> stalls, hits, peaks;
     for (int step = 0; step < 7; ++step) {
         const double rest = p.memory();
         const LRESULT opens = p.ask(StatsQuery::Opens);
+        // Every step decodes one new neighbour but the one onto the last picture.
+        const LRESULT decodes = p.ask(StatsQuery::DecodesCompleted) + (step == 3 ? 0 : 1);
         v.PostCommand(step < 4 ? cmd::Next : cmd::Previous);
         double longest = 0, peak = rest;
-        if (!p.settle(opens, &longest, &peak)) break;
+        if (!p.settle(opens, decodes, &longest, &peak)) break;
         stalls.push_back(longest);
         hits.push_back(p.ms(StatsQuery::FinalPaintUs));
         peaks.push_back(peak - rest);
