@@ -2,20 +2,34 @@
 // The two decoders the viewer loads pictures with. Neither throws: a file that cannot be
 // decoded gives no picture.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/picture.h"
 
 namespace lumvex {
 
+// A GDI+ decode that has not yet become a picture object. It may be made on any thread;
+// picture objects belong to the user-interface thread, so only there does it become one.
+struct DecodedBitmap {
+    virtual ~DecodedBitmap() = default;
+};
+using DecodedBitmapPtr = std::unique_ptr<DecodedBitmap>;
+
 struct PictureLoader {
     virtual ~PictureLoader() = default;
-    // GDI+ decode turned into a bitmap picture that owns its bitmap, rotated by
-    // `quarterTurns` quarter turns clockwise and then mirrored left to right when `mirror`
-    // asks (a photo shown upright). GDI+ is started and shut down around this one call;
-    // none on any failure, start-up included.
-    virtual PicturePtr loadWithGdiPlus(const std::string& path, int quarterTurns = 0, bool mirror = false) = 0;
+    // GDI+ decode to a bitmap, rotated by `quarterTurns` quarter turns clockwise and then
+    // mirrored left to right when `mirror` asks (a photo shown upright). Safe on any thread
+    // and on several at once; none on any failure.
+    virtual DecodedBitmapPtr decodeWithGdiPlus(const std::string& path, int quarterTurns, bool mirror) = 0;
+    // User-interface thread: the picture object that owns the decoded bitmap; none for none.
+    virtual PicturePtr pictureFromDecoded(DecodedBitmapPtr decoded) = 0;
+    // Both steps at once, on the user-interface thread.
+    virtual PicturePtr loadWithGdiPlus(const std::string& path, int quarterTurns = 0, bool mirror = false) {
+        return pictureFromDecoded(decodeWithGdiPlus(path, quarterTurns, mirror));
+    }
     // The toolkit's picture loader: the only one used for metafiles, and the fallback.
+    // User-interface thread only.
     virtual PicturePtr loadWithPictureLoader(const std::string& path) = 0;
     // The memory, in bytes, that the process can have, which every decoded picture comes
     // out of; 0 when unknown.

@@ -1,18 +1,32 @@
 #include "win32/gdiplus_session.h"
 
-#include <objidl.h>  // GDI+ needs it, and the lean Windows headers leave it out
+#include <windows.h>
+#include <objidl.h>
 #include <gdiplus.h>
 
-namespace lumvex::win {
+#include <mutex>
 
-GdiplusSession::GdiplusSession() {
-    Gdiplus::GdiplusStartupInput input;
-    ULONG_PTR token = 0;
-    if (Gdiplus::GdiplusStartup(&token, &input, nullptr) == Gdiplus::Ok) token_ = token;
+namespace lumvex::win {
+namespace {
+std::mutex gMutex;
+ULONG_PTR gToken = 0;
+bool gStarted = false, gFailed = false;
+}  // namespace
+
+bool GdiPlusSession() {
+    std::lock_guard lock(gMutex);
+    if (!gStarted && !gFailed) {
+        Gdiplus::GdiplusStartupInput input;  // version 1, no debug callback, background thread
+        gStarted = Gdiplus::GdiplusStartup(&gToken, &input, nullptr) == Gdiplus::Ok;
+        gFailed = !gStarted;
+    }
+    return gStarted;
 }
 
-GdiplusSession::~GdiplusSession() {
-    if (token_) Gdiplus::GdiplusShutdown(token_);
+void EndGdiPlusSession() {
+    std::lock_guard lock(gMutex);
+    if (gStarted) Gdiplus::GdiplusShutdown(gToken);
+    gStarted = false;
 }
 
 }  // namespace lumvex::win

@@ -1,21 +1,12 @@
 #pragma once
-// GDI+ for the length of one scope: started here, shut down by the destructor. Everything
-// that needs GDI+ outside the loader goes through this one type.
-#include <windows.h>
-
+// GDI+ for the whole process: started by the first caller, shut down once at exit. A
+// start and stop around each load cannot serve the decode worker and the user-interface
+// thread at once, nor a save while a neighbour decodes.
 namespace lumvex::win {
 
-class GdiplusSession {
-public:
-    GdiplusSession();
-    ~GdiplusSession();
-    GdiplusSession(const GdiplusSession&) = delete;
-    GdiplusSession& operator=(const GdiplusSession&) = delete;
-    // False when GDI+ could not be started: nothing of it may be used then.
-    bool ok() const { return token_ != 0; }
-
-private:
-    ULONG_PTR token_ = 0;
-};
+// True when GDI+ runs (started now or before); safe from any thread.
+bool GdiPlusSession();
+// At process exit, after every thread that used GDI+ has ended.
+void EndGdiPlusSession();
 
 }  // namespace lumvex::win

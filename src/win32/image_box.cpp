@@ -4,6 +4,7 @@
 
 #include "win32/gdi_util.h"
 #include "win32/ole_picture.h"
+#include "win32/picture_loader_win32.h"
 
 namespace lumvex::win {
 namespace {
@@ -108,6 +109,11 @@ void ImageBox::DrawContent(HDC dc, const RECT& area, POINT at) const {
 
 void ImageBox::Paint(HDC dc, const RECT& update) {
     DrawContent(dc, update, POINT{0, 0});
+    if (preview_ || bitmap_ || picture_) {
+        // Timed when the drawing has reached the screen, not when it was queued.
+        GdiFlush();
+        (preview_ ? previewPaintedAt_ : picturePaintedAt_) = Win32Clock().nowMs();
+    }
     if (frame_) DrawSelectionFrame(dc, *frame_);
 }
 

@@ -31,6 +31,10 @@ public:
     // Empty when the area is not wholly inside the box.
     Raster ReadPixels(const RECT& area) const;
     std::function<void(UINT, WPARAM, LPARAM)> onMouse;
+    // When a preview and when the picture itself (fitted drawing or actual size) last
+    // reached the screen, in the clock's milliseconds; 0 for never.
+    double previewPaintedAt() const { return previewPaintedAt_; }
+    double picturePaintedAt() const { return picturePaintedAt_; }
 
 protected:
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
@@ -48,6 +52,7 @@ private:
     HCURSOR cursor_ = nullptr;
     HCURSOR override_ = nullptr;
     std::optional<SelectionFrame> frame_;
+    double previewPaintedAt_ = 0, picturePaintedAt_ = 0;
 };
 
 // The 16 x 16 shell icon of a file, drawn at the left edge of the path panel.

@@ -13,6 +13,7 @@
 #include "win32/file_operations_win32.h"
 #include "win32/file_system_win32.h"
 #include "win32/gdi_util.h"
+#include "win32/gdiplus_session.h"
 #include "win32/image_encoder_win32.h"
 #include "win32/main_window.h"
 #include "win32/options_dialog_win32.h"
@@ -80,7 +81,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     ViewerApp app({window, window, window, window, window, fs, ini, loader, clock, window.gifView(),
                    window.playTimer(), window.hideMouseTimer(), random, clipboard, saveDialog, registry, assocDialog,
                    shellRegistration, optionsDialog, encoder, selectionSurface, fileOps, questions, shellVerbs,
-                   desktop});
+                   desktop, window});
     app.Initialize(win::ScreenTwipsPerPixel());
     window.Attach(app);
     app.Load(win::Utf8(ArgumentsText()));
@@ -91,6 +92,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
+    // Every thread that decoded has ended with the list's release at unload.
+    win::EndGdiPlusSession();
     OleUninitialize();
     return static_cast<int>(msg.wParam);
 }

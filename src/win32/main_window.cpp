@@ -11,6 +11,7 @@
 #include "win32/gdi_util.h"
 #include "win32/help_dialogs.h"
 #include "win32/shell_dialogs.h"
+#include "win32/stats_channel.h"
 #include "win32/res/resource.h"  // IDI_LUMVEX
 #include "win32/text_conv.h"
 
@@ -19,6 +20,7 @@ namespace {
 constexpr COLORREF kGrey = RGB(128, 128, 128);
 constexpr UINT_PTR kTrackTimer = 1;  // timTrack: the toolbar's hover tracking
 constexpr UINT_PTR kPlayTimer = 2, kHideMouseTimer = 3;
+constexpr UINT kDecodedMessage = WM_APP + 1;  // the decode worker has results to collect
 
 void Place(HWND h, const PixelRect& r) {
     SetWindowPos(h, nullptr, r.left, r.top, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -525,6 +527,26 @@ void MainWindow::processPendingEvents() {
     }
 }
 
+void MainWindow::wake() { PostMessageW(hwnd(), kDecodedMessage, 0, 0); }
+
+LRESULT MainWindow::AnswerStats(WPARAM query) const {
+    if (!app_) return -1;
+    const double start = app_->state().LoadStartTick;
+    auto since = [&](double at) -> LRESULT { return at >= start && at > 0 ? LRESULT((at - start) * 1000.0) : -1; };
+    switch (static_cast<StatsQuery>(query)) {
+        case StatsQuery::DecodesInFlight: return LRESULT(app_->browsing().neighbours().InFlight());
+        case StatsQuery::DecodesCompleted: return LRESULT(app_->browsing().neighbours().Completed());
+        case StatsQuery::FirstPaintUs: {
+            // Actual size has no preview: the picture itself is the first drawing.
+            const double preview = imageBox_.previewPaintedAt();
+            return since(preview >= start ? preview : imageBox_.picturePaintedAt());
+        }
+        case StatsQuery::FinalPaintUs: return since(imageBox_.picturePaintedAt());
+        case StatsQuery::Opens: return LRESULT(app_->state().OpenGeneration);
+    }
+    return -1;
+}
+
 void MainWindow::Unload() {
     if (unloaded_ || !app_) return;
     unloaded_ = true;
@@ -532,7 +554,11 @@ void MainWindow::Unload() {
 }
 
 LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == StatsMessage()) return AnswerStats(wp);
     switch (msg) {
+        case kDecodedMessage:
+            if (app_) app_->OnBackgroundWork();
+            return 0;
         case WM_PAINT: {
             scoped_paint paint(hwnd());
             PaintTopLines(paint.get());

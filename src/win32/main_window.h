@@ -13,6 +13,7 @@
 #include "platform/image_box_port.h"
 #include "platform/shell.h"
 #include "platform/timer.h"
+#include "platform/ui_wakeup.h"
 #include "platform/window_port.h"
 #include "win32/controls.h"
 #include "win32/handles.h"
@@ -42,7 +43,8 @@ class MainWindow : public Window,
                    public CommandSurface,
                    public ImageBoxPort,
                    public Dialogs,
-                   public Shell {
+                   public Shell,
+                   public UiWakeup {
 public:
     MainWindow();
     ~MainWindow() override;
@@ -117,6 +119,7 @@ public:
     void openWithShell(const std::string& path) override;
     void close() override;
     void processPendingEvents() override;
+    void wake() override;
 
 protected:
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
@@ -141,6 +144,7 @@ private:
     static LRESULT CALLBACK HookProc(int code, WPARAM wp, LPARAM lp);
     void Unload();
     void PaintTopLines(HDC dc);
+    LRESULT AnswerStats(WPARAM query) const;
 
     ViewerApp* app_ = nullptr;
     Strip toolbarStrip_, statusBar_, viewArea_;

@@ -1,8 +1,12 @@
 #include "win32/ole_picture.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
+#include <vector>
 
+#include "win32/gdi_util.h"
 #include "win32/handles.h"
 
 namespace lumvex::win {
@@ -39,7 +43,7 @@ bool OlePicture::hasHandle() const {
     return picture_ && SUCCEEDED(picture_->get_Handle(&h)) && h != 0;
 }
 
-PicturePtr PictureFromBitmap(HBITMAP bitmap, bool premultipliedAlpha) {
+PicturePtr PictureFromBitmap(HBITMAP bitmap, bool premultipliedAlpha, unique_bitmap reduced, SIZE reducedSize) {
     if (!bitmap) return nullptr;
     PICTDESC desc{};
     desc.cbSizeofstruct = sizeof desc;
@@ -50,7 +54,48 @@ PicturePtr PictureFromBitmap(HBITMAP bitmap, bool premultipliedAlpha) {
         DeleteObject(bitmap);
         return nullptr;
     }
-    return std::make_shared<OlePicture>(pic.release(), premultipliedAlpha);
+    auto picture = std::make_shared<OlePicture>(pic.release(), premultipliedAlpha);
+    if (reduced) picture->setReduced(std::move(reduced), reducedSize);
+    return picture;
+}
+
+unique_bitmap ReducedCopy(HBITMAP bitmap, int factor, SIZE* size) {
+    DIBSECTION ds{};
+    if (factor < 2 || GetObjectW(bitmap, sizeof ds, &ds) != sizeof ds || ds.dsBm.bmBitsPixel != 32 || !ds.dsBm.bmBits)
+        return {};
+    const int w = ds.dsBm.bmWidth, h = std::abs(ds.dsBmih.biHeight);
+    const int rw = w / factor, rh = h / factor;
+    if (rw <= 0 || rh <= 0) return {};
+    void* bits = nullptr;
+    unique_bitmap out = CreateTopDownDib(nullptr, rw, rh, 32, &bits);
+    if (!out) return {};
+    const bool bottomUp = ds.dsBmih.biHeight > 0;
+    const auto* src = static_cast<const uint8_t*>(ds.dsBm.bmBits);
+    const size_t stride = static_cast<size_t>(ds.dsBm.bmWidthBytes);
+    auto* dst = static_cast<uint8_t*>(bits);
+    std::vector<uint32_t> sums(static_cast<size_t>(rw) * 4);
+    const uint32_t area = uint32_t(factor) * uint32_t(factor);
+    for (int y = 0; y < rh; ++y) {
+        std::fill(sums.begin(), sums.end(), 0u);
+        for (int dy = 0; dy < factor; ++dy) {
+            const int sy = y * factor + dy;
+            const uint8_t* row = src + stride * static_cast<size_t>(bottomUp ? h - 1 - sy : sy);
+            for (int x = 0; x < rw; ++x) {
+                uint32_t* s = &sums[static_cast<size_t>(x) * 4];
+                const uint8_t* p = row + static_cast<size_t>(x) * factor * 4;
+                for (int dx = 0; dx < factor; ++dx, p += 4) {
+                    s[0] += p[0];
+                    s[1] += p[1];
+                    s[2] += p[2];
+                    s[3] += p[3];
+                }
+            }
+        }
+        uint8_t* o = dst + static_cast<size_t>(y) * rw * 4;
+        for (size_t i = 0; i < sums.size(); ++i) o[i] = static_cast<uint8_t>((sums[i] + area / 2) / area);
+    }
+    if (size) *size = {rw, rh};
+    return out;
 }
 
 PicturePtr PictureFromMemory(const void* data, size_t size) {
@@ -84,6 +129,13 @@ PicturePtr LoadPictureFile(const std::wstring& path) {
 bool RenderPicture(HDC dc, const Picture& picture, const RECT& target) {
     auto* ole = dynamic_cast<const OlePicture*>(&picture);
     if (!ole || !ole->get()) return false;
+    const SIZE small = ole->reducedSize();
+    if (ole->reduced() && target.right - target.left <= small.cx && target.bottom - target.top <= small.cy) {
+        unique_mem_dc mem(CreateCompatibleDC(dc));
+        scoped_select sel(mem.get(), ole->reduced());
+        return StretchBlt(dc, target.left, target.top, target.right - target.left, target.bottom - target.top,
+                          mem.get(), 0, 0, small.cx, small.cy, SRCCOPY) != FALSE;
+    }
     const LONG w = picture.widthHimetric(), h = picture.heightHimetric();
     // Source rectangle bottom-up in HIMETRIC: the picture's own orientation.
     return SUCCEEDED(ole->get()->Render(dc, target.left, target.top, target.right - target.left,

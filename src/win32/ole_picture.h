@@ -25,16 +25,31 @@ public:
     bool isMetafile() const override;
     std::vector<std::uint8_t> enhancedMetafile() const override;
     IPicture* get() const { return picture_.get(); }
+    // A smaller copy of the bitmap, drawn instead of it where a drawing is no larger (a
+    // fitted photo): shrinking 24 megapixels to a window costs more than a frame's time.
+    void setReduced(unique_bitmap reduced, SIZE size) {
+        reduced_ = std::move(reduced);
+        reducedSize_ = size;
+    }
+    HBITMAP reduced() const { return reduced_.get(); }
+    SIZE reducedSize() const { return reducedSize_; }
 
 private:
     com_ptr<IPicture> picture_;
     int32_t width_ = 0, height_ = 0;
     bool premultipliedAlpha_ = false;
+    unique_bitmap reduced_;
+    SIZE reducedSize_{};
 };
 
-// A picture object that owns `bitmap` (freed with the last reference); none on failure,
-// and the bitmap is then freed here. `premultipliedAlpha` as for OlePicture.
-PicturePtr PictureFromBitmap(HBITMAP bitmap, bool premultipliedAlpha = false);
+// A picture object that owns `bitmap` (freed with the last reference), and `reduced`, its
+// smaller copy, when there is one; none on failure, and the bitmaps are then freed here.
+// `premultipliedAlpha` as for OlePicture.
+PicturePtr PictureFromBitmap(HBITMAP bitmap, bool premultipliedAlpha = false, unique_bitmap reduced = {},
+                             SIZE reducedSize = {});
+// The smaller copy of a 32-bit top-down bitmap: each `factor` x `factor` block averaged.
+// None for other bitmaps or a factor below 2.
+unique_bitmap ReducedCopy(HBITMAP bitmap, int factor, SIZE* size);
 // The toolkit's loader: any file OLE decodes (bitmaps, GIF, JPEG, icons, cursors, metafiles).
 PicturePtr LoadPictureFile(const std::wstring& path);
 // Decodes a picture from bytes in memory.

@@ -2,21 +2,59 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <objidl.h>  // GDI+ needs it, and the lean Windows headers leave it out
 #include <gdiplus.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+#include "win32/gdiplus_session.h"
 #include "win32/ole_picture.h"
 #include "win32/text_conv.h"
 
 namespace lumvex::win {
 
+namespace {
+// A decoded bitmap waiting to become a picture object; freed if it never does.
+struct DecodedHBitmap : DecodedBitmap {
+    explicit DecodedHBitmap(HBITMAP b) : bitmap(b) {}
+    ~DecodedHBitmap() override {
+        if (bitmap) DeleteObject(bitmap);
+    }
+    HBITMAP bitmap;
+    unique_bitmap reduced;
+    SIZE reducedSize{};
+};
+
+// How much smaller the copy for fitted drawings is: as small as still covers the screen,
+// and at least a third each way, so that it adds at most a ninth to the picture's memory.
+int ReductionFor(HBITMAP bitmap) {
+    BITMAP bm{};
+    if (!GetObjectW(bitmap, sizeof bm, &bm)) return 1;
+    const int sw = std::max(GetSystemMetrics(SM_CXSCREEN), 1), sh = std::max(GetSystemMetrics(SM_CYSCREEN), 1);
+    const int f = std::min(bm.bmWidth / sw, std::abs(bm.bmHeight) / sh);
+    return f >= 3 ? f : 1;
+}
+}  // namespace
+
+DecodedBitmapPtr Win32PictureLoader::decodeWithGdiPlus(const std::string& path, int quarterTurns, bool mirror) {
+    auto decoded = DecodeOnly(path, quarterTurns, mirror);
+    // Off the user-interface thread, where this runs for the neighbours, the smaller copy
+    // costs the window nothing and makes showing the picture later quick.
+    if (auto* d = dynamic_cast<DecodedHBitmap*>(decoded.get()))
+        d->reduced = ReducedCopy(d->bitmap, ReductionFor(d->bitmap), &d->reducedSize);
+    return decoded;
+}
+
 PicturePtr Win32PictureLoader::loadWithGdiPlus(const std::string& path, int quarterTurns, bool mirror) {
+    // The picture the user waits for: shown as soon as it is decoded.
+    return pictureFromDecoded(DecodeOnly(path, quarterTurns, mirror));
+}
+
+DecodedBitmapPtr Win32PictureLoader::DecodeOnly(const std::string& path, int quarterTurns, bool mirror) {
     using namespace Gdiplus;
-    // GDI+ lives for this one load only: nothing of it outlives the call.
-    GdiplusStartupInput input;
-    ULONG_PTR token = 0;
-    if (GdiplusStartup(&token, &input, nullptr) != Ok) return nullptr;
+    if (!GdiPlusSession()) return nullptr;
     HBITMAP bitmap = nullptr;
     GpImage* image = nullptr;
     if (DllExports::GdipLoadImageFromFile(Wide(path).c_str(), &image) == Ok && image) {
@@ -27,8 +65,15 @@ PicturePtr Win32PictureLoader::loadWithGdiPlus(const std::string& path, int quar
         if (DllExports::GdipCreateHBITMAPFromBitmap(reinterpret_cast<GpBitmap*>(image), &bitmap, 0) != Ok) bitmap = nullptr;
         DllExports::GdipDisposeImage(image);
     }
-    GdiplusShutdown(token);
-    return PictureFromBitmap(bitmap, /*premultipliedAlpha=*/true);
+    if (!bitmap) return nullptr;
+    return std::make_unique<DecodedHBitmap>(bitmap);
+}
+
+PicturePtr Win32PictureLoader::pictureFromDecoded(DecodedBitmapPtr decoded) {
+    auto* d = dynamic_cast<DecodedHBitmap*>(decoded.get());
+    if (!d) return nullptr;
+    return PictureFromBitmap(std::exchange(d->bitmap, nullptr), /*premultipliedAlpha=*/true, std::move(d->reduced),
+                             d->reducedSize);
 }
 
 PicturePtr Win32PictureLoader::loadWithPictureLoader(const std::string& path) { return LoadPictureFile(Wide(path)); }

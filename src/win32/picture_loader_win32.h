@@ -6,9 +6,14 @@ namespace lumvex::win {
 
 class Win32PictureLoader : public PictureLoader {
 public:
+    DecodedBitmapPtr decodeWithGdiPlus(const std::string& path, int quarterTurns, bool mirror) override;
+    PicturePtr pictureFromDecoded(DecodedBitmapPtr decoded) override;
     PicturePtr loadWithGdiPlus(const std::string& path, int quarterTurns, bool mirror) override;
     PicturePtr loadWithPictureLoader(const std::string& path) override;
     uint64_t processMemoryBytes() const override;
+
+private:
+    static DecodedBitmapPtr DecodeOnly(const std::string& path, int quarterTurns, bool mirror);
 };
 
 class Win32Clock : public Clock {

@@ -119,6 +119,9 @@ inline std::string OpenPipelineOneInput(const uint8_t* data, size_t size) {
             case 9: b.ShellOpenImage(arg & 1 ? "C:\\b" : "C:\\a", false, false, false); break;
             case 10: b.OpenDroppedFile(PathOf(arg)); break;
         }
+        // The neighbour decodes of the step finish and are adopted, as the window does when
+        // the worker wakes it; the next step's changes to files then race with no decode.
+        w.settle();
         const bool opened = w.st.OpenGeneration != generation;
         if (op % 11 == 0 && (arg & 24) == 16) local = false;
         else if (opened && op % 11 != 9) local = true;

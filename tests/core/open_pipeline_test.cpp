@@ -61,6 +61,7 @@ TEST(OpenPipeline, OpensAFileOfAFolderAndFillsTitleAndPanels) {
     EXPECT_EQ(w.view.imageBox, (PixelRect{(784 - 4000) / 2, (444 - 3000) / 2, 4000, 3000}));
     EXPECT_EQ(w.view.cursor, ImageCursor::Move);
     // The current entry shares the shown picture; its neighbours are decoded.
+    w.settle();
     EXPECT_EQ(w.st.ImageList[1].CachedPicture, w.st.CurrentPicture);
     EXPECT_EQ(w.cached(), 3);
 }
@@ -193,7 +194,9 @@ TEST(OpenPipeline, ReloadDecodesAfreshAndNextAndBackShowTheFreshPicture) {
         w.loader.acceptGdiPlus(p);  // a new picture object for every decode
     }
     ASSERT_TRUE(w.open("C:\\p\\a.png"));
+    w.settle();
     const PicturePtr cachedB = w.st.ImageList[1].CachedPicture;
+    ASSERT_NE(cachedB, nullptr);
     const size_t calls = w.loader.gdiPlusCalls.size();
     ASSERT_TRUE(w.app.OnCommand(MenuId::ResOpen));
     EXPECT_EQ(w.loader.gdiPlusCalls.size(), calls + 1);

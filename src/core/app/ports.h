@@ -23,6 +23,7 @@
 #include "platform/shell_registration.h"
 #include "platform/shell_verbs.h"
 #include "platform/timer.h"
+#include "platform/ui_wakeup.h"
 #include "platform/window_port.h"
 
 namespace lumvex {
@@ -53,6 +54,7 @@ struct Ports {
     Questions& questions;
     ShellVerbs& shellVerbs;
     DesktopWallpaper& desktop;
+    UiWakeup& wakeup;  // a background decode has finished
 };
 
 }  // namespace lumvex

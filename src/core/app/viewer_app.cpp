@@ -179,4 +179,6 @@ void ViewerApp::OnMenuPopup(MenuId id) { chrome_.OnMenuPopup(id); }
 
 void ViewerApp::OnDropFiles(const std::string& firstPath) { browsing_.OpenDroppedFile(firstPath); }
 
+void ViewerApp::OnBackgroundWork() { browsing_.AdoptDecodedNeighbours(); }
+
 }  // namespace lumvex

@@ -65,6 +65,8 @@ public:
     // A menu is about to open: `id` names it when it is one of the tree's menus.
     void OnMenuPopup(MenuId id);
     void OnDropFiles(const std::string& firstPath);
+    // A background thread has finished work (a neighbour decode) for this thread to collect.
+    void OnBackgroundWork();
 
     // The modules.
     MainFrame& frame() { return frame_; }

@@ -80,7 +80,13 @@ bool Browsing::ShellOpenImage(std::string path, bool RestartLoad, bool NoCache, 
         }
         p.window.setPanelText(0, PositionText(st.CurrentIndex, st.ImageCount));
 
-        auto load = [&](const std::string& f) { return LoadImageFile(st, p.fs, p.loader, f); };
+        // An entry whose neighbour decode is under way: that decode is waited for, not
+        // repeated. A reload decodes afresh.
+        if (RestartLoad) neighbours_.CancelFor(path, same);
+        auto load = [&](const std::string& f) {
+            if (std::optional<PicturePtr> taken = neighbours_.TakeForOpen(st, f, same)) return *taken;
+            return LoadImageFile(st, p.fs, p.loader, f);
+        };
         st.CurrentPicture = PictureForOpen(st, RestartLoad, load, same);
 
         p.window.setPanelText(3, GetFileSizeText(p.fs, path));
@@ -159,11 +165,13 @@ bool Browsing::ShellOpenImage(std::string path, bool RestartLoad, bool NoCache, 
 }
 
 void Browsing::RunCacheStep() {
-    ViewerState& st = ctx_.state;
     const FileSystem& fs = ctx_.ports.fs;
-    LoadImageCatch(
-        st, [&](const std::string& f) { return LoadImageFile(st, fs, ctx_.ports.loader, f); },
-        [&fs](std::string_view a, std::string_view b) { return fs.samePath(a, b); });
+    neighbours_.Step(ctx_.state, [&fs](std::string_view a, std::string_view b) { return fs.samePath(a, b); });
+}
+
+void Browsing::AdoptDecodedNeighbours() {
+    const FileSystem& fs = ctx_.ports.fs;
+    neighbours_.AdoptFinished(ctx_.state, [&fs](std::string_view a, std::string_view b) { return fs.samePath(a, b); });
 }
 
 void Browsing::ShowOpenFailure(bool NoCache) {
@@ -237,6 +245,7 @@ void Browsing::OpenDroppedFile(const std::string& path) {
 
 void Browsing::ReleaseAll() {
     ViewerState& st = ctx_.state;
+    neighbours_.Stop();
     st.CurrentPicture.reset();
     st.FolderScratch.clear();
     st.ImageList.clear();

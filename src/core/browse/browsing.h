@@ -5,12 +5,14 @@
 #include <string>
 
 #include "core/app/context.h"
+#include "core/browse/neighbour_cache.h"
 
 namespace lumvex {
 
 class Browsing {
 public:
-    explicit Browsing(ViewerContext& ctx) : ctx_(ctx) {}
+    explicit Browsing(ViewerContext& ctx)
+        : ctx_(ctx), neighbours_(ctx.ports.loader, ctx.ports.fs, [&w = ctx.ports.wakeup] { w.wake(); }) {}
 
     // The one open pipeline: true when a picture was displayed.
     bool ShellOpenImage(std::string strFileName, bool RestartLoad, bool NoCache, bool bChangeOpen);
@@ -24,12 +26,16 @@ public:
     void OpenDroppedFile(const std::string& path);
     // Shutdown: the list and every picture released.
     void ReleaseAll();
+    // Neighbour decodes that have finished become the pictures of their entries.
+    void AdoptDecodedNeighbours();
+    const NeighbourCache& neighbours() const { return neighbours_; }
 
 private:
     void ShowOpenFailure(bool NoCache);
     void RunCacheStep();
 
     ViewerContext& ctx_;
+    NeighbourCache neighbours_;
 };
 
 }  // namespace lumvex

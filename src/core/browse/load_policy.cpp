@@ -20,19 +20,38 @@ LoaderRoute ChooseLoaderRoute(ImageKind kind) {
                                                             : LoaderRoute::GdiPlusThenPictureLoader;
 }
 
+LoadPlan PlanLoad(ViewerState& state, const FileSystem& fs, const PictureLoader& loader, const std::string& path) {
+    const ImageKind kind = GetImageKind(fs, path);
+    state.LastLoadKind = static_cast<int32_t>(kind);
+    LoadPlan plan{path, ChooseLoaderRoute(kind)};
+    // A picture whose headers claim more than memory holds reaches no decoder.
+    plan.refused = !PictureMayBeDecoded(fs, path, loader.processMemoryBytes());
+    if (plan.refused) return plan;
+    if (plan.route == LoaderRoute::GdiPlusThenPictureLoader && (kind == ImageKind::JPEG || kind == ImageKind::TIFF)) {
+        // Photos as cameras and phones meant them: turned the way their orientation tag says.
+        const OrientationTurn turn = TurnFor(ReadOrientation(fs.readPrefix(path, kOrientationPrefix)));
+        plan.quarterTurns = turn.quarterTurns;
+        plan.mirror = turn.mirror;
+    }
+    return plan;
+}
+
+DecodedBitmapPtr DecodePlanned(PictureLoader& loader, const LoadPlan& plan) {
+    if (plan.refused || plan.route != LoaderRoute::GdiPlusThenPictureLoader) return nullptr;
+    return loader.decodeWithGdiPlus(plan.path, plan.quarterTurns, plan.mirror);
+}
+
+PicturePtr FinishLoad(PictureLoader& loader, const LoadPlan& plan, DecodedBitmapPtr decoded) {
+    if (plan.refused) return nullptr;
+    if (decoded)
+        if (PicturePtr p = loader.pictureFromDecoded(std::move(decoded))) return p;
+    return loader.loadWithPictureLoader(plan.path);
+}
+
 PicturePtr LoadImageFile(ViewerState& state, const FileSystem& fs, PictureLoader& loader,
                          const std::string& path) {
-    ImageKind kind = GetImageKind(fs, path);
-    state.LastLoadKind = static_cast<int32_t>(kind);
-    // A picture whose headers claim more than memory holds reaches no decoder.
-    if (!PictureMayBeDecoded(fs, path, loader.processMemoryBytes())) return nullptr;
-    if (ChooseLoaderRoute(kind) == LoaderRoute::GdiPlusThenPictureLoader) {
-        // Photos as cameras and phones meant them: turned the way their orientation tag says.
-        OrientationTurn turn;
-        if (kind == ImageKind::JPEG || kind == ImageKind::TIFF) turn = TurnFor(ReadOrientation(fs.readPrefix(path, kOrientationPrefix)));
-        if (PicturePtr p = loader.loadWithGdiPlus(path, turn.quarterTurns, turn.mirror)) return p;
-    }
-    return loader.loadWithPictureLoader(path);
+    const LoadPlan plan = PlanLoad(state, fs, loader, path);
+    return FinishLoad(loader, plan, DecodePlanned(loader, plan));
 }
 
 int32_t HimetricToPixels(double himetric) {

@@ -19,8 +19,25 @@ enum class LoaderRoute {
 
 LoaderRoute ChooseLoaderRoute(ImageKind kind);
 
-// Detects the kind (kept in `LastLoadKind`) and decodes along its route; every failure of
-// the GDI+ route ends in one try of the picture loader. None when nothing could decode it.
+// What a load of one file will do, decided from its first bytes before any decoding.
+struct LoadPlan {
+    std::string path;
+    LoaderRoute route = LoaderRoute::GdiPlusThenPictureLoader;
+    int quarterTurns = 0;  // a photo turned upright as its orientation tag says
+    bool mirror = false;
+    bool refused = false;  // its headers claim more than memory holds: no decoder sees it
+};
+
+// A load in three steps, so that the decode can run off the user-interface thread:
+// PlanLoad detects the kind (kept in `LastLoadKind`), the route and whether the claimed
+// size may be decoded at all (user-interface thread); DecodePlanned runs the GDI+ decode of that route (any thread; none for the
+// picture-loader route or a failure); FinishLoad makes the picture (user-interface thread),
+// falling back to one try of the picture loader when the GDI+ route gave nothing.
+LoadPlan PlanLoad(ViewerState& state, const FileSystem& fs, const PictureLoader& loader, const std::string& path);
+DecodedBitmapPtr DecodePlanned(PictureLoader& loader, const LoadPlan& plan);
+PicturePtr FinishLoad(PictureLoader& loader, const LoadPlan& plan, DecodedBitmapPtr decoded);
+
+// The three steps at once on the calling thread. None when nothing could decode the file.
 PicturePtr LoadImageFile(ViewerState& state, const FileSystem& fs, PictureLoader& loader,
                          const std::string& path);
 

@@ -1,10 +1,14 @@
 #pragma once
 // Picture decoders in memory: each accepts the paths it was told about and records every
-// call, so a test sees which route a load took.
+// call, so a test sees which route a load took. GDI+ decodes may run on the decode worker:
+// the records are guarded, and a `gate` lets a test hold chosen decodes.
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
+
+#include "fakes/decode_gate.h"
 
 #include "core/util/text.h"
 #include "platform/picture.h"
@@ -42,10 +46,36 @@ inline PicturePtr MakePixelPicture(int32_t w, int32_t h) {
 
 class FakePictureLoader : public PictureLoader {
 public:
-    PicturePtr loadWithGdiPlus(const std::string& path, int quarterTurns, bool mirror) override {
-        gdiPlusCalls.push_back(path);
-        lastTurn = {quarterTurns, mirror};
-        return Find(gdiPlus, path);
+    FakePictureLoader() = default;
+    // What it accepts and has recorded; not its gate or lock.
+    FakePictureLoader& operator=(const FakePictureLoader& o) {
+        if (this == &o) return *this;
+        std::scoped_lock lock(mutex, const_cast<std::mutex&>(o.mutex));
+        gdiPlus = o.gdiPlus;
+        pictureLoader = o.pictureLoader;
+        gdiPlusCalls = o.gdiPlusCalls;
+        pictureLoaderCalls = o.pictureLoaderCalls;
+        lastTurn = o.lastTurn;
+        return *this;
+    }
+    struct Decoded : DecodedBitmap {
+        explicit Decoded(PicturePtr p) : picture(std::move(p)) {}
+        PicturePtr picture;
+    };
+    DecodedBitmapPtr decodeWithGdiPlus(const std::string& path, int quarterTurns, bool mirror) override {
+        PicturePtr p;
+        {
+            std::lock_guard lock(mutex);
+            gdiPlusCalls.push_back(path);
+            lastTurn = {quarterTurns, mirror};
+            p = Find(gdiPlus, path);
+        }
+        if (gate) gate->pass(path);
+        return p ? std::make_unique<Decoded>(std::move(p)) : nullptr;
+    }
+    PicturePtr pictureFromDecoded(DecodedBitmapPtr decoded) override {
+        auto* d = dynamic_cast<Decoded*>(decoded.get());
+        return d ? d->picture : nullptr;
     }
     PicturePtr loadWithPictureLoader(const std::string& path) override {
         pictureLoaderCalls.push_back(path);
@@ -59,8 +89,17 @@ public:
     std::pair<int, bool> lastTurn{0, false};
     uint64_t memory = 0;  // what processMemoryBytes() reports
     uint64_t processMemoryBytes() const override { return memory; }
+    DecodeGate* gate = nullptr;
+    std::mutex mutex;  // guards the maps and records while the worker decodes
 
-    void acceptGdiPlus(const std::string& path, PicturePtr p = nullptr) { gdiPlus[FoldCase(path)] = p; }
+    void acceptGdiPlus(const std::string& path, PicturePtr p = nullptr) {
+        std::lock_guard lock(mutex);
+        gdiPlus[FoldCase(path)] = p;
+    }
+    size_t gdiPlusCallCount() {
+        std::lock_guard lock(mutex);
+        return gdiPlusCalls.size();
+    }
     void acceptPictureLoader(const std::string& path, PicturePtr p = nullptr) { pictureLoader[FoldCase(path)] = p; }
 
 private:

@@ -17,6 +17,7 @@
 #include "fakes/fake_selection_surface.h"
 #include "fakes/fake_shell_verbs.h"
 #include "fakes/fake_timer.h"
+#include "fakes/fake_wakeup.h"
 #include "fakes/memory_file_system.h"
 #include "fakes/memory_profile_store.h"
 #include "fakes/recording_main_view.h"
@@ -44,10 +45,18 @@ struct ViewerWorld {
     FakeQuestions questions;
     FakeShellVerbs shellVerbs;
     FakeDesktopWallpaper desktop;
+    FakeWakeup wakeup;
     ViewerApp app{{view, view, view, view, view, fs, ini, loader, clock, gif, playTimer, hideMouseTimer, random,
                    clipboard, saveDialog, registry, assocDialog, shellRegistration, optionsDialog, encoder,
-                   selectionSurface, fileOps, questions, shellVerbs, desktop}};
+                   selectionSurface, fileOps, questions, shellVerbs, desktop, wakeup}};
     ViewerState& st = app.state();
+
+    // Until the neighbour decodes have ended, then their pictures collected as the
+    // user-interface thread does when woken.
+    void settle() {
+        app.browsing().neighbours().WaitIdle();
+        app.OnBackgroundWork();
+    }
 };
 
 // A started viewer whose window is `rect` (800 x 550 at 96 dpi) and whose client follows

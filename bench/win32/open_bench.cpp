@@ -1,0 +1,232 @@
+// Opening and browsing large pictures, measured from outside the real lumvex.exe as a user
+// meets it, against the same machine's bare GDI+ decode of the same files. The viewer
+// reports its own paint times and decodes in flight through its statistics message; this
+// program only reads them. Prints "key value" lines for scripts/bench to lay out; asserts
+// nothing.
+//     open_bench VIEWER.exe JPEG PNG OTHER-FOLDER-PICTURE REPEATS
+// JPEG is the first of the camera pictures of one folder (at least five are stepped
+// through); PNG lies alone in its folder; OTHER-FOLDER-PICTURE is a small picture elsewhere.
+#include <windows.h>
+#include <objidl.h>
+#include <gdiplus.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "driver/command_ids.h"
+#include "driver/driver.h"
+#include "win32/stats_channel.h"
+
+using namespace lumvex;
+using namespace lumvex::e2e;
+using lumvex::win::StatsQuery;
+
+namespace {
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return -1;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+double Worst(const std::vector<double>& v) { return v.empty() ? -1 : *std::max_element(v.begin(), v.end()); }
+
+// GDI+ alone: the file decoded to a bitmap handle, as the fastest a GDI+ viewer could be.
+double BareGdiPlusMs(const std::wstring& path, int* w, int* h) {
+    using namespace Gdiplus;
+    const double start = NowMs();
+    GpImage* image = nullptr;
+    HBITMAP bitmap = nullptr;
+    if (DllExports::GdipLoadImageFromFile(path.c_str(), &image) != Ok) return -1;
+    UINT iw = 0, ih = 0;
+    DllExports::GdipGetImageWidth(image, &iw);
+    DllExports::GdipGetImageHeight(image, &ih);
+    DllExports::GdipCreateHBITMAPFromBitmap(reinterpret_cast<GpBitmap*>(image), &bitmap, 0);
+    DllExports::GdipDisposeImage(image);
+    const double ms = NowMs() - start;
+    if (!bitmap) return -1;
+    DeleteObject(bitmap);
+    *w = int(iw);
+    *h = int(ih);
+    return ms;
+}
+
+struct Probe {
+    HWND main;
+    HANDLE process;
+    // -1 when the window did not answer within the time.
+    LRESULT ask(StatsQuery q) const {
+        DWORD_PTR r = 0;
+        if (!SendMessageTimeoutW(main, win::StatsMessage(), WPARAM(q), 0, SMTO_NORMAL, 20000, &r)) return -1;
+        return LRESULT(r);
+    }
+    double ms(StatsQuery q) const {
+        const LRESULT us = ask(q);
+        return us < 0 ? -1 : double(us) / 1000.0;
+    }
+    // Private memory in use (resident anonymous pages under Wine), bytes.
+    double memory() const {
+        PROCESS_MEMORY_COUNTERS_EX pmc{};
+        pmc.cb = sizeof pmc;
+        if (!GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&pmc), sizeof pmc)) return 0;
+        return double(pmc.PagefileUsage);
+    }
+    // How long a message waits for the user-interface thread right now, ms.
+    double answerMs() const {
+        const double start = NowMs();
+        DWORD_PTR r = 0;
+        SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_NORMAL, 20000, &r);
+        return NowMs() - start;
+    }
+    // Until the open after `opensBefore` has drawn its final picture and its neighbour
+    // decodes (`decodesAfter` counts them in all) have ended; the longest unanswered
+    // stretch and the highest memory meanwhile. No decode in flight is not enough: the
+    // open queues them only at its very end.
+    bool settle(LRESULT opensBefore, LRESULT decodesAfter = 0, double* longest = nullptr, double* peak = nullptr) const {
+        const double end = NowMs() + 60000;
+        for (;;) {
+            const double a = answerMs();
+            if (longest) *longest = std::max(*longest, a);
+            if (peak) *peak = std::max(*peak, memory());
+            if (ask(StatsQuery::Opens) > opensBefore && ask(StatsQuery::FinalPaintUs) >= 0 &&
+                ask(StatsQuery::DecodesCompleted) >= decodesAfter && ask(StatsQuery::DecodesInFlight) == 0)
+                return true;
+            if (NowMs() > end) return false;
+        }
+    }
+};
+
+Launch FittedIn800x550(const std::wstring& open) {
+    Launch l;
+    l.settings = {{"Set", "ZoomType", "1"}, {"Set", "AutoSize", "0"}, {"Wnd", "Left", "40"}, {"Wnd", "Top", "30"},
+                  {"Wnd", "Width", "800"}, {"Wnd", "Height", "550"}, {"Wnd", "Max", "0"}, {"Set", "CheckAssoc", "0"}};
+    l.open = open;
+    return l;
+}
+
+void Out(const char* key, double v) { std::printf("%s %.3f\n", key, v); }
+
+// Opens of one file: start to first and to final paint, a fresh decode each time (reload).
+// `neighbours`: the decodes the first open starts, waited for so that none runs beside a
+// measured open.
+void MeasureOpens(const char* name, const std::wstring& exe, const std::wstring& file, int repeats, int neighbours) {
+    Launch how = FittedIn800x550(file);
+    how.exe = exe;
+    Viewer v = StartViewer(how);
+    if (!v.Started()) {
+        std::printf("error %s: the viewer did not start\n", name);
+        return;
+    }
+    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, v.Pid());
+    Probe p{v.Main(), process};
+    p.settle(0, neighbours);
+    std::vector<double> first, final;
+    for (int i = 0; i < repeats; ++i) {
+        const LRESULT opens = p.ask(StatsQuery::Opens);
+        v.PostCommand(cmd::Reload);
+        if (!p.settle(opens)) break;
+        first.push_back(p.ms(StatsQuery::FirstPaintUs));
+        final.push_back(p.ms(StatsQuery::FinalPaintUs));
+    }
+    std::printf("%s_first_ms %.3f\n%s_final_ms %.3f\n", name, Median(first), name, Median(final));
+    CloseHandle(process);
+    v.Close(30000);
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc < 6) {
+        std::fprintf(stderr, "usage: open_bench VIEWER.exe JPEG PNG OTHER-FOLDER-PICTURE REPEATS\n");
+        return 2;
+    }
+    const std::wstring exe = argv[1], jpeg = argv[2], png = argv[3], other = argv[4];
+    const int repeats = std::max(1, _wtoi(argv[5]));
+
+    // 1. The reference: GDI+ by itself, in this process.
+    Gdiplus::GdiplusStartupInput input;
+    ULONG_PTR token = 0;
+    Gdiplus::GdiplusStartup(&token, &input, nullptr);
+    int jw = 0, jh = 0, pw = 0, ph = 0;
+    // Once untimed: loading the codecs is no part of a decode.
+    BareGdiPlusMs(jpeg, &jw, &jh);
+    BareGdiPlusMs(png, &pw, &ph);
+    std::vector<double> bareJ, bareP;
+    for (int i = 0; i < repeats; ++i) {
+        bareJ.push_back(BareGdiPlusMs(jpeg, &jw, &jh));
+        bareP.push_back(BareGdiPlusMs(png, &pw, &ph));
+    }
+    Gdiplus::GdiplusShutdown(token);
+    Out("bare_jpeg_ms", Median(bareJ));
+    Out("bare_png_ms", Median(bareP));
+    std::printf("jpeg_size %dx%d\npng_size %dx%d\n", jw, jh, pw, ph);
+    std::fflush(stdout);
+
+    // 2. Whole process: from asking for the process to the picture's final drawing.
+    std::vector<double> whole;
+    for (int i = 0; i < repeats; ++i) {
+        Launch how = FittedIn800x550(jpeg);
+        how.exe = exe;
+        const double start = NowMs();
+        Viewer v = StartViewer(how);
+        if (!v.Started()) continue;
+        Probe p{v.Main(), nullptr};
+        WaitUntil([&] { return p.ask(StatsQuery::FinalPaintUs) >= 0; }, 60000, 1);
+        whole.push_back(NowMs() - start);
+        v.Close(30000);
+    }
+    Out("whole_jpeg_ms", Median(whole));
+    std::fflush(stdout);
+
+    // 3. Opens with a fresh decode, JPEG and PNG.
+    MeasureOpens("jpeg", exe, jpeg, repeats, 1);
+    MeasureOpens("png", exe, png, repeats, 0);
+    std::fflush(stdout);
+
+    // 4. Browsing the JPEG folder: four steps forward, three back, each to a neighbour
+    // decoded beforehand (a cache hit), while the next neighbour decodes.
+    Launch how = FittedIn800x550(jpeg);
+    how.exe = exe;
+    Viewer v = StartViewer(how);
+    if (!v.Started()) return 1;
+    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, v.Pid());
+    Probe p{v.Main(), process};
+    p.settle(0, 1);
+    std::vector<double> stalls, hits, peaks;
+    for (int step = 0; step < 7; ++step) {
+        const double rest = p.memory();
+        const LRESULT opens = p.ask(StatsQuery::Opens);
+        // Every step decodes one new neighbour but the one onto the last picture.
+        const LRESULT decodes = p.ask(StatsQuery::DecodesCompleted) + (step == 3 ? 0 : 1);
+        v.PostCommand(step < 4 ? cmd::Next : cmd::Previous);
+        double longest = 0, peak = rest;
+        if (!p.settle(opens, decodes, &longest, &peak)) break;
+        stalls.push_back(longest);
+        hits.push_back(p.ms(StatsQuery::FinalPaintUs));
+        peaks.push_back(peak - rest);
+    }
+    // Three pictures are held now (entries 0..2); a small picture of another folder
+    // releases them all.
+    const double full = p.memory();
+    const LRESULT opens = p.ask(StatsQuery::Opens);
+    const double decoded = double(jw) * double(jh) * 4.0;
+    POINT mid{100, 100};
+    DropFiles(v.Main(), {other}, mid);
+    p.settle(opens);
+    const double released = p.memory();
+    Out("next_stall_median_ms", Median(stalls));
+    Out("next_stall_worst_ms", Worst(stalls));
+    Out("hit_final_median_ms", Median(hits));
+    Out("hit_final_worst_ms", Worst(hits));
+    Out("mem_per_picture_ratio", (full - released) / 3.0 / decoded);
+    Out("mem_peak_ratio", Worst(peaks) / decoded);
+    Out("mem_rest_mb", full / 1048576.0);
+    Out("mem_peak_mb", (full + Worst(peaks)) / 1048576.0);
+    std::printf("steps %zu\n", stalls.size());
+    CloseHandle(process);
+    v.Close(30000);
+    return 0;
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The cache step with its decodes off the user-interface thread. The decisions stay those
+// of LoadImageCatch (which entries hold pictures, which are released); only a neighbour's
+// decode is queued on the worker instead of run in place, and its picture is adopted when
+// the user-interface thread collects the result, if the entry is still a neighbour then.
+// An open that reaches an entry whose decode is under way waits for it rather than
+// decoding the file a second time.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/app/viewer_state.h"
+#include "core/browse/decode_worker.h"
+#include "core/util/text.h"
+#include "platform/file_system.h"
+#include "platform/picture_loader.h"
+
+namespace lumvex {
+
+class NeighbourCache {
+public:
+    NeighbourCache(PictureLoader& loader, const FileSystem& fs, std::function<void()> wake);
+    ~NeighbourCache();
+
+    // The cache step: afterwards only entries CurrentIndex - 1 .. + 1 hold pictures or
+    // have decodes under way; decodes for other entries are cancelled.
+    void Step(ViewerState& st, const SamePathFn& same);
+    // User-interface thread, when woken: finished decodes become the pictures of their
+    // entries, where those are still neighbours without one; other results are dropped.
+    void AdoptFinished(ViewerState& st, const SamePathFn& same);
+    // The picture for an open of `path` when a decode of it is under way: waits for that
+    // decode (or, still queued, runs it here) and gives its outcome, which may be none.
+    // Nothing (nullopt) when no decode of the path is under way.
+    std::optional<PicturePtr> TakeForOpen(ViewerState& st, const std::string& path, const SamePathFn& same);
+    // A decode of `path` under way is given up (a reload decodes afresh).
+    void CancelFor(const std::string& path, const SamePathFn& same);
+    // Everything given up and the worker ended (shutdown, release of the list).
+    void Stop();
+
+    size_t InFlight() const { return worker_ ? worker_->InFlight() : 0; }
+    uint64_t Completed() const { return completed_ + (worker_ ? worker_->Completed() : 0); }
+    // Until the worker has nothing queued or running (tests and measurements).
+    void WaitIdle() const {
+        if (worker_) worker_->WaitIdle();
+    }
+
+private:
+    struct Pending {
+        uint64_t ticket;
+        std::string path;
+    };
+    DecodeWorker& Worker();
+
+    PictureLoader& loader_;
+    const FileSystem& fs_;
+    std::function<void()> wake_;
+    std::vector<Pending> pending_;
+    uint64_t completed_ = 0;  // of the workers already ended
+    std::unique_ptr<DecodeWorker> worker_;  // started with the first decode
+};
+
+}  // namespace lumvex

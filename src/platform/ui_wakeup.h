@@ -1,0 +1,12 @@
+#pragma once
+// How a background thread tells the user-interface thread that it has finished work to
+// collect: the user-interface thread then calls ViewerApp::OnBackgroundWork.
+namespace lumvex {
+
+struct UiWakeup {
+    virtual ~UiWakeup() = default;
+    // Any thread; never waits for the user-interface thread.
+    virtual void wake() = 0;
+};
+
+}  // namespace lumvex

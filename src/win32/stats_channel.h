@@ -1,0 +1,22 @@
+#pragma once
+// The viewer's own measurements, read from outside (benchmarks, end-to-end tests) with
+// SendMessage(main window, StatsMessage(), query, 0). Answered on the user-interface
+// thread like any message, so an answer also proves the thread was free at that moment.
+#include <windows.h>
+
+namespace lumvex::win {
+
+enum class StatsQuery : WPARAM {
+    DecodesInFlight = 1,   // neighbour decodes queued or running
+    DecodesCompleted = 2,  // neighbour decodes run to their end since the start
+    FirstPaintUs = 3,      // last open's start to its first drawing on screen, µs; -1 none yet
+    FinalPaintUs = 4,      // last open's start to its final drawing on screen, µs; -1 none yet
+    Opens = 5,             // opens started since the start
+};
+
+inline UINT StatsMessage() {
+    static const UINT msg = RegisterWindowMessageW(L"LUMVEX_STATS");
+    return msg;
+}
+
+}  // namespace lumvex::win

@@ -1,0 +1,226 @@
+// Neighbour decodes off the user-interface thread: the worker's queue and cancellation,
+// adoption of finished pictures, and an open that waits for a decode under way instead of
+// decoding the file again. A gate in the fake loader holds chosen decodes, so each test
+// decides which decode ends when; nothing here depends on how long anything takes.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <thread>
+
+#include "core/browse/decode_worker.h"
+#include "fakes/viewer_world.h"
+
+namespace lumvex {
+namespace {
+
+const std::string kPng = "\x89PNG\r\n\x1a\n0000000000000000";
+
+std::string Pic(int i) { return "C:\\p\\" + std::to_string(i) + ".png"; }
+
+size_t CallsFor(test::FakePictureLoader& loader, const std::string& path) {
+    std::lock_guard lock(loader.mutex);
+    return static_cast<size_t>(std::count(loader.gdiPlusCalls.begin(), loader.gdiPlusCalls.end(), path));
+}
+
+// A viewer over a folder of `n` decodable pictures, fitted to an 800 x 550 window.
+struct World : test::ViewerWorld {
+    explicit World(int n) {
+        view.client = {784, 491};
+        app.Initialize({15, 15});
+        app.Load("");
+        app.view().SelectZoomType(1);
+        loader.gate = &gate;
+        for (int i = 0; i < n; ++i) {
+            fs.addFile(Pic(i), kPng);
+            loader.acceptGdiPlus(Pic(i));  // a fresh picture object per decode
+        }
+    }
+    ~World() {
+        gate.releaseAll();
+        app.QueryUnload();
+    }
+    std::set<int> cached() const {
+        std::set<int> out;
+        for (size_t i = 0; i < st.ImageList.size(); ++i)
+            if (st.ImageList[i].CachedPicture) out.insert(static_cast<int>(i));
+        return out;
+    }
+    size_t inFlight() { return app.browsing().neighbours().InFlight(); }
+    test::DecodeGate gate;
+};
+
+TEST(NeighbourDecode, OpenReturnsWhileItsNeighbourDecodesAndAdoptsItWhenDone) {
+    World w(3);
+    w.gate.hold(Pic(1));
+    ASSERT_TRUE(w.app.browsing().ShellOpenImage(Pic(0), false, false, false));
+    // The open is complete on screen while its neighbour is still being decoded.
+    EXPECT_EQ(w.view.panels[0], "1/3");
+    EXPECT_EQ(w.view.stretched, w.st.CurrentPicture);
+    EXPECT_TRUE(w.st.ImageShown);
+    w.gate.waitArrived(Pic(1));
+    EXPECT_EQ(w.inFlight(), 1u);
+    EXPECT_EQ(w.cached(), (std::set<int>{0}));
+    w.app.OnBackgroundWork();  // a wake-up before the decode ends changes nothing
+    EXPECT_EQ(w.cached(), (std::set<int>{0}));
+    w.gate.release(Pic(1));
+    w.settle();
+    EXPECT_GE(w.wakeup.wakes, 1);
+    EXPECT_EQ(w.cached(), (std::set<int>{0, 1}));
+    EXPECT_EQ(w.inFlight(), 0u);
+    EXPECT_EQ(CallsFor(w.loader, Pic(0)), 1u) << "the shown picture is kept, not decoded again";
+    EXPECT_EQ(CallsFor(w.loader, Pic(1)), 1u);
+}
+
+TEST(NeighbourDecode, MovingOnCancelsDecodesOfEntriesThatAreNoLongerNeighbours) {
+    World w(8);
+    w.gate.hold(Pic(1));
+    ASSERT_TRUE(w.app.browsing().ShellOpenImage(Pic(0), false, false, false));
+    w.gate.waitArrived(Pic(1));  // running, held
+    w.app.browsing().GoToImage(5);
+    EXPECT_EQ(w.view.panels[0], "6/8");
+    w.gate.release(Pic(1));
+    w.settle();
+    // Entry 1's decode ran to its end but was thrown away: only 4..6 hold pictures.
+    EXPECT_EQ(w.cached(), (std::set<int>{4, 5, 6}));
+    EXPECT_EQ(CallsFor(w.loader, Pic(1)), 1u);
+    EXPECT_EQ(w.inFlight(), 0u);
+}
+
+TEST(NeighbourDecode, NextToAnEntryStillDecodingWaitsForThatDecodeInsteadOfASecondOne) {
+    World w(4);
+    w.gate.hold(Pic(1));
+    ASSERT_TRUE(w.app.browsing().ShellOpenImage(Pic(0), false, false, false));
+    w.gate.waitArrived(Pic(1));
+    // The decode ends on the worker while (or before) the open waits for it.
+    std::thread releaser([&] { w.gate.release(Pic(1)); });
+    w.app.browsing().ChangeImage(true);
+    releaser.join();
+    EXPECT_EQ(w.view.panels[0], "2/4");
+    ASSERT_NE(w.st.CurrentPicture, nullptr);
+    EXPECT_EQ(w.view.stretched, w.st.CurrentPicture);
+    EXPECT_EQ(CallsFor(w.loader, Pic(1)), 1u) << "one decode of the file, waited for";
+    w.settle();
+    EXPECT_EQ(w.cached(), (std::set<int>{0, 1, 2}));
+    EXPECT_EQ(w.st.ImageList[1].CachedPicture, w.st.CurrentPicture);
+}
+
+TEST(NeighbourDecode, AQueuedDecodeIsRunByTheOpenThatReachesItAndNeverOnTheWorker) {
+    World w(6);
+    w.gate.hold(Pic(1));
+    // Entry 2: neighbour 1 runs (held), neighbour 3 waits in the queue behind it.
+    ASSERT_TRUE(w.app.browsing().ShellOpenImage(Pic(2), false, false, false));
+    w.gate.waitArrived(Pic(1));
+    EXPECT_EQ(w.inFlight(), 2u);
+    w.app.browsing().ChangeImage(true);  // to 3: taken out of the queue and decoded here
+    EXPECT_EQ(w.view.panels[0], "4/6");
+    EXPECT_EQ(CallsFor(w.loader, Pic(3)), 1u);
+    w.gate.release(Pic(1));
+    w.settle();
+    // 1 finished after the move: it is no neighbour of 3 and is dropped.
+    EXPECT_EQ(w.cached(), (std::set<int>{2, 3, 4}));
+    EXPECT_EQ(CallsFor(w.loader, Pic(3)), 1u);
+    EXPECT_EQ(CallsFor(w.loader, Pic(4)), 1u);
+}
+
+TEST(NeighbourDecode, StepsBackAndForthAdoptEachDecodeIntoItsOwnEntryOnly) {
+    World w(6);
+    ASSERT_TRUE(w.app.browsing().ShellOpenImage(Pic(2), false, false, false));
+    w.settle();
+    EXPECT_EQ(w.cached(), (std::set<int>{1, 2, 3}));
+    // Results collected late, after two more steps: each lands where it belongs or goes.
+    w.gate.hold(Pic(4));
+    w.app.browsing().ChangeImage(true);  // 3: queues 4 (held)
+    w.gate.waitArrived(Pic(4));
+    w.app.browsing().ChangeImage(false);  // back to 2: 4 is cancelled, 1 (released at 3) queued
+    w.app.browsing().ChangeImage(false);  // 1: still queued, so decoded here; 0 queued
+    w.gate.release(Pic(4));
+    w.settle();
+    EXPECT_EQ(w.view.panels[0], "2/6");
+    EXPECT_EQ(w.cached(), (std::set<int>{0, 1, 2}));
+    for (int i : {0, 2, 3, 4}) EXPECT_EQ(CallsFor(w.loader, Pic(i)), 1u) << i;
+    EXPECT_EQ(CallsFor(w.loader, Pic(1)), 2u) << "once at the start, once after its release";
+}
+
+TEST(NeighbourDecode, FailedNeighbourHoldsNothingAndIsTriedAgainByTheNextStep) {
+    World w(3);
+    w.fs.addFile(Pic(1), "not a picture at all....");
+    {
+        std::lock_guard lock(w.loader.mutex);
+        w.loader.gdiPlus.erase(FoldCase(Pic(1)));
+    }
+    ASSERT_TRUE(w.app.browsing().ShellOpenImage(Pic(0), false, false, false));
+    w.settle();
+    EXPECT_EQ(w.cached(), (std::set<int>{0}));
+    EXPECT_EQ(w.loader.pictureLoaderCalls, (std::vector<std::string>{Pic(1)})) << "the fallback, once";
+    ASSERT_TRUE(w.app.browsing().ShellOpenImage(Pic(0), false, false, false));
+    w.settle();
+    EXPECT_EQ(CallsFor(w.loader, Pic(1)), 2u);
+}
+
+TEST(NeighbourDecode, ReloadDecodesAfreshEvenWithADecodeOfTheFileUnderWay) {
+    World w(3);
+    w.gate.hold(Pic(1));
+    ASSERT_TRUE(w.app.browsing().ShellOpenImage(Pic(0), false, false, false));
+    w.gate.waitArrived(Pic(1));
+    std::thread releaser([&] { w.gate.release(Pic(1)); });
+    // A reload of the neighbour's file (as the recent-file list does) gives up the decode.
+    ASSERT_TRUE(w.app.browsing().ShellOpenImage(Pic(1), true, false, false));
+    releaser.join();
+    w.settle();
+    EXPECT_EQ(CallsFor(w.loader, Pic(1)), 2u);
+    EXPECT_EQ(w.st.ImageList[1].CachedPicture, w.st.CurrentPicture);
+    EXPECT_EQ(w.cached(), (std::set<int>{0, 1, 2}));
+}
+
+TEST(NeighbourDecode, ShutdownWithADecodeRunningEndsCleanly) {
+    auto w = std::make_unique<World>(3);
+    w->gate.hold(Pic(1));
+    ASSERT_TRUE(w->app.browsing().ShellOpenImage(Pic(0), false, false, false));
+    w->gate.waitArrived(Pic(1));
+    std::thread releaser([&] { w->gate.release(Pic(1)); });
+    w->app.QueryUnload();  // waits for the running decode, drops its result
+    releaser.join();
+    EXPECT_EQ(w->inFlight(), 0u);
+    EXPECT_TRUE(w->st.ImageList.empty());
+}
+
+// The worker alone: queue order, cancellation and taking results.
+TEST(DecodeWorker, QueueCancelAndTakeFollowTheirRules) {
+    test::FakePictureLoader loader;
+    test::DecodeGate gate;
+    loader.gate = &gate;
+    for (int i = 0; i < 4; ++i) loader.acceptGdiPlus(Pic(i));
+    std::atomic<int> wakes{0};
+    DecodeWorker worker(loader, [&] { ++wakes; });
+    gate.hold(Pic(0));
+    const uint64_t a = worker.Queue({Pic(0)});
+    const uint64_t b = worker.Queue({Pic(1)});
+    const uint64_t c = worker.Queue({Pic(2)});
+    const uint64_t d = worker.Queue({Pic(3)});
+    gate.waitArrived(Pic(0));
+    EXPECT_EQ(worker.StageOf(a), DecodeWorker::Stage::Running);
+    EXPECT_EQ(worker.StageOf(b), DecodeWorker::Stage::Queued);
+    EXPECT_EQ(worker.InFlight(), 4u);
+    worker.Cancel(b);  // queued: never decoded
+    worker.Cancel(a);  // running: ends, result thrown away
+    std::optional<DecodeResult> taken = worker.TakeWhenDone(d);  // queued: handed back undecoded
+    ASSERT_TRUE(taken);
+    EXPECT_FALSE(taken->ran);
+    EXPECT_EQ(taken->plan.path, Pic(3));
+    gate.release(Pic(0));
+    worker.WaitIdle();
+    std::vector<DecodeResult> finished = worker.TakeFinished();
+    ASSERT_EQ(finished.size(), 1u);
+    EXPECT_EQ(finished[0].ticket, c);
+    EXPECT_TRUE(finished[0].ran);
+    EXPECT_NE(finished[0].decoded, nullptr);
+    EXPECT_TRUE(worker.TakeFinished().empty());
+    EXPECT_FALSE(worker.TakeWhenDone(a));
+    EXPECT_EQ(worker.Completed(), 2u);
+    EXPECT_EQ(wakes, 1) << "only kept results wake the user-interface thread";
+    std::lock_guard lock(loader.mutex);
+    EXPECT_EQ(loader.gdiPlusCalls, (std::vector<std::string>{Pic(0), Pic(2)}));
+}
+
+}  // namespace
+}  // namespace lumvex

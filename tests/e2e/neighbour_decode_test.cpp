@@ -1,0 +1,63 @@
+// Browsing large photos: the window goes on answering while a neighbour is decoded. The
+// viewer itself says when a neighbour decode is in flight (its statistics message), so the
+// case knows that the answer it got arrived during that decode, not after it.
+#include <gtest/gtest.h>
+
+#include "driver/command_ids.h"
+#include "driver/driver.h"
+#include "win32/stats_channel.h"
+
+namespace lumvex::e2e {
+namespace {
+
+using win::StatsQuery;
+
+LRESULT Ask(HWND main, StatsQuery q) {
+    DWORD_PTR r = 0;
+    if (!SendMessageTimeoutW(main, win::StatsMessage(), WPARAM(q), 0, SMTO_NORMAL, 30000, &r)) return -1;
+    return LRESULT(r);
+}
+
+TEST(NeighbourDecode, WindowAnswersWhileANeighbourIsDecoded) {
+    std::wstring fixture = LUMVEX_LARGE_JPEG;
+    if (fixture.starts_with(L"/")) fixture = L"Z:" + fixture;
+    TempFolder dir;
+    const wchar_t* names[] = {L"a.jpg", L"b.jpg", L"c.jpg", L"d.jpg", L"e.jpg", L"f.jpg"};
+    for (const wchar_t* n : names) ASSERT_TRUE(CopyFileW(fixture.c_str(), (dir / n).c_str(), FALSE));
+    Viewer v = StartViewer({.settings = {{"Set", "ZoomType", "1"}}, .open = dir / L"a.jpg"});
+    ASSERT_TRUE(v.Started());
+    const HWND main = v.Main();
+
+    // Each step gives one chance to catch a neighbour decode in flight; a decode that ends
+    // before the case has looked only costs another step.
+    bool answeredDuringDecode = false;
+    int step = 0;
+    for (; step < 10 && !answeredDuringDecode; ++step) {
+        const LRESULT completed = Ask(main, StatsQuery::DecodesCompleted);
+        if (step > 0) v.PostCommand(step < 5 ? cmd::Next : cmd::Previous);
+        LRESULT inFlight = 0;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                inFlight = Ask(main, StatsQuery::DecodesInFlight);
+                return inFlight > 0 || Ask(main, StatsQuery::DecodesCompleted) > completed;
+            },
+            60000, 1));
+        if (inFlight <= 0) continue;
+        const LRESULT running = Ask(main, StatsQuery::DecodesCompleted);
+        // A message that only the viewer's user-interface thread can answer.
+        wchar_t title[128] = {};
+        DWORD_PTR got = 0;
+        ASSERT_TRUE(SendMessageTimeoutW(main, WM_GETTEXT, 128, LPARAM(title), SMTO_NORMAL, 30000, &got));
+        EXPECT_EQ(std::wstring(title).rfind(L"Lumvex - ", 0), 0u);
+        // Still the same decode in flight: the answer came while it ran.
+        answeredDuringDecode = Ask(main, StatsQuery::DecodesCompleted) == running &&
+                               Ask(main, StatsQuery::DecodesInFlight) > 0;
+    }
+    EXPECT_TRUE(answeredDuringDecode) << "no neighbour decode was seen in flight in " << step << " steps";
+    // Every decode ends and is collected: the window shows its picture and the cache settles.
+    ASSERT_TRUE(WaitUntil([&] { return Ask(main, StatsQuery::DecodesInFlight) == 0; }, 60000));
+    EXPECT_GE(Ask(main, StatsQuery::FinalPaintUs), 0);
+}
+
+}  // namespace
+}  // namespace lumvex::e2e
