@@ -14,6 +14,16 @@ struct DirEntry {
     bool isDirectory = false;
 };
 
+// What tells one version of a file from another: a file rewritten, replaced, or renamed
+// over by another gives a different stamp.
+struct FileStamp {
+    uint64_t size = 0;
+    uint64_t modified = 0;  // the last write, in the file system's own units
+    uint64_t volume = 0;    // with `identity`, the file's own number; 0 when unknown
+    uint64_t identity = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
 struct FileSystem {
     virtual ~FileSystem() = default;
     virtual bool isDirectory(const std::string& path) const = 0;
@@ -27,6 +37,12 @@ struct FileSystem {
     // ("." and ".." excluded).
     virtual std::vector<DirEntry> list(const std::string& pattern) const = 0;
     virtual std::optional<uint64_t> fileSize(const std::string& path) const = 0;
+    // The file's stamp; none when there is no such file. The fallback knows only the size.
+    virtual std::optional<FileStamp> stamp(const std::string& path) const {
+        const std::optional<uint64_t> size = fileSize(path);
+        if (!size) return std::nullopt;
+        return FileStamp{*size};
+    }
     // The folder the program's own file lies in.
     virtual std::string programFolder() const = 0;
     // Whether two paths name the same file as the file system matches names (case ignored

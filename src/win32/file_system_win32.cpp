@@ -97,6 +97,26 @@ std::optional<uint64_t> Win32FileSystem::fileSize(const std::string& path) const
     return (uint64_t{d.nFileSizeHigh} << 32) | d.nFileSizeLow;
 }
 
+std::optional<FileStamp> Win32FileSystem::stamp(const std::string& path) const {
+    const std::wstring wide = Wide(path);
+    // No access asked for: reads nothing, and opens even a file another program holds
+    // locked against reading.
+    unique_file f(CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION i{};
+    if (f && GetFileInformationByHandle(f.get(), &i)) {
+        if (i.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return std::nullopt;
+        return FileStamp{(uint64_t{i.nFileSizeHigh} << 32) | i.nFileSizeLow,
+                         (uint64_t{i.ftLastWriteTime.dwHighDateTime} << 32) | i.ftLastWriteTime.dwLowDateTime,
+                         i.dwVolumeSerialNumber, (uint64_t{i.nFileIndexHigh} << 32) | i.nFileIndexLow};
+    }
+    WIN32_FILE_ATTRIBUTE_DATA d{};
+    if (!GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &d) || (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return std::nullopt;
+    return FileStamp{(uint64_t{d.nFileSizeHigh} << 32) | d.nFileSizeLow,
+                     (uint64_t{d.ftLastWriteTime.dwHighDateTime} << 32) | d.ftLastWriteTime.dwLowDateTime};
+}
+
 std::string Win32FileSystem::programFolder() const { return Utf8(ProgramFolder()); }
 
 std::string Win32FileSystem::absolutePath(const std::string& path) const {

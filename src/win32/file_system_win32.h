@@ -19,6 +19,7 @@ public:
     std::vector<std::byte> readPrefix(const std::string& path, size_t n) const override;
     std::vector<DirEntry> list(const std::string& pattern) const override;
     std::optional<uint64_t> fileSize(const std::string& path) const override;
+    std::optional<FileStamp> stamp(const std::string& path) const override;
     std::string absolutePath(const std::string& path) const override;
     bool samePath(std::string_view a, std::string_view b) const override;
     std::string programFolder() const override;

@@ -184,6 +184,93 @@ TEST(NeighbourDecode, ShutdownWithADecodeRunningEndsCleanly) {
     EXPECT_TRUE(w->st.ImageList.empty());
 }
 
+// Files changed behind the viewer's back while it browses: a picture decoded from a file
+// that has since been rewritten, replaced by another or deleted is never shown under the
+// file's name.
+enum class Change { Rewritten, RenamedOver, Deleted };
+
+struct ChangingWorld : World {
+    ChangingWorld() : World(4) {
+        for (int i = 0; i < 4; ++i) loader.acceptGdiPlus(Pic(i), original[i] = test::MakePixelPicture(10 + i, 10));
+    }
+    // Changes the file of entry `i`; what its name decodes to afterwards (none when deleted).
+    PicturePtr change(int i, Change how) {
+        PicturePtr now;
+        switch (how) {
+            case Change::Rewritten:
+                fs.addFile(Pic(i), kPng + "rewritten");
+                now = test::MakePixelPicture(99, 10);
+                break;
+            case Change::RenamedOver:  // the file of entry 3 takes entry i's name
+                fs.renameFile(Pic(3), Pic(i));
+                now = original[3];
+                break;
+            case Change::Deleted: fs.removeFile(Pic(i)); break;
+        }
+        std::lock_guard lock(loader.mutex);
+        if (now) loader.gdiPlus[FoldCase(Pic(i))] = now;
+        else loader.gdiPlus.erase(FoldCase(Pic(i)));
+        return now;
+    }
+    PicturePtr original[4];
+};
+
+// What the open of a changed file shows: its new picture, decoded afresh, or the failure
+// display; browsing then goes on.
+void ExpectShownAsItIsNow(ChangingWorld& w, int i, const PicturePtr& now, Change how) {
+    const int h = static_cast<int>(how);
+    if (now) {
+        EXPECT_EQ(w.st.CurrentPicture, now) << h;
+        EXPECT_EQ(w.view.stretched, now) << h;
+    } else {
+        EXPECT_FALSE(w.st.ImageShown) << h;
+        EXPECT_EQ(w.view.panels[5], "文件无效") << h;
+    }
+    EXPECT_EQ(w.st.CurrentFile, Pic(i)) << h;
+    w.settle();
+    EXPECT_NE(w.st.ImageList[static_cast<size_t>(i)].CachedPicture, w.original[i]) << h;
+}
+
+TEST(ChangedFiles, ACachedNeighbourWhoseFileChangedIsDecodedAgainOrFailsWhenOpened) {
+    for (Change how : {Change::Rewritten, Change::RenamedOver, Change::Deleted}) {
+        ChangingWorld w;
+        ASSERT_TRUE(w.app.browsing().ShellOpenImage(Pic(1), false, false, false));
+        w.settle();
+        ASSERT_EQ(w.st.ImageList[2].CachedPicture, w.original[2]);
+        const PicturePtr now = w.change(2, how);
+        w.app.browsing().ChangeImage(true);
+        ExpectShownAsItIsNow(w, 2, now, how);
+        w.app.browsing().ChangeImage(false);  // browsing goes on, from the cache where it holds
+        EXPECT_EQ(w.st.CurrentPicture, w.original[1]) << static_cast<int>(how);
+    }
+}
+
+TEST(ChangedFiles, ADecodeUnderWayOfAFileThatChangedIsNotTheOneShown) {
+    for (Change how : {Change::Rewritten, Change::RenamedOver, Change::Deleted}) {
+        ChangingWorld w;
+        w.gate.hold(Pic(1));
+        ASSERT_TRUE(w.app.browsing().ShellOpenImage(Pic(0), false, false, false));
+        w.gate.waitArrived(Pic(1));  // decoding the file as it was
+        const PicturePtr now = w.change(1, how);
+        std::thread releaser([&] { w.gate.release(Pic(1)); });
+        w.app.browsing().ChangeImage(true);
+        releaser.join();
+        ExpectShownAsItIsNow(w, 1, now, how);
+    }
+}
+
+TEST(ChangedFiles, TheCacheStepDecodesAChangedNeighbourAgainBeforeItIsOpened) {
+    ChangingWorld w;
+    ASSERT_TRUE(w.app.browsing().ShellOpenImage(Pic(0), false, false, false));
+    w.settle();
+    const PicturePtr now = w.change(1, Change::Rewritten);
+    w.app.browsing().Reload();  // an open of the current file runs the cache step again
+    w.settle();
+    EXPECT_EQ(w.st.ImageList[1].CachedPicture, now);
+    EXPECT_EQ(CallsFor(w.loader, Pic(1)), 2u);
+    EXPECT_EQ(CallsFor(w.loader, Pic(0)), 2u) << "the reload's own decode";
+}
+
 // The worker alone: queue order, cancellation and taking results.
 TEST(DecodeWorker, QueueCancelAndTakeFollowTheirRules) {
     test::FakePictureLoader loader;

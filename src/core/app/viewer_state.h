@@ -2,9 +2,11 @@
 // The one record of what the viewer shows and which modes are on. One instance, owned by
 // the application object, touched only on the user-interface thread.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "platform/picture.h"
 
 namespace lumvex {
@@ -12,6 +14,10 @@ namespace lumvex {
 struct ImageListEntry {
     std::string Path;
     PicturePtr CachedPicture;
+    // The file as it was just before CachedPicture was decoded from it: a file changed
+    // since (rewritten, replaced, renamed over) no longer matches, and its picture is not
+    // shown under its name.
+    std::optional<FileStamp> CachedStamp = std::nullopt;
 };
 
 // A message of the program's windows as the thread's hook saw it, translated by the
@@ -49,6 +55,7 @@ struct ViewerState {
     // The shown picture.
     bool ImageShown = false;
     PicturePtr CurrentPicture;
+    std::optional<FileStamp> CurrentStamp;  // CurrentFile's, taken before CurrentPicture was decoded
     bool CurrentIsGif = false;
     int32_t ImageWidthPx = 0, ImageHeightPx = 0;
     float ImageWidthTw = 0, ImageHeightTw = 0;

@@ -21,9 +21,11 @@ LoaderRoute ChooseLoaderRoute(ImageKind kind) {
 }
 
 LoadPlan PlanLoad(ViewerState& state, const FileSystem& fs, const PictureLoader& loader, const std::string& path) {
+    const std::optional<FileStamp> stamp = fs.stamp(path);
     const ImageKind kind = GetImageKind(fs, path);
     state.LastLoadKind = static_cast<int32_t>(kind);
     LoadPlan plan{path, ChooseLoaderRoute(kind)};
+    plan.stamp = stamp;
     // A picture whose headers claim more than memory holds reaches no decoder.
     plan.refused = !PictureMayBeDecoded(fs, path, loader.processMemoryBytes());
     if (plan.refused) return plan;
@@ -76,7 +78,7 @@ PicturePtr PictureForOpen(ViewerState& state, bool RestartLoad, const LoadFn& lo
     return picture;
 }
 
-void LoadImageCatch(ViewerState& state, const LoadFn& load, const SamePathFn& same) {
+void LoadImageCatch(ViewerState& state, const LoadFn& load, const SamePathFn& same, const StampFn& stamp) {
     const int64_t current = state.CurrentIndex;
     // Indexes, not references: `load` may run for a while and the list is re-read each time.
     for (size_t i = 0; i < std::min(state.ImageList.size(), static_cast<size_t>(std::max(state.ImageCount, 0)));
@@ -84,18 +86,27 @@ void LoadImageCatch(ViewerState& state, const LoadFn& load, const SamePathFn& sa
         const int64_t at = static_cast<int64_t>(i);
         if (at < current - 1 || at > current + 1) {
             state.ImageList[i].CachedPicture.reset();
-            continue;
-        }
-        if (state.ImageList[i].CachedPicture) continue;
-        if (at == current && state.ImageShown && state.CurrentPicture &&
-            same(state.CurrentFile, state.ImageList[i].Path)) {
-            state.ImageList[i].CachedPicture = state.CurrentPicture;
+            state.ImageList[i].CachedStamp.reset();
             continue;
         }
         std::string path = state.ImageList[i].Path;
+        const std::optional<FileStamp> now = stamp ? stamp(path) : std::nullopt;
+        if (ImageListEntry& e = state.ImageList[i]; e.CachedPicture) {
+            if (!stamp || e.CachedStamp == now) continue;
+            e.CachedPicture.reset();  // the file changed since: decoded again below
+            e.CachedStamp.reset();
+        }
+        if (at == current && state.ImageShown && state.CurrentPicture && same(state.CurrentFile, path) &&
+            (!stamp || state.CurrentStamp == now)) {
+            state.ImageList[i].CachedPicture = state.CurrentPicture;
+            state.ImageList[i].CachedStamp = state.CurrentStamp;
+            continue;
+        }
         PicturePtr picture = load ? load(path) : nullptr;
-        if (i < state.ImageList.size() && state.ImageList[i].Path == path)
+        if (i < state.ImageList.size() && state.ImageList[i].Path == path) {
             state.ImageList[i].CachedPicture = std::move(picture);
+            state.ImageList[i].CachedStamp = now;
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // Turning a path into a picture, and which pictures of the browse list stay decoded.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/app/viewer_state.h"
@@ -26,6 +27,7 @@ struct LoadPlan {
     int quarterTurns = 0;  // a photo turned upright as its orientation tag says
     bool mirror = false;
     bool refused = false;  // its headers claim more than memory holds: no decoder sees it
+    std::optional<FileStamp> stamp = std::nullopt;  // the file as it was before anything of it was read
 };
 
 // A load in three steps, so that the decode can run off the user-interface thread:
@@ -48,6 +50,7 @@ int32_t HimetricToPixels(double himetric);
 int32_t PixelsToHimetric(int32_t pixels);
 
 using LoadFn = std::function<PicturePtr(const std::string& path)>;
+using StampFn = std::function<std::optional<FileStamp>(const std::string& path)>;
 
 // The picture an open shows for the current entry: its cached picture (the same object),
 // or a fresh decode. A fresh decode asked for with `RestartLoad` replaces the entry's
@@ -61,7 +64,11 @@ PicturePtr PictureForOpen(ViewerState& state, bool RestartLoad, const LoadFn& lo
 // retried by the next step. The current entry without one adopts the picture on display
 // (`CurrentPicture` while `ImageShown` and `CurrentFile` is that entry) rather than
 // decoding the same file a second time; only when nothing is shown is it decoded. An entry
-// that already holds a picture keeps it.
-void LoadImageCatch(ViewerState& state, const LoadFn& load, const SamePathFn& same = PathEquals);
+// that already holds a picture keeps it, unless `stamp` is given and tells that the file
+// changed since the picture was decoded: then the picture goes and the file is decoded
+// again. Each picture stored keeps the stamp taken just before its decode
+// (`CurrentStamp` for the picture on display).
+void LoadImageCatch(ViewerState& state, const LoadFn& load, const SamePathFn& same = PathEquals,
+                    const StampFn& stamp = {});
 
 }  // namespace lumvex

@@ -18,21 +18,28 @@ DecodeWorker& NeighbourCache::Worker() {
 
 void NeighbourCache::Step(ViewerState& st, const SamePathFn& same) {
     std::vector<std::string> wanted;
+    const StampFn stamp = [this](const std::string& path) { return fs_.stamp(path); };
     LoadImageCatch(
         st,
         [&](const std::string& path) -> PicturePtr {
             wanted.push_back(path);
-            const bool underWay = std::any_of(pending_.begin(), pending_.end(),
-                                              [&](const Pending& p) { return same(p.path, path); });
-            if (underWay) return nullptr;  // adopted when it ends
+            const std::optional<FileStamp> now = fs_.stamp(path);
+            auto underWay = std::find_if(pending_.begin(), pending_.end(),
+                                         [&](const Pending& p) { return same(p.path, path); });
+            if (underWay != pending_.end()) {
+                if (underWay->stamp == now) return nullptr;  // adopted when it ends
+                worker_->Cancel(underWay->ticket);           // it reads a version of the file now gone
+                pending_.erase(underWay);
+            }
             LoadPlan plan = PlanLoad(st, fs_, loader_, path);
             // Metafiles are read, not decoded to pixels: quick enough to load in place; a refused
             // picture needs nothing at all.
             if (plan.refused || plan.route != LoaderRoute::GdiPlusThenPictureLoader) return FinishLoad(loader_, plan, nullptr);
-            pending_.push_back({Worker().Queue(std::move(plan)), path});
+            const std::optional<FileStamp> planned = plan.stamp;
+            pending_.push_back({Worker().Queue(std::move(plan)), path, planned});
             return nullptr;
         },
-        same);
+        same, stamp);
     // Decodes for entries that are no longer neighbours (or got a picture meanwhile) go.
     std::erase_if(pending_, [&](const Pending& p) {
         const bool keep = std::any_of(wanted.begin(), wanted.end(), [&](const std::string& w) { return same(w, p.path); });
@@ -53,16 +60,23 @@ void NeighbourCache::AdoptFinished(ViewerState& st, const SamePathFn& same) {
             ImageListEntry& e = st.ImageList[static_cast<size_t>(i)];
             if (e.CachedPicture || !same(e.Path, r.plan.path)) continue;
             e.CachedPicture = FinishLoad(loader_, r.plan, std::move(r.decoded));
+            e.CachedStamp = r.plan.stamp;
             break;
         }
     }
 }
 
-std::optional<PicturePtr> NeighbourCache::TakeForOpen(ViewerState& st, const std::string& path, const SamePathFn& same) {
+std::optional<PicturePtr> NeighbourCache::TakeForOpen(ViewerState& st, const std::string& path, const SamePathFn& same,
+                                                      const std::optional<FileStamp>& now) {
     auto it = std::find_if(pending_.begin(), pending_.end(), [&](const Pending& p) { return same(p.path, path); });
     if (it == pending_.end()) return std::nullopt;
     const uint64_t ticket = it->ticket;
+    const bool current = it->stamp == now;
     pending_.erase(it);
+    if (!current) {
+        worker_->Cancel(ticket);
+        return std::nullopt;
+    }
     std::optional<DecodeResult> r = worker_->TakeWhenDone(ticket);
     if (!r) return std::nullopt;
     st.LastLoadKind = static_cast<int32_t>(GetImageKind(fs_, path));

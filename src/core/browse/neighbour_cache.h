@@ -33,8 +33,10 @@ public:
     void AdoptFinished(ViewerState& st, const SamePathFn& same);
     // The picture for an open of `path` when a decode of it is under way: waits for that
     // decode (or, still queued, runs it here) and gives its outcome, which may be none.
-    // Nothing (nullopt) when no decode of the path is under way.
-    std::optional<PicturePtr> TakeForOpen(ViewerState& st, const std::string& path, const SamePathFn& same);
+    // Nothing (nullopt) when no decode of the path is under way, or when the file's stamp
+    // is no longer `now`: that decode read another version of the file.
+    std::optional<PicturePtr> TakeForOpen(ViewerState& st, const std::string& path, const SamePathFn& same,
+                                          const std::optional<FileStamp>& now);
     // A decode of `path` under way is given up (a reload decodes afresh).
     void CancelFor(const std::string& path, const SamePathFn& same);
     // Everything given up and the worker ended (shutdown, release of the list).
@@ -51,6 +53,7 @@ private:
     struct Pending {
         uint64_t ticket;
         std::string path;
+        std::optional<FileStamp> stamp;  // the file as its decode was planned
     };
     DecodeWorker& Worker();
 

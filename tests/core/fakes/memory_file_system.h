@@ -52,6 +52,12 @@ public:
         return f->second.bytes.size();
     }
 
+    std::optional<FileStamp> stamp(const std::string& path) const override {
+        auto f = files_.find(FoldCase(path));
+        if (f == files_.end()) return std::nullopt;
+        return FileStamp{f->second.bytes.size(), f->second.version, 1, f->second.version};
+    }
+
     std::string programFolder() const override { return "C:\\Program Files\\Lumvex"; }
     std::string absolutePath(const std::string& path) const override { return currentFolder + "\\" + path; }
 
@@ -69,10 +75,19 @@ public:
     void addDir(const std::string& path) { dirs_.insert(FoldCase(path)); }
     // Adds a file (and its folder); `path` keeps its spelling for listings.
     void addFile(const std::string& path, std::string bytes = {}) {
-        files_[FoldCase(path)] = {path.substr(path.rfind('\\') + 1), std::move(bytes)};
+        files_[FoldCase(path)] = {path.substr(path.rfind('\\') + 1), std::move(bytes), ++versions_};
         dirs_.insert(FoldCase(path.substr(0, path.rfind('\\'))));
     }
     void removeFile(const std::string& path) { files_.erase(FoldCase(path)); }
+    // `from` takes the name `to`, replacing a file there: the same file under another name.
+    void renameFile(const std::string& from, const std::string& to) {
+        auto f = files_.find(FoldCase(from));
+        if (f == files_.end()) return;
+        File moved = std::move(f->second);
+        files_.erase(f);
+        moved.name = to.substr(to.rfind('\\') + 1);
+        files_[FoldCase(to)] = std::move(moved);
+    }
     void removeDir(const std::string& path) { dirs_.erase(FoldCase(path)); }
 
     std::string appData = "C:\\Users\\me\\AppData\\Roaming";
@@ -85,7 +100,9 @@ private:
     struct File {
         std::string name;
         std::string bytes;
+        uint64_t version = 0;  // every file written gets a new one
     };
+    uint64_t versions_ = 0;
     std::set<std::string> dirs_;
     std::map<std::string, File> files_;
 };
