@@ -53,7 +53,11 @@ PicturePtr FinishLoad(PictureLoader& loader, const LoadPlan& plan, DecodedBitmap
 PicturePtr LoadImageFile(ViewerState& state, const FileSystem& fs, PictureLoader& loader,
                          const std::string& path) {
     const LoadPlan plan = PlanLoad(state, fs, loader, path);
-    return FinishLoad(loader, plan, DecodePlanned(loader, plan));
+    if (plan.refused) return nullptr;
+    // The picture the user waits for: loadWithGdiPlus shows it as soon as it is decoded.
+    if (plan.route == LoaderRoute::GdiPlusThenPictureLoader)
+        if (PicturePtr p = loader.loadWithGdiPlus(plan.path, plan.quarterTurns, plan.mirror)) return p;
+    return loader.loadWithPictureLoader(plan.path);
 }
 
 int32_t HimetricToPixels(double himetric) {
