@@ -3,9 +3,11 @@
 // reports its own paint times and decodes in flight through its statistics message; this
 // program only reads them. Prints "key value" lines for scripts/bench to lay out; asserts
 // nothing.
-//     open_bench VIEWER.exe JPEG PNG OTHER-FOLDER-PICTURE REPEATS
+//     open_bench VIEWER.exe JPEG PNG OTHER-FOLDER-PICTURE REPEATS [MANY-FOLDER ONE-FOLDER]
 // JPEG is the first of the camera pictures of one folder (at least five are stepped
 // through); PNG lies alone in its folder; OTHER-FOLDER-PICTURE is a small picture elsewhere.
+// MANY-FOLDER holds thousands of small pictures, ONE-FOLDER one of them: each is opened as
+// a folder, from the command line.
 #include <windows.h>
 #include <objidl.h>
 #include <gdiplus.h>
@@ -136,11 +138,31 @@ void MeasureOpens(const char* name, const std::wstring& exe, const std::wstring&
     v.Close(30000);
 }
 
+// A folder opened from the command line: the viewer's own open of it (listing included) to
+// the first picture's final drawing, and the whole process to the same moment.
+void MeasureFolder(const char* name, const std::wstring& exe, const std::wstring& folder, int repeats) {
+    std::vector<double> open, whole;
+    for (int i = 0; i < repeats; ++i) {
+        Launch how = FittedIn800x550(folder);
+        how.exe = exe;
+        const double start = NowMs();
+        Viewer v = StartViewer(how);
+        if (!v.Started()) continue;
+        Probe p{v.Main(), nullptr};
+        if (WaitUntil([&] { return p.ask(StatsQuery::FinalPaintUs) >= 0; }, 60000, 1)) {
+            whole.push_back(NowMs() - start);
+            open.push_back(p.ms(StatsQuery::FinalPaintUs));
+        }
+        v.Close(30000);
+    }
+    std::printf("%s_open_ms %.3f\n%s_whole_ms %.3f\n", name, Median(open), name, Median(whole));
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 6) {
-        std::fprintf(stderr, "usage: open_bench VIEWER.exe JPEG PNG OTHER-FOLDER-PICTURE REPEATS\n");
+        std::fprintf(stderr, "usage: open_bench VIEWER.exe JPEG PNG OTHER-FOLDER-PICTURE REPEATS [MANY-FOLDER ONE-FOLDER]\n");
         return 2;
     }
     const std::wstring exe = argv[1], jpeg = argv[2], png = argv[3], other = argv[4];
@@ -225,8 +247,14 @@ int wmain(int argc, wchar_t** argv) {
     Out("mem_peak_ratio", Worst(peaks) / decoded);
     Out("mem_rest_mb", full / 1048576.0);
     Out("mem_peak_mb", (full + Worst(peaks)) / 1048576.0);
-    std::printf("steps %zu\n", stalls.size());
     CloseHandle(process);
     v.Close(30000);
+
+    // 5. A folder of thousands of pictures against a folder of one.
+    if (argc >= 8) {
+        MeasureFolder("folder_many", exe, argv[6], repeats);
+        MeasureFolder("folder_one", exe, argv[7], repeats);
+    }
+    std::printf("steps %zu\n", stalls.size());
     return 0;
 }

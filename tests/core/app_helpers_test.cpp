@@ -108,6 +108,7 @@ TEST(WindowRecord, InitialPlacement) {
     struct {
         PixelRect saved;
         InitialPlacement::Kind kind;
+        PixelRect placed{-1, -1, -1, -1};  // the saved rectangle unless given
     } cases[] = {
         {{100, 100, 800, 550}, InitialPlacement::Kind::SavedRect},
         {{2200, 900, 800, 550}, InitialPlacement::Kind::SavedRect},  // mostly off, one corner on
@@ -116,6 +117,8 @@ TEST(WindowRecord, InitialPlacement) {
         {{-800, 10, 800, 550}, InitialPlacement::Kind::DefaultCentered},   // ends where the area begins
         {{100, 2000, 800, 550}, InitialPlacement::Kind::DefaultCentered},
         {{2147483000, 2147483000, 800, 550}, InitialPlacement::Kind::DefaultCentered},  // no overflow
+        {{10, 10, 2147483647, 2147483647}, InitialPlacement::Kind::SavedRect, {10, 10, 1280, 984}},  // no larger than an area
+        {{10, 10, -5000, -1}, InitialPlacement::Kind::SavedRect, {10, 10, 0, 0}},
     };
     for (auto& c : cases) {
         s.Wnd = {c.saved.left, c.saved.top, c.saved.width, c.saved.height, 0};
@@ -123,6 +126,8 @@ TEST(WindowRecord, InitialPlacement) {
         EXPECT_EQ(p.kind, c.kind) << c.saved.left << "," << c.saved.top;
         if (c.kind == InitialPlacement::Kind::DefaultCentered) {
             EXPECT_EQ(p.rect, (PixelRect{0, 0, 800, 550}));
+        } else {
+            EXPECT_EQ(p.rect, c.placed.width < 0 ? c.saved : c.placed) << c.saved.width;
         }
     }
     s.Wnd.Max = 2;

@@ -60,21 +60,23 @@ TEST(ImageList, ListsImageFilesInFileSystemOrderSkippingFolders) {
 TEST(ImageList, DriveRootAndTrailingSeparator) {
     struct {
         const char* folder;
-        const char* shortened;
+        const char* kept;
         const char* first;
     } cases[] = {
-        {"C:\\", "C:", "C:\\x.png"},
-        {"C:", "C:", "C:\\x.png"},
+        {"C:\\", "C:\\", "C:\\x.png"},
+        {"C:", "C:\\", "C:\\x.png"},
+        {"\\\\?\\D:\\", "\\\\?\\D:\\", "\\\\?\\D:\\z.gif"},
         {"C:\\pics\\", "C:\\pics", "C:\\pics\\y.bmp"},
     };
     for (auto& c : cases) {
         MemoryFileSystem fs;
         fs.addFile("C:\\x.png");
         fs.addFile("C:\\pics\\y.bmp");
+        fs.addFile("\\\\?\\D:\\z.gif");
         std::string folder = c.folder;
         std::vector<ImageListEntry> list;
         ListFolderImages(fs, folder, list);
-        EXPECT_EQ(folder, c.shortened) << c.folder;
+        EXPECT_EQ(folder, c.kept) << c.folder;
         ASSERT_EQ(list.size(), 1u) << c.folder;
         EXPECT_EQ(list[0].Path, c.first);
     }

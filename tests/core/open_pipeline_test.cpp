@@ -181,7 +181,7 @@ TEST(OpenPipeline, DriveRootAndCaseInsensitivePaths) {
     w.fs.addDir("C:");
     w.fs.addDir("C:\\");
     ASSERT_TRUE(w.open("C:\\"));
-    EXPECT_EQ(w.st.ListFolder, "C:");
+    EXPECT_EQ(w.st.ListFolder, "C:\\") << "\"C:\" alone would name the current folder of drive C";
     EXPECT_EQ(w.st.CurrentFile, "C:\\x.png");
     ASSERT_TRUE(w.open("c:\\X.PNG"));
     EXPECT_EQ(w.st.ImageCount, 1) << "one entry for both spellings";

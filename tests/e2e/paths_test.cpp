@@ -92,6 +92,53 @@ TEST(Paths, ALockedFileShowsTheFailureDisplayAndAReadOnlyOneOpens) {
     SetFileAttributesW((dir / L"c-readonly.bmp").c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
+// Width 41 for the "-a." picture, 42 for the other.
+int WidthByName(const std::wstring& n) { return n.find(L"-a.") != std::wstring::npos ? 41 : 42; }
+
+// `open` (a file or a folder of two pictures) is shown, browsed and kept in the recent
+// list; the next start opens it again from there.
+void OpenBrowseAndReopenFromTheRecentList(const std::wstring& open, bool folder) {
+    std::wstring last;
+    {
+        Viewer v = StartViewer({.settings = {{"Set", "ListRecent", "1"}}, .open = open});
+        ASSERT_TRUE(v.Started());
+        Walk(v, 2, WidthByName);
+        last = v.PanelText(4);
+        EXPECT_EQ(v.Close(), 0u);
+    }
+    // A file is kept as it was last shown, a folder as it was opened.
+    const std::string saved = ReadSetting("Recent", folder ? "Dir1" : "File1");
+    EXPECT_EQ(saved, U8(folder ? open : open.substr(0, open.find_last_of(L'\\') + 1) + NameIn(last)));
+    Viewer v = StartViewer({.keepSettings = true});
+    ASSERT_TRUE(v.Started());
+    v.PostCommand((folder ? cmd::RecentDirBase : cmd::RecentFileBase) + 1);
+    ASSERT_TRUE(WaitUntil([&] { return !v.PanelText(2).empty(); })) << "nothing shown";
+    const std::wstring name = NameIn(v.PanelText(4));
+    EXPECT_EQ(v.Title(), L"Lumvex - " + name);
+    EXPECT_EQ(v.PanelText(2), std::to_wstring(WidthByName(name)) + L"x10 BMP") << U8(name);
+    if (!folder) {
+        EXPECT_EQ(name, NameIn(last));
+    }
+}
+
+TEST(Paths, PrefixedPathsAndADriveRootOpenBrowseAndComeBackFromTheSettings) {
+    TempFolder dir;
+    ASSERT_TRUE(WriteBmp(dir / L"p-a.bmp", 41, 10));
+    ASSERT_TRUE(WriteBmp(dir / L"p-b.bmp", 42, 10));
+    // The path forms that bypass the name parsing: \\?\ and the device namespace.
+    for (const std::wstring prefix : {L"\\\\?\\", L"\\\\.\\"}) {
+        SCOPED_TRACE(U8(prefix));
+        OpenBrowseAndReopenFromTheRecentList(prefix + (dir / L"p-a.bmp"), false);
+    }
+    // A folder that is a drive root.
+    const std::wstring root = L"C:\\";
+    ASSERT_TRUE(WriteBmp(root + L"lumvex-root-a.bmp", 41, 10));
+    ASSERT_TRUE(WriteBmp(root + L"lumvex-root-b.bmp", 42, 10));
+    OpenBrowseAndReopenFromTheRecentList(root, true);
+    DeleteFileW((root + L"lumvex-root-a.bmp").c_str());
+    DeleteFileW((root + L"lumvex-root-b.bmp").c_str());
+}
+
 TEST(Folders, AFileDeletedAfterListingShowsTheFailureDisplayAndBrowsingGoesOn) {
     TempFolder dir;
     for (int i = 0; i < 5; ++i) ASSERT_TRUE(WriteBmp(dir / (L"f" + std::to_wstring(i) + L".bmp"), 20 + i, 10));

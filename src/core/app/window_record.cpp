@@ -29,9 +29,22 @@ InitialPlacement PlanInitialPlacement(const Settings& s, std::span<const PixelRe
     if (!s.SaveSize) return {K::DesignedCentered, {}};
     if (s.Wnd.Max != 0) return {K::Maximize, {}};
     if (s.Wnd.Width == 0 && s.Wnd.Height == 0) return byDefault;
-    const PixelRect saved{s.Wnd.Left, s.Wnd.Top, s.Wnd.Width, s.Wnd.Height};
+    PixelRect saved{s.Wnd.Left, s.Wnd.Top, s.Wnd.Width, s.Wnd.Height};
     if (!workAreas.empty() && std::none_of(workAreas.begin(), workAreas.end(), [&](const PixelRect& a) { return Overlaps(saved, a); }))
         return byDefault;
+    // An edited or damaged record may ask for any size: no window larger than the largest
+    // work area, none of a negative size.
+    int32_t widest = 0, tallest = 0;
+    for (const PixelRect& a : workAreas) {
+        widest = std::max(widest, a.width);
+        tallest = std::max(tallest, a.height);
+    }
+    saved.width = std::max(saved.width, 0);
+    saved.height = std::max(saved.height, 0);
+    if (!workAreas.empty()) {
+        saved.width = std::min(saved.width, widest);
+        saved.height = std::min(saved.height, tallest);
+    }
     return {K::SavedRect, saved};
 }
 

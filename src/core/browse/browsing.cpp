@@ -32,7 +32,7 @@ bool Browsing::ShellOpenImage(std::string path, bool RestartLoad, bool NoCache, 
         st.LoadStartTick = p.clock.nowMs();
         if (!bChangeOpen) {
             bIsDir = p.fs.isDirectory(path);
-            folder = bIsDir ? path : GetFolderOfPath(path);
+            folder = FolderPath(bIsDir ? path : GetFolderOfPath(path));
             if (!same(folder, st.ListFolder)) {
                 st.FolderScratch.clear();
                 ListFolderImages(p.fs, folder, st.FolderScratch);

@@ -17,15 +17,22 @@ bool IsImageExtension(std::string_view name) {
     return ImageExtensions.find("/" + FoldCase(ext) + "/") != std::string_view::npos;
 }
 
-void ListFolderImages(const FileSystem& fs, std::string& folder, std::vector<ImageListEntry>& list) {
-    // "C:\" and "C:\pics\" would otherwise give entries with a doubled separator that
-    // never match the same file opened by its plain path.
+std::string FolderPath(std::string folder) {
+    // "C:\pics\" would otherwise give entries with a doubled separator that never match
+    // the same file opened by its plain path.
     while (!folder.empty() && folder.back() == '\\') folder.pop_back();
-    for (const DirEntry& e : fs.list(folder + "\\*.*")) {
+    if (!folder.empty() && folder.back() == ':') folder += '\\';
+    return folder;
+}
+
+void ListFolderImages(const FileSystem& fs, std::string& folder, std::vector<ImageListEntry>& list) {
+    folder = FolderPath(std::move(folder));
+    const std::string base = !folder.empty() && folder.back() == '\\' ? folder : folder + "\\";
+    for (const DirEntry& e : fs.list(base + "*.*")) {
         if (e.isDirectory) continue;
         std::string name = TrimAtNull(e.name);
         if (name.empty()) continue;
-        std::string full = folder + "\\" + name;
+        std::string full = base + name;
         if (!IsImageExtension(full)) continue;
         list.push_back({std::move(full), nullptr});
     }

@@ -20,10 +20,14 @@ inline constexpr std::string_view ImageExtensions =
 // `ImageExtensions`, in any letter case.
 bool IsImageExtension(std::string_view name);
 
+// A folder as the list keeps it: no trailing "\", except that a drive's root is "C:\"
+// ("C:" alone names the drive's current folder, another folder).
+std::string FolderPath(std::string folder);
+
 // Appends the image files of `folder` to `list` (which the caller has emptied): Path is
 // the folder text, "\" and the name as listed. Sub-folders are skipped; nothing is sorted.
-// A trailing "\" is cut from `folder` itself (a drive root "C:\" becomes "C:"), so the
-// caller goes on with the text that prefixes every entry.
+// `folder` itself becomes its FolderPath, so the caller goes on with the folder as the
+// entries spell it.
 void ListFolderImages(const FileSystem& fs, std::string& folder, std::vector<ImageListEntry>& list);
 
 // The lowest index whose Path equals `path` case-insensitively; -1 when there is none.

@@ -263,7 +263,7 @@ bool Viewer::Start(const std::wstring& args, int timeoutMs) {
 
 Viewer StartViewer(const Launch& how) {
     if (how.firstStart) ResetDataFolder();
-    else WriteSettings(how.settings);
+    else if (!how.keepSettings) WriteSettings(how.settings);
     Viewer v;
     v.exe = how.exe;
     v.Start(how.open.empty() ? L"" : Quoted(how.open));

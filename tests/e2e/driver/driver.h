@@ -117,6 +117,8 @@ struct Launch {
     std::vector<IniValue> settings{};
     // An empty data folder instead, as on the program's first start (`settings` unused).
     bool firstStart = false;
+    // The data folder as the last viewer left it instead (`settings` unused).
+    bool keepSettings = false;
     // A file or folder for the command line; none: the viewer opens nothing.
     std::wstring open{};
     std::wstring exe = ViewerExePath();
