@@ -138,12 +138,16 @@ void MeasureOpens(const char* name, const std::wstring& exe, const std::wstring&
     v.Close(30000);
 }
 
-// A folder opened from the command line: the viewer's own open of it (listing included) to
-// the first picture's final drawing, and the whole process to the same moment.
-void MeasureFolder(const char* name, const std::wstring& exe, const std::wstring& folder, int repeats) {
-    std::vector<double> open, whole;
+// A file or folder opened from the command line: the viewer's own open of it (a folder's
+// listing included) to the final drawing of its picture, and the whole process, from
+// asking for it, to the same moment. Medians of `repeats` starts.
+struct LaunchTimes {
+    double openMs, wholeMs;
+};
+LaunchTimes MeasureLaunches(const std::wstring& exe, const std::wstring& open, int repeats) {
+    std::vector<double> opens, whole;
     for (int i = 0; i < repeats; ++i) {
-        Launch how = FittedIn800x550(folder);
+        Launch how = FittedIn800x550(open);
         how.exe = exe;
         const double start = NowMs();
         Viewer v = StartViewer(how);
@@ -151,11 +155,11 @@ void MeasureFolder(const char* name, const std::wstring& exe, const std::wstring
         Probe p{v.Main(), nullptr};
         if (WaitUntil([&] { return p.ask(StatsQuery::FinalPaintUs) >= 0; }, 60000, 1)) {
             whole.push_back(NowMs() - start);
-            open.push_back(p.ms(StatsQuery::FinalPaintUs));
+            opens.push_back(p.ms(StatsQuery::FinalPaintUs));
         }
         v.Close(30000);
     }
-    std::printf("%s_open_ms %.3f\n%s_whole_ms %.3f\n", name, Median(open), name, Median(whole));
+    return {Median(opens), Median(whole)};
 }
 
 }  // namespace
@@ -188,19 +192,7 @@ int wmain(int argc, wchar_t** argv) {
     std::fflush(stdout);
 
     // 2. Whole process: from asking for the process to the picture's final drawing.
-    std::vector<double> whole;
-    for (int i = 0; i < repeats; ++i) {
-        Launch how = FittedIn800x550(jpeg);
-        how.exe = exe;
-        const double start = NowMs();
-        Viewer v = StartViewer(how);
-        if (!v.Started()) continue;
-        Probe p{v.Main(), nullptr};
-        WaitUntil([&] { return p.ask(StatsQuery::FinalPaintUs) >= 0; }, 60000, 1);
-        whole.push_back(NowMs() - start);
-        v.Close(30000);
-    }
-    Out("whole_jpeg_ms", Median(whole));
+    Out("whole_jpeg_ms", MeasureLaunches(exe, jpeg, repeats).wholeMs);
     std::fflush(stdout);
 
     // 3. Opens with a fresh decode, JPEG and PNG.
@@ -252,8 +244,10 @@ int wmain(int argc, wchar_t** argv) {
 
     // 5. A folder of thousands of pictures against a folder of one.
     if (argc >= 8) {
-        MeasureFolder("folder_many", exe, argv[6], repeats);
-        MeasureFolder("folder_one", exe, argv[7], repeats);
+        for (const auto& [name, folder] : {std::pair{"many", argv[6]}, std::pair{"one", argv[7]}}) {
+            const LaunchTimes t = MeasureLaunches(exe, folder, repeats);
+            std::printf("folder_%s_open_ms %.3f\nfolder_%s_whole_ms %.3f\n", name, t.openMs, name, t.wholeMs);
+        }
     }
     std::printf("steps %zu\n", stalls.size());
     return 0;

@@ -5,18 +5,13 @@
 
 #include "driver/command_ids.h"
 #include "driver/driver.h"
-#include "win32/stats_channel.h"
 
 namespace lumvex::e2e {
 namespace {
 
 using win::StatsQuery;
 
-LRESULT Ask(HWND main, StatsQuery q) {
-    DWORD_PTR r = 0;
-    if (!SendMessageTimeoutW(main, win::StatsMessage(), WPARAM(q), 0, SMTO_NORMAL, 30000, &r)) return -1;
-    return LRESULT(r);
-}
+LRESULT Ask(HWND main, StatsQuery q) { return AskStats(main, q); }
 
 TEST(NeighbourDecode, WindowAnswersWhileANeighbourIsDecoded) {
     std::wstring fixture = LUMVEX_LARGE_JPEG;

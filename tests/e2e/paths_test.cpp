@@ -42,6 +42,18 @@ TEST(Paths, NamesInEveryScriptAndOddCharactersOpenListAndBrowse) {
     Walk(v, int(std::size(names)), [&](const std::wstring& n) { return width.count(n) ? width[n] : -1; });
     // And each opened directly, by its full path on the command line.
     v.Close();
+    // A folder whose name ends in a blank (made through \\?\, which keeps it).
+    const std::wstring trailing = dir / L"末尾 ";
+    ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + trailing).c_str(), nullptr)) << GetLastError();
+    ASSERT_TRUE(WriteBmp(L"\\\\?\\" + trailing + L"\\a.bmp", 61, 10));
+    ASSERT_TRUE(WriteBmp(L"\\\\?\\" + trailing + L"\\b.bmp", 62, 10));
+    {
+        Viewer t = StartViewer({.open = trailing + L"\\a.bmp"});
+        ASSERT_TRUE(t.Started());
+        Walk(t, 2, [](const std::wstring& n) { return n == L"a.bmp" ? 61 : 62; });
+        EXPECT_NE(t.PanelText(4).find(trailing + L"\\b.bmp"), std::wstring::npos) << "the blank kept";
+    }
+    RemoveTree(L"\\\\?\\" + trailing);  // the plain name would lose its blank
     for (const std::wstring& n : {names[3], names[4], names[6]}) {
         Viewer d = StartViewer({.open = dir / n});
         ASSERT_TRUE(d.Started());
@@ -157,6 +169,33 @@ TEST(Folders, AFileDeletedAfterListingShowsTheFailureDisplayAndBrowsingGoesOn) {
     EXPECT_EQ(v.PanelText(3), L"未知大小");
     v.PostCommand(cmd::Previous);
     EXPECT_TRUE(v.WaitPanel(2, L"21x10 BMP"));
+}
+
+// Files replaced behind the viewer's back after their pictures were decoded as neighbours.
+TEST(Folders, AFileRenamedOverOrRewrittenAfterItsNeighbourDecodeShowsItsNewPicture) {
+    TempFolder dir;
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(WriteBmp(dir / (L"f" + std::to_wstring(i) + L".bmp"), 20 + i, 10));
+    ASSERT_TRUE(WriteBmp(dir / L"other.dat", 55, 10));
+    Viewer v = StartViewer({.open = dir / L"f0.bmp"});
+    ASSERT_TRUE(v.Started());
+    ASSERT_TRUE(v.WaitPanel(2, L"20x10 BMP"));
+    // Until the neighbour decodes of the last open have ended and been collected.
+    auto neighboursDecoded = [&](LRESULT atLeast) {
+        return WaitUntil([&] {
+            return AskStats(v.Main(), win::StatsQuery::DecodesCompleted) >= atLeast &&
+                   AskStats(v.Main(), win::StatsQuery::DecodesInFlight) == 0;
+        });
+    };
+    ASSERT_TRUE(neighboursDecoded(1));  // f1
+    ASSERT_TRUE(MoveFileExW((dir / L"other.dat").c_str(), (dir / L"f1.bmp").c_str(), MOVEFILE_REPLACE_EXISTING));
+    v.PostCommand(cmd::Next);
+    ASSERT_TRUE(v.WaitPanel(0, L"2/3"));
+    EXPECT_TRUE(v.WaitPanel(2, L"55x10 BMP")) << U8(v.PanelText(2));
+    ASSERT_TRUE(neighboursDecoded(2));  // f2
+    ASSERT_TRUE(WriteBmp(dir / L"f2.bmp", 77, 10));
+    v.PostCommand(cmd::Next);
+    ASSERT_TRUE(v.WaitPanel(0, L"3/3"));
+    EXPECT_TRUE(v.WaitPanel(2, L"77x10 BMP")) << U8(v.PanelText(2));
 }
 
 }  // namespace

@@ -270,6 +270,12 @@ Viewer StartViewer(const Launch& how) {
     return v;
 }
 
+LRESULT AskStats(HWND main, win::StatsQuery q) {
+    DWORD_PTR r = 0;
+    if (!SendMessageTimeoutW(main, win::StatsMessage(), WPARAM(q), 0, SMTO_NORMAL, 30000, &r)) return -1;
+    return LRESULT(r);
+}
+
 bool Viewer::Running() const { return pi_.hProcess && WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT; }
 
 bool Viewer::WaitExit(int timeoutMs) {

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "win32/stats_channel.h"
+
 namespace lumvex::e2e {
 
 double NowMs();
@@ -126,6 +128,9 @@ struct Launch {
 // Lays out a fresh data folder as `how` says and starts the viewer on it; the caller asserts
 // Started() before driving it.
 Viewer StartViewer(const Launch& how = {});
+
+// What the viewer says of itself through its statistics message; -1 when it did not answer.
+LRESULT AskStats(HWND main, win::StatsQuery q);
 
 // ---- input ----
 void PostKey(HWND h, UINT vk);
