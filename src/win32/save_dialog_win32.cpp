@@ -5,19 +5,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "win32/shell_dialogs.h"
 #include "win32/text_conv.h"
 
 namespace lumvex::win {
 
 SaveDialogAnswer Win32SaveDialog::askSavePath(const SaveDialogRequest& request) {
-    std::wstring filter;
-    for (const FileFilter& f : request.types) {
-        filter += Wide(f.description);
-        filter += L'\0';
-        filter += Wide(f.patterns);
-        filter += L'\0';
-    }
-    filter += L'\0';
+    const std::wstring filter = FilterText(request.types);
     // Zero-filled, so the name box shows the default name and nothing after it; room for
     // long paths.
     std::vector<wchar_t> file(32768, L'\0');

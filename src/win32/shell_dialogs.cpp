@@ -11,7 +11,7 @@
 
 namespace lumvex::win {
 
-std::wstring ShowOpenDialog(HWND owner, const std::wstring& title, std::span<const FileFilter> filters) {
+std::wstring FilterText(std::span<const FileFilter> filters) {
     std::wstring filter;
     for (const FileFilter& f : filters) {
         filter += Wide(f.description);
@@ -20,6 +20,11 @@ std::wstring ShowOpenDialog(HWND owner, const std::wstring& title, std::span<con
         filter += L'\0';
     }
     filter += L'\0';
+    return filter;
+}
+
+std::wstring ShowOpenDialog(HWND owner, const std::wstring& title, std::span<const FileFilter> filters) {
+    const std::wstring filter = FilterText(filters);
     // Long paths and names in any script: a generous buffer, not the old 255 characters.
     std::vector<wchar_t> file(32768, L'\0');
     OPENFILENAMEW ofn{};

@@ -10,6 +10,9 @@
 
 namespace lumvex::win {
 
+// The type list of the common file dialogs: each description and its patterns, each ended
+// by a NUL, and one more NUL at the end.
+std::wstring FilterText(std::span<const FileFilter> filters);
 // The chosen file's full path, or empty text.
 std::wstring ShowOpenDialog(HWND owner, const std::wstring& title, std::span<const FileFilter> filters);
 // The chosen folder's path, or empty text (also for an item without a file-system path).

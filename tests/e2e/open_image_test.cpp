@@ -1,6 +1,7 @@
 // Opening and showing images: the browse list, title and panels, fit and zoom, failures.
 #include <gtest/gtest.h>
 
+#include "../common/corner_patch.h"
 #include "driver/command_ids.h"
 #include "driver/driver.h"
 
@@ -102,15 +103,8 @@ TEST(OpenImage, BrokenFileShowsTheFailureDisplayAndReloadReadsAfresh) {
     EXPECT_TRUE(IsWindowVisible(v.ImageBox()));
 }
 
-// Which corner patch a screen pixel shows: 'R', 'B', 'G', 'Y', or '?'.
-char Patch(uint32_t p) {
-    const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-    if (r > 180 && g < 90 && b < 90) return 'R';
-    if (b > 180 && r < 90 && g < 90) return 'B';
-    if (g > 180 && r < 90 && b < 90) return 'G';
-    if (r > 180 && g > 180 && b < 90) return 'Y';
-    return '?';
-}
+// Which corner patch a screen pixel shows.
+char Patch(uint32_t p) { return test::CornerPatch(p); }
 
 TEST(OpenImage, PhotosShowUprightByTheirOrientation) {
     // A 40 x 20 JPEG, red top left, blue top right, green bottom left, yellow bottom right,

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "../common/corner_patch.h"
 #include "core/app/viewer_state.h"
 #include "core/browse/image_kind.h"
 #include "core/browse/load_policy.h"
@@ -103,13 +104,7 @@ char CornerColour(const Picture& pic, int w, int h, int x, int y) {
     scoped_select keep(dc.get(), dib.get());
     if (!RenderPicture(dc.get(), pic, RECT{0, 0, w, h})) return '?';
     GdiFlush();
-    const uint32_t p = static_cast<const uint32_t*>(bits)[size_t(y) * size_t(w) + size_t(x)];
-    const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-    if (r > 180 && g < 90 && b < 90) return 'R';
-    if (b > 180 && r < 90 && g < 90) return 'B';
-    if (g > 180 && r < 90 && b < 90) return 'G';
-    if (r > 180 && g > 180 && b < 90) return 'Y';
-    return '?';
+    return test::CornerPatch(static_cast<const uint32_t*>(bits)[size_t(y) * size_t(w) + size_t(x)]);
 }
 
 TEST(PictureLoader, PhotosAreTurnedUprightByTheirOrientation) {
