@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 
+#include "win32/file_icons.h"
 #include "win32/gdi_util.h"
 #include "win32/ole_picture.h"
 #include "win32/picture_loader_win32.h"
@@ -70,6 +71,9 @@ void ImageBox::HidePreview() {
     if (!preview_) return;
     preview_.reset();
     InvalidateRect(hwnd(), nullptr, FALSE);
+    // The final drawing reaches the screen now, as the preview did, before the title and
+    // panels that follow it.
+    UpdateWindow(hwnd());
 }
 
 void ImageBox::SetCursorHandle(HCURSOR cursor) {
@@ -177,16 +181,7 @@ bool FileIconBox::CreateIn(HWND parent, int id) {
 }
 
 void FileIconBox::ShowFor(const std::wstring& path) {
-    SHFILEINFOW info{};
-    icon_.reset();
-    if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES &&
-        SHGetFileInfoW(path.c_str(), 0, &info, sizeof info, SHGFI_ICON | SHGFI_SMALLICON) && info.hIcon) {
-        icon_.reset(info.hIcon);
-    } else if (SHGetFileInfoW(L"file", FILE_ATTRIBUTE_NORMAL, &info, sizeof info,
-                              SHGFI_ICON | SHGFI_SMALLICON | SHGFI_USEFILEATTRIBUTES) &&
-               info.hIcon) {
-        icon_.reset(info.hIcon);  // the generic file picture for a path that is gone
-    }
+    icon_ = SmallFileIcon(path);
     InvalidateRect(hwnd(), nullptr, TRUE);
     UpdateWindow(hwnd());
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "win32/file_icons.h"
 #include "win32/res/resource.h"
 #include "win32/text_conv.h"
 
@@ -34,6 +35,9 @@ std::vector<std::uint8_t> Win32ShellRegistration::typeIconBytes(int bit) const {
     return std::vector<std::uint8_t>(bytes, bytes + size);
 }
 
-void Win32ShellRegistration::notifyAssocChanged() { SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr); }
+void Win32ShellRegistration::notifyAssocChanged() {
+    SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
+    ForgetFileIcons();  // the types' icons may be others now
+}
 
 }  // namespace lumvex::win
