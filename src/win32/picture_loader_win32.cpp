@@ -6,9 +6,9 @@
 #include <gdiplus.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <utility>
 
+#include "core/image/reduction.h"
 #include "win32/gdiplus_session.h"
 #include "win32/ole_picture.h"
 #include "win32/text_conv.h"
@@ -27,14 +27,11 @@ struct DecodedHBitmap : DecodedBitmap {
     SIZE reducedSize{};
 };
 
-// How much smaller the copy for fitted drawings is: as small as still covers the screen,
-// and at least a third each way, so that it adds at most a ninth to the picture's memory.
+// How much smaller the copy for fitted drawings is, for this screen.
 int ReductionFor(HBITMAP bitmap) {
     BITMAP bm{};
     if (!GetObjectW(bitmap, sizeof bm, &bm)) return 1;
-    const int sw = std::max(GetSystemMetrics(SM_CXSCREEN), 1), sh = std::max(GetSystemMetrics(SM_CYSCREEN), 1);
-    const int f = std::min(bm.bmWidth / sw, std::abs(bm.bmHeight) / sh);
-    return f >= 3 ? f : 1;
+    return ReductionFactor(bm.bmWidth, bm.bmHeight, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
 }
 }  // namespace
 

@@ -11,6 +11,19 @@ namespace {
 
 std::wstring NameIn(const std::wstring& pathPanel) { return pathPanel.substr(pathPanel.find_last_of(L'\\') + 1); }
 
+// A path that the file functions take as it is: no length limit, trailing blanks kept.
+std::wstring Unparsed(const std::wstring& path) { return L"\\\\?\\" + path; }
+
+// a.bmp and b.bmp, `widthA` and `widthB` pixels wide, in `folder` (made through its
+// unparsed path when `create`).
+void WriteAAndB(const std::wstring& folder, int widthA, int widthB, bool create) {
+    if (create) {
+        ASSERT_TRUE(CreateDirectoryW(Unparsed(folder).c_str(), nullptr)) << GetLastError();
+    }
+    ASSERT_TRUE(WriteBmp(Unparsed(folder) + L"\\a.bmp", widthA, 10));
+    ASSERT_TRUE(WriteBmp(Unparsed(folder) + L"\\b.bmp", widthB, 10));
+}
+
 // Steps through the `count` files of the viewer's list, checking each shows the picture
 // whose width `widthOf` gives for its name.
 void Walk(Viewer& v, int count, const std::function<int(const std::wstring&)>& widthOf) {
@@ -44,16 +57,14 @@ TEST(Paths, NamesInEveryScriptAndOddCharactersOpenListAndBrowse) {
     v.Close();
     // A folder whose name ends in a blank (made through \\?\, which keeps it).
     const std::wstring trailing = dir / L"末尾 ";
-    ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + trailing).c_str(), nullptr)) << GetLastError();
-    ASSERT_TRUE(WriteBmp(L"\\\\?\\" + trailing + L"\\a.bmp", 61, 10));
-    ASSERT_TRUE(WriteBmp(L"\\\\?\\" + trailing + L"\\b.bmp", 62, 10));
+    ASSERT_NO_FATAL_FAILURE(WriteAAndB(trailing, 61, 62, true));
     {
         Viewer t = StartViewer({.open = trailing + L"\\a.bmp"});
         ASSERT_TRUE(t.Started());
         Walk(t, 2, [](const std::wstring& n) { return n == L"a.bmp" ? 61 : 62; });
         EXPECT_NE(t.PanelText(4).find(trailing + L"\\b.bmp"), std::wstring::npos) << "the blank kept";
     }
-    RemoveTree(L"\\\\?\\" + trailing);  // the plain name would lose its blank
+    RemoveTree(Unparsed(trailing));  // the plain name would lose its blank
     for (const std::wstring& n : {names[3], names[4], names[6]}) {
         Viewer d = StartViewer({.open = dir / n});
         ASSERT_TRUE(d.Started());
@@ -68,17 +79,16 @@ TEST(Paths, APathLongerThanMaxPathOpensAndBrowses) {
     std::wstring folder = dir.path;
     while (folder.size() < 300) {
         folder += L"\\" + std::wstring(60, L'd');
-        ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + folder).c_str(), nullptr)) << GetLastError();
+        ASSERT_TRUE(CreateDirectoryW(Unparsed(folder).c_str(), nullptr)) << GetLastError();
     }
-    ASSERT_TRUE(WriteBmp(L"\\\\?\\" + folder + L"\\a.bmp", 31, 10));
-    ASSERT_TRUE(WriteBmp(L"\\\\?\\" + folder + L"\\b.bmp", 32, 10));
+    ASSERT_NO_FATAL_FAILURE(WriteAAndB(folder, 31, 32, false));
     Viewer v = StartViewer({.open = folder + L"\\a.bmp"});
     ASSERT_TRUE(v.Started());
     Walk(v, 2, [](const std::wstring& n) { return n == L"a.bmp" ? 31 : 32; });
     v.PostCommand(cmd::Previous);
     EXPECT_TRUE(v.WaitPanel(2, L"31x10 BMP"));
     EXPECT_EQ(v.Close(), 0u);
-    RemoveTree(L"\\\\?\\" + dir.path);
+    RemoveTree(Unparsed(dir.path));
 }
 
 TEST(Paths, ALockedFileShowsTheFailureDisplayAndAReadOnlyOneOpens) {

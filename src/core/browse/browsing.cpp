@@ -83,28 +83,12 @@ bool Browsing::ShellOpenImage(std::string path, bool RestartLoad, bool NoCache, 
         // An entry whose neighbour decode is under way: that decode is waited for, not
         // repeated. A reload decodes afresh.
         if (RestartLoad) neighbours_.CancelFor(path, same);
-        // A picture cached, or being decoded, from a version of the file that is gone (the
-        // file rewritten, replaced, renamed over or deleted since) is not this file's.
-        const std::optional<FileStamp> stamp = p.fs.stamp(path);
-        auto currentEntry = [&st]() -> ImageListEntry* {
-            const int32_t at = st.CurrentIndex;
-            return at >= 0 && static_cast<size_t>(at) < st.ImageList.size() ? &st.ImageList[static_cast<size_t>(at)]
-                                                                           : nullptr;
-        };
-        if (ImageListEntry* e = currentEntry(); e && e->CachedPicture && e->CachedStamp != stamp) {
-            e->CachedPicture.reset();
-            e->CachedStamp.reset();
-        }
         auto load = [&](const std::string& f) {
-            if (std::optional<PicturePtr> taken = neighbours_.TakeForOpen(st, f, same, stamp)) return *taken;
+            if (std::optional<PicturePtr> taken = neighbours_.TakeForOpen(st, f, same)) return *taken;
             return LoadImageFile(st, p.fs, p.loader, f);
         };
-        st.CurrentPicture = PictureForOpen(st, RestartLoad, load, same);
-        st.CurrentStamp = stamp;
-        // A reload stores its decode in the entry; events may have run meanwhile, so the
-        // entry is looked up again.
-        if (ImageListEntry* e = currentEntry(); RestartLoad && e && e->CachedPicture && e->CachedPicture == st.CurrentPicture)
-            e->CachedStamp = stamp;
+        st.CurrentPicture =
+            PictureForOpen(st, RestartLoad, load, same, [&p](const std::string& f) { return p.fs.stamp(f); });
 
         p.window.setPanelText(3, GetFileSizeText(p.fs, path));
         p.window.setPanelText(4, PathPanelText(path));

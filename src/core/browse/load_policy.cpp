@@ -21,11 +21,9 @@ LoaderRoute ChooseLoaderRoute(ImageKind kind) {
 }
 
 LoadPlan PlanLoad(ViewerState& state, const FileSystem& fs, const PictureLoader& loader, const std::string& path) {
-    const std::optional<FileStamp> stamp = fs.stamp(path);
     const ImageKind kind = GetImageKind(fs, path);
     state.LastLoadKind = static_cast<int32_t>(kind);
     LoadPlan plan{path, ChooseLoaderRoute(kind)};
-    plan.stamp = stamp;
     // A picture whose headers claim more than memory holds reaches no decoder.
     plan.refused = !PictureMayBeDecoded(fs, path, loader.processMemoryBytes());
     if (plan.refused) return plan;
@@ -68,17 +66,28 @@ int32_t HimetricToPixels(double himetric) {
     return static_cast<int32_t>(v);
 }
 
-PicturePtr PictureForOpen(ViewerState& state, bool RestartLoad, const LoadFn& load, const SamePathFn& same) {
+PicturePtr PictureForOpen(ViewerState& state, bool RestartLoad, const LoadFn& load, const SamePathFn& same,
+                          const StampFn& stamp) {
     const int32_t i = state.CurrentIndex;
     auto entry = [&]() -> ImageListEntry* {
         const bool inList = i >= 0 && i < state.ImageCount && static_cast<size_t>(i) < state.ImageList.size();
         return inList ? &state.ImageList[static_cast<size_t>(i)] : nullptr;
     };
+    const std::optional<FileStamp> now = stamp ? stamp(state.CurrentFile) : std::nullopt;
+    if (ImageListEntry* e = entry(); stamp && e && e->CachedPicture && e->CachedStamp != now) {
+        e->CachedPicture.reset();
+        e->CachedStamp.reset();
+    }
+    state.CurrentStamp = now;
     if (!RestartLoad && entry() && entry()->CachedPicture) return entry()->CachedPicture;
     if (!load) return nullptr;
     PicturePtr picture = load(state.CurrentFile);
     // The decode may have let events run: find the entry again before storing.
-    if (RestartLoad && entry() && same(entry()->Path, state.CurrentFile)) entry()->CachedPicture = picture;
+    if (RestartLoad && entry() && same(entry()->Path, state.CurrentFile)) {
+        entry()->CachedPicture = picture;
+        entry()->CachedStamp = now;
+    }
+    state.CurrentStamp = now;  // a nested open may have set its own meanwhile
     return picture;
 }
 

@@ -27,12 +27,12 @@ struct LoadPlan {
     int quarterTurns = 0;  // a photo turned upright as its orientation tag says
     bool mirror = false;
     bool refused = false;  // its headers claim more than memory holds: no decoder sees it
-    std::optional<FileStamp> stamp = std::nullopt;  // the file as it was before anything of it was read
+    std::optional<FileStamp> stamp = std::nullopt;  // the file before its decode, when the caller took it
 };
 
 // A load in three steps, so that the decode can run off the user-interface thread:
 // PlanLoad detects the kind (kept in `LastLoadKind`), the route and whether the claimed
-// size may be decoded at all (user-interface thread); DecodePlanned runs the GDI+ decode of that route (any thread; none for the
+// size may be decoded at all (user-interface thread; it leaves `stamp` to the caller); DecodePlanned runs the GDI+ decode of that route (any thread; none for the
 // picture-loader route or a failure); FinishLoad makes the picture (user-interface thread),
 // falling back to one try of the picture loader when the GDI+ route gave nothing.
 LoadPlan PlanLoad(ViewerState& state, const FileSystem& fs, const PictureLoader& loader, const std::string& path);
@@ -54,9 +54,12 @@ using StampFn = std::function<std::optional<FileStamp>(const std::string& path)>
 
 // The picture an open shows for the current entry: its cached picture (the same object),
 // or a fresh decode. A fresh decode asked for with `RestartLoad` replaces the entry's
-// picture, so that the list never shows the file as it was before the reload.
+// picture, so that the list never shows the file as it was before the reload. With
+// `stamp`, a cached picture of a version of the file that is gone (rewritten, replaced,
+// renamed over or deleted since) is dropped and the file decoded afresh; the stamp taken
+// before the decode is kept in `CurrentStamp`, and with a reload's picture in the entry.
 PicturePtr PictureForOpen(ViewerState& state, bool RestartLoad, const LoadFn& load,
-                          const SamePathFn& same = PathEquals);
+                          const SamePathFn& same = PathEquals, const StampFn& stamp = {});
 
 // The cache step, run after an open unless it was asked for with `NoCache`: afterwards
 // only entries `CurrentIndex` - 1 .. + 1 hold a CachedPicture (no wrap-around). A

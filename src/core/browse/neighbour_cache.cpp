@@ -18,12 +18,14 @@ DecodeWorker& NeighbourCache::Worker() {
 
 void NeighbourCache::Step(ViewerState& st, const SamePathFn& same) {
     std::vector<std::string> wanted;
-    const StampFn stamp = [this](const std::string& path) { return fs_.stamp(path); };
+    // LoadImageCatch looks at each file's stamp just before it asks for that file's load:
+    // the load below reuses that look rather than reading the stamp again.
+    std::optional<FileStamp> now;
+    const StampFn stamp = [&](const std::string& path) { return now = fs_.stamp(path); };
     LoadImageCatch(
         st,
         [&](const std::string& path) -> PicturePtr {
             wanted.push_back(path);
-            const std::optional<FileStamp> now = fs_.stamp(path);
             auto underWay = std::find_if(pending_.begin(), pending_.end(),
                                          [&](const Pending& p) { return same(p.path, path); });
             if (underWay != pending_.end()) {
@@ -32,11 +34,11 @@ void NeighbourCache::Step(ViewerState& st, const SamePathFn& same) {
                 pending_.erase(underWay);
             }
             LoadPlan plan = PlanLoad(st, fs_, loader_, path);
+            plan.stamp = now;
             // Metafiles are read, not decoded to pixels: quick enough to load in place; a refused
             // picture needs nothing at all.
             if (plan.refused || plan.route != LoaderRoute::GdiPlusThenPictureLoader) return FinishLoad(loader_, plan, nullptr);
-            const std::optional<FileStamp> planned = plan.stamp;
-            pending_.push_back({Worker().Queue(std::move(plan)), path, planned});
+            pending_.push_back({Worker().Queue(std::move(plan)), path, now});
             return nullptr;
         },
         same, stamp);
@@ -66,12 +68,11 @@ void NeighbourCache::AdoptFinished(ViewerState& st, const SamePathFn& same) {
     }
 }
 
-std::optional<PicturePtr> NeighbourCache::TakeForOpen(ViewerState& st, const std::string& path, const SamePathFn& same,
-                                                      const std::optional<FileStamp>& now) {
+std::optional<PicturePtr> NeighbourCache::TakeForOpen(ViewerState& st, const std::string& path, const SamePathFn& same) {
     auto it = std::find_if(pending_.begin(), pending_.end(), [&](const Pending& p) { return same(p.path, path); });
     if (it == pending_.end()) return std::nullopt;
     const uint64_t ticket = it->ticket;
-    const bool current = it->stamp == now;
+    const bool current = it->stamp == fs_.stamp(path);
     pending_.erase(it);
     if (!current) {
         worker_->Cancel(ticket);

@@ -33,10 +33,9 @@ public:
     void AdoptFinished(ViewerState& st, const SamePathFn& same);
     // The picture for an open of `path` when a decode of it is under way: waits for that
     // decode (or, still queued, runs it here) and gives its outcome, which may be none.
-    // Nothing (nullopt) when no decode of the path is under way, or when the file's stamp
-    // is no longer `now`: that decode read another version of the file.
-    std::optional<PicturePtr> TakeForOpen(ViewerState& st, const std::string& path, const SamePathFn& same,
-                                          const std::optional<FileStamp>& now);
+    // Nothing (nullopt) when no decode of the path is under way, or when the file has
+    // changed since that decode was planned: it read another version of the file.
+    std::optional<PicturePtr> TakeForOpen(ViewerState& st, const std::string& path, const SamePathFn& same);
     // A decode of `path` under way is given up (a reload decodes afresh).
     void CancelFor(const std::string& path, const SamePathFn& same);
     // Everything given up and the worker ended (shutdown, release of the list).
