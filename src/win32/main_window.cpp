@@ -475,7 +475,7 @@ void MainWindow::OnImageMouse(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_LBUTTONDBLCLK: app_->input().OnDoubleClick(); break;
         case WM_CAPTURECHANGED:
             // Capture taken away mid-drag (another window grabbed the mouse): end the drag.
-            if (app_->state().DraggingImage && reinterpret_cast<HWND>(lp) != imageBox_.hwnd()) app_->input().EndDropImage();
+            if (app_->view().DraggingImage() && reinterpret_cast<HWND>(lp) != imageBox_.hwnd()) app_->input().EndDropImage();
             break;
     }
 }

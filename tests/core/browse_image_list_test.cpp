@@ -98,13 +98,11 @@ TEST(ImageList, FindIsCaseInsensitiveAndTakesTheFirstMatch) {
     ViewerState s;
     s.ImageList = {{"C:\\a\\One.jpg", nullptr}, {"C:\\a\\two.png", nullptr}, {"C:\\A\\TWO.PNG", nullptr},
                    {"C:\\a\\late.gif", nullptr}};
-    s.ImageCount = 3;  // the last entry is beyond the count
     EXPECT_EQ(FindInImageList(s, "c:\\A\\one.JPG"), 0);
     EXPECT_EQ(FindInImageList(s, "C:\\a\\Two.png"), 1);
-    EXPECT_EQ(FindInImageList(s, "C:\\a\\late.gif"), -1);
+    EXPECT_EQ(FindInImageList(s, "C:\\a\\late.gif"), 3);
     EXPECT_EQ(FindInImageList(s, "C:\\a\\One.jpg.bak"), -1);
     EXPECT_EQ(FindInImageList(s.ImageList, "C:\\a\\late.gif"), 3);
-    s.ImageCount = 99;  // a count beyond the list never reads past it
     EXPECT_EQ(FindInImageList(s, "C:\\nope"), -1);
 }
 

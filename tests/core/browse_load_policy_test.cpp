@@ -111,7 +111,6 @@ TEST(LoadImageFile, HimetricToPixelsAt96Dpi) {
 struct CacheWorld {
     explicit CacheWorld(int n) {
         for (int i = 0; i < n; ++i) s.ImageList.push_back({"C:\\p\\" + std::to_string(i) + ".jpg", nullptr});
-        s.ImageCount = n;
     }
     // What the open pipeline leaves before its cache step after showing entry `i`.
     void show(int i) {
@@ -222,7 +221,6 @@ TEST(LoadImageCatch, ListChangedByADecodeIsNotWrittenPast) {
     LoadFn shrinking = [&](const std::string&) -> PicturePtr {
         if (++calls == 1) {
             w.s.ImageList.resize(1);  // what a nested open could leave behind
-            w.s.ImageCount = 1;
         }
         return MakePicture();
     };
@@ -231,7 +229,6 @@ TEST(LoadImageCatch, ListChangedByADecodeIsNotWrittenPast) {
     EXPECT_EQ(w.s.ImageList[0].CachedPicture, nullptr);
 
     CacheWorld inconsistent(3);
-    inconsistent.s.ImageCount = 10;
     inconsistent.s.CurrentIndex = 9;
     LoadImageCatch(inconsistent.s, inconsistent.load);
     EXPECT_TRUE(inconsistent.cached().empty());

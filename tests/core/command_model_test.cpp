@@ -94,7 +94,7 @@ TEST(CommandModel, StatesByViewerStateAndSettings) {
         ViewerState s;
         s.CurrentFile = c.file;
         s.ImageShown = c.shown;
-        s.ImageCount = c.count;
+        s.ImageList.resize(static_cast<size_t>(c.count));
         s.CurrentIndex = c.index;
         std::map<MenuId, bool> bar, context;
         for (auto [id, on] : MenuEnabledStates(MenuGroup::Bar, s)) bar[id] = on;

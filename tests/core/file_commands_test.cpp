@@ -21,7 +21,6 @@ struct World : test::ViewerWorld {
         st.CurrentFile = kFile;
         st.ListFolder = "C:\\pics";
         st.ImageList = {{"C:\\pics\\b.jpg", nullptr}, {kFile, picture}};
-        st.ImageCount = 2;
         st.CurrentIndex = 1;
         st.CurrentPicture = picture;
         st.ImageShown = true;

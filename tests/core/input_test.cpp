@@ -127,7 +127,7 @@ TEST(Hook, WheelBrowsesOrZoomsAndShiftCtrlSwitchModes) {
     // Ctrl held: the zoom cursor, and the wheel zooms.
     w.app.input().OnHookMessage(w.key(HookEvent::Kind::KeyDown, vk::Ctrl, false));
     w.app.input().OnHookMessage(w.key(HookEvent::Kind::KeyDown, vk::Ctrl));
-    EXPECT_TRUE(w.st.ZoomKeyDown);
+    EXPECT_TRUE(w.app.input().ZoomKeyDown());
     EXPECT_TRUE(w.view.zoomCursor);
     w.app.input().OnHookMessage(w.wheel(-120));
     EXPECT_EQ(w.view.panels[1], "150%");
@@ -157,7 +157,7 @@ TEST(Mouse, DragConfinedUnlessFreeMoveAndEndsOnDeactivation) {
     ASSERT_EQ(w.app.view().imageCursor(), ImageCursor::Move);
     w.app.input().OnImageMouseDown(1, 0, 1000, 500);
     EXPECT_EQ(w.app.view().imageCursor(), ImageCursor::Grab);
-    EXPECT_TRUE(w.st.DraggingImage);
+    EXPECT_TRUE(w.app.view().DraggingImage());
     ASSERT_TRUE(w.view.clip.has_value());
     // Image box at screen (100 - 608, 150 - 278): the cursor may go 392 .. 1608 across.
     EXPECT_EQ(*w.view.clip, (PixelRect{100 - 608 + 392, 150 - 278 + 222, 1608 - 392, 778 - 222}));
@@ -172,7 +172,7 @@ TEST(Mouse, DragConfinedUnlessFreeMoveAndEndsOnDeactivation) {
     EXPECT_EQ(w.app.view().imageBox().left, 0);
     EXPECT_EQ(w.view.stretchedDraws, 0) << "dragging never redraws the picture";
     w.app.OnDeactivate();
-    EXPECT_FALSE(w.st.DraggingImage);
+    EXPECT_FALSE(w.app.view().DraggingImage());
     EXPECT_FALSE(w.view.clip.has_value());
     EXPECT_EQ(w.app.view().imageCursor(), ImageCursor::Move);
     EXPECT_GE(w.view.captureReleases, 1);
@@ -202,11 +202,11 @@ TEST(Keys, ArrowLoopMovesAPixelPerPassUntilAKeyIsReleased) {
 TEST(Mouse, ContextMenuStatesAndZoomMark) {
     World w(3);
     ASSERT_TRUE(w.app.browsing().ShellOpenImage("C:\\p\\1.png", false, false, false));
-    w.view.onPopup = [&] { return w.st.ContextMenuUp; };
+    w.view.onPopup = [&] { return w.app.input().ContextMenuUp(); };
     w.app.input().OnViewAreaMouseUp(2);
     EXPECT_EQ(w.view.contextMenus, 1);
     EXPECT_TRUE(w.view.contextMenuUpSeen);
-    EXPECT_FALSE(w.st.ContextMenuUp);
+    EXPECT_FALSE(w.app.input().ContextMenuUp());
     EXPECT_TRUE(w.view.checked[MenuId::ZoomConActual]);
     EXPECT_FALSE(w.view.checked[MenuId::ZoomConFit]);
     EXPECT_FALSE(w.view.enabled[MenuId::Previous]);

@@ -48,7 +48,6 @@ inline void Put(PipelineWorld& w, const std::string& path, unsigned what, unsign
 // neighbours may hold pictures. `calls`: decodes made before this step.
 inline std::string Check(PipelineWorld& w, bool local, size_t calls) {
     const ViewerState& st = w.st;
-    if (st.ImageCount != static_cast<int32_t>(st.ImageList.size())) return "ImageCount differs from the list";
     int cached = 0;
     for (size_t i = 0; i < st.ImageList.size(); ++i) {
         if (!st.ImageList[i].CachedPicture) continue;
@@ -59,7 +58,7 @@ inline std::string Check(PipelineWorld& w, bool local, size_t calls) {
     if (cached > 3) return "more than three cached pictures";
     if (st.ImageShown) {
         if (!st.CurrentPicture) return "shown without a picture";
-        if (st.CurrentIndex < 0 || st.CurrentIndex >= st.ImageCount) return "shown outside the list";
+        if (st.CurrentIndex < 0 || st.CurrentIndex >= static_cast<int32_t>(st.ImageList.size())) return "shown outside the list";
         if (!PathEquals(st.ImageList[static_cast<size_t>(st.CurrentIndex)].Path, st.CurrentFile))
             return "the current entry is not the current file";
         if (w.view.panels[5].rfind("载入于", 0) != 0) return "shown without its load time";

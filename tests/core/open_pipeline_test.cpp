@@ -44,7 +44,7 @@ TEST(OpenPipeline, OpensAFileOfAFolderAndFillsTitleAndPanels) {
     w.fs.addFile("C:\\pics\\notes.txt", "hello");
     w.clock.step = 125;  // every reading advances the clock
     ASSERT_TRUE(w.open("C:\\pics\\b.jpg"));
-    EXPECT_EQ(w.st.ImageCount, 3);
+    EXPECT_EQ(w.st.ImageList.size(), 3u);
     EXPECT_EQ(w.st.CurrentIndex, 1);
     EXPECT_EQ(w.view.title, "Lumvex - b.jpg");
     EXPECT_EQ(w.view.panels[0], "2/3");
@@ -74,7 +74,7 @@ TEST(OpenPipeline, FitModeShrinksNeverEnlargesAndZoomStepsFromTheFit) {
     ASSERT_TRUE(w.open("C:\\p\\wide.png"));
     EXPECT_EQ(w.view.imageBox, (PixelRect{0, 124, 784, 196}));
     EXPECT_EQ(w.view.panels[1], "19%");
-    EXPECT_EQ(w.st.ZoomStep, -5);
+    EXPECT_EQ(w.app.view().ZoomStep(), -5);
     EXPECT_EQ(w.view.stretched, w.st.CurrentPicture);
     EXPECT_EQ(w.view.preview, nullptr) << "the preview is gone once the drawing is done";
     EXPECT_EQ(w.view.boxPicture, nullptr) << "a fitted display keeps only its own bitmap";
@@ -107,7 +107,7 @@ TEST(OpenPipeline, ZoomSequenceAndScreenCap) {
     // Choosing a mode repaints from step 0.
     w.app.OnCommand(MenuId::ZoomActual);
     EXPECT_EQ(w.view.panels[1], "100%");
-    EXPECT_EQ(w.st.ZoomStep, 0);
+    EXPECT_EQ(w.app.view().ZoomStep(), 0);
 }
 
 TEST(OpenPipeline, FailureDisplayKeepsTheFileInTheList) {
@@ -131,7 +131,7 @@ TEST(OpenPipeline, FailureDisplayKeepsTheFileInTheList) {
         EXPECT_EQ(w.st.ImageList[w.st.CurrentIndex].Path, bad);
     }
     EXPECT_EQ(w.view.panels[3], "未知大小");
-    EXPECT_EQ(w.st.ImageCount, 5);  // the missing file joined the list at its end
+    EXPECT_EQ(w.st.ImageList.size(), 5u);  // the missing file joined the list at its end
     EXPECT_FALSE(w.open(""));
 }
 
@@ -172,7 +172,7 @@ TEST(OpenPipeline, BrowseModes) {
     ASSERT_EQ(m.view.messages.size(), 1u);
     EXPECT_EQ(m.view.messages[0], "该模式不支持添加目录，请切换至默认模式。");
     EXPECT_EQ(m.st.CurrentFile, "C:\\d\\d.png");
-    EXPECT_EQ(m.st.ImageCount, 4);
+    EXPECT_EQ(m.st.ImageList.size(), 4u);
 }
 
 TEST(OpenPipeline, DriveRootAndCaseInsensitivePaths) {
@@ -184,7 +184,7 @@ TEST(OpenPipeline, DriveRootAndCaseInsensitivePaths) {
     EXPECT_EQ(w.st.ListFolder, "C:\\") << "\"C:\" alone would name the current folder of drive C";
     EXPECT_EQ(w.st.CurrentFile, "C:\\x.png");
     ASSERT_TRUE(w.open("c:\\X.PNG"));
-    EXPECT_EQ(w.st.ImageCount, 1) << "one entry for both spellings";
+    EXPECT_EQ(w.st.ImageList.size(), 1u) << "one entry for both spellings";
 }
 
 TEST(OpenPipeline, ReloadDecodesAfreshAndNextAndBackShowTheFreshPicture) {

@@ -209,7 +209,7 @@ TEST(Options, BrowseModeBackToRebuildingEmptiesTheListFolder) {
     // The next open of a file of the same folder builds the list again.
     w.image("C:\\pics\\3.png");
     ASSERT_TRUE(w.app.browsing().ShellOpenImage("C:\\pics\\3.png", false, false, false));
-    EXPECT_EQ(w.st.ImageCount, 3);
+    EXPECT_EQ(w.st.ImageList.size(), 3u);
 }
 
 }  // namespace

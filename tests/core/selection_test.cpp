@@ -107,7 +107,7 @@ TEST(Selection, ShiftDragAtTwoHundredPercentShowsDisplayPixelsAndCopiesThem) {
     w.shift(true);
     EXPECT_EQ(w.app.view().imageCursor(), ImageCursor::Select);
     EXPECT_EQ(w.view.panels[5], "(12,34)");
-    EXPECT_EQ(w.st.SavedStatusText, loaded);
+    EXPECT_EQ(w.app.selection().SavedStatusText(), loaded);
     w.app.input().OnImageMouseMove(0, kShiftBit, 20, 30);
     EXPECT_EQ(w.view.panels[5], "(20,30)");
 

@@ -101,7 +101,7 @@ TEST(Slideshow, AFailedFileShowsItsFailureAndTheNextComesASecondSooner) {
     EXPECT_EQ(w.shown(), "2/3");
     EXPECT_EQ(w.view.panels[5], "文件无效");
     EXPECT_TRUE(w.view.messages.empty()) << "no message box stops the show";
-    EXPECT_EQ(w.st.SlideTicks, 1);
+    EXPECT_EQ(w.app.slideshow().SlideTicks(), 1);
     w.seconds(3);
     EXPECT_EQ(w.shown(), "2/3");
     w.seconds(1);
@@ -118,7 +118,7 @@ TEST(Slideshow, SuspendedWhileADialogIsUpMinimisedOrAlone) {
     w.view.windowEnabled = true;
     w.view.state = WindowState::Minimized;
     w.seconds(3);
-    EXPECT_EQ(w.st.SlideTicks, 0) << "minimised seconds do not count";
+    EXPECT_EQ(w.app.slideshow().SlideTicks(), 0) << "minimised seconds do not count";
     w.view.state = WindowState::Normal;
     w.seconds(5);
     EXPECT_EQ(w.shown(), "2/3");
@@ -138,19 +138,19 @@ TEST(Slideshow, ActivityCountsFromZeroAgainAndShowsTheCursor) {
     w.app.Run(Command::Slideshow);
     w.view.cursor_ = {300, 200};
     w.app.slideshow().OnHideMouseTick();
-    EXPECT_TRUE(w.st.CursorHidden);
+    EXPECT_TRUE(w.app.slideshow().CursorHidden());
     EXPECT_EQ(w.view.cursorCounter, -1);
     w.seconds(4);
     HookEvent still;
     still.kind = HookEvent::Kind::MouseMove;
     w.app.input().OnHookMessage(still);  // the cursor where it was hidden: no activity
-    EXPECT_EQ(w.st.SlideTicks, 4);
-    EXPECT_TRUE(w.st.CursorHidden);
+    EXPECT_EQ(w.app.slideshow().SlideTicks(), 4);
+    EXPECT_TRUE(w.app.slideshow().CursorHidden());
     const int arms = w.hideMouseTimer.arms;
     w.view.cursor_ = {301, 200};
     w.app.input().OnHookMessage(still);
-    EXPECT_EQ(w.st.SlideTicks, 0);
-    EXPECT_FALSE(w.st.CursorHidden);
+    EXPECT_EQ(w.app.slideshow().SlideTicks(), 0);
+    EXPECT_FALSE(w.app.slideshow().CursorHidden());
     EXPECT_EQ(w.view.cursorCounter, 0);
     EXPECT_EQ(w.hideMouseTimer.arms, arms + 1) << "the three seconds begin anew";
     w.seconds(4);
@@ -169,11 +169,11 @@ TEST(Slideshow, SwitchingCursorHidingDuringTheShow) {
     EXPECT_FALSE(w.hideMouseTimer.armed) << "no show, no hiding";
     w.app.Run(Command::Slideshow);
     w.app.slideshow().OnHideMouseTick();
-    ASSERT_TRUE(w.st.CursorHidden);
+    ASSERT_TRUE(w.app.slideshow().CursorHidden());
     w.app.settings().AutoHideMouse = false;
     w.app.slideshow().OnAutoHideMouseChanged();
     EXPECT_FALSE(w.hideMouseTimer.armed);
-    EXPECT_FALSE(w.st.CursorHidden);
+    EXPECT_FALSE(w.app.slideshow().CursorHidden());
     EXPECT_EQ(w.view.cursorCounter, 0);
     w.app.settings().AutoHideMouse = true;
     w.app.slideshow().OnAutoHideMouseChanged();

@@ -25,7 +25,7 @@ TEST(ViewerApp, FirstStartPlacesDefaultWindowCentredAndTitles) {
     EXPECT_EQ(w.view.rect, (PixelRect{112, 109, 800, 550}));
     EXPECT_EQ(w.app.state().WindowCenterX, 512);
     EXPECT_EQ(w.app.state().WindowCenterY, 384);
-    EXPECT_EQ(w.app.state().CommandLine, "C:\\x y\\a.jpg");
+    EXPECT_EQ(w.app.commandLine(), "C:\\x y\\a.jpg");
     EXPECT_EQ(w.view.panels[5], "文件无效") << "a missing file ends in the failure display";
     EXPECT_EQ(w.view.title, "Lumvex - a.jpg");
     EXPECT_EQ(w.view.background, 0x808080u);
@@ -47,7 +47,7 @@ TEST(ViewerApp, EmptyCommandLineKeepsTheVersionTitle) {
 TEST(ViewerApp, RelativeCommandLineIsMadeAbsolute) {
     World w;
     w.start("photo.jpg");
-    EXPECT_EQ(w.app.state().CommandLine, "C:\\work\\photo.jpg");
+    EXPECT_EQ(w.app.commandLine(), "C:\\work\\photo.jpg");
     EXPECT_EQ(w.app.state().ListFolder, "C:\\work");
 }
 

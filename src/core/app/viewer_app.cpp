@@ -39,19 +39,19 @@ void ViewerApp::Initialize(TwipsPerPixel tpp) {
 void ViewerApp::Load(const std::string& rawCommandLine) {
     Step([&] { InitBase(); });
     Step([&] { ports_.window.acceptDroppedFiles(true); });
-    Step([&] { state_.HookInstalled = ports_.window.installMessageHook(true); });
+    Step([&] { ports_.window.installMessageHook(true); });
     Step([&] {
-        state_.CommandLine = CleanCommandLine(rawCommandLine);
+        commandLine_ = CleanCommandLine(rawCommandLine);
         // A path typed relative to a console's folder has no folder part of its own; the
         // browse list would be built from the wrong folder.
-        if (!state_.CommandLine.empty() && !IsAbsolutePath(state_.CommandLine))
-            state_.CommandLine = ports_.fs.absolutePath(state_.CommandLine);
+        if (!commandLine_.empty() && !IsAbsolutePath(commandLine_))
+            commandLine_ = ports_.fs.absolutePath(commandLine_);
     });
     Step([&] { frame_.ResizeControl(); });
     Step([&] { ports_.window.show(); });
     Step([&] {
-        if (state_.CommandLine.empty()) return;
-        browsing_.ShellOpenImage(state_.CommandLine, false, false, false);
+        if (commandLine_.empty()) return;
+        browsing_.ShellOpenImage(commandLine_, false, false, false);
         ports_.window.processPendingEvents();
     });
     Step([&] { associations_.CheckAtStart(); });
@@ -77,7 +77,7 @@ void ViewerApp::InitBase() {
 void ViewerApp::QueryUnload() {
     Step([&] { browsing_.ReleaseAll(); });
     Step([&] { ports_.window.acceptDroppedFiles(false); });
-    Step([&] { state_.HookInstalled = ports_.window.installMessageHook(false); });
+    Step([&] { ports_.window.installMessageHook(false); });
     state_.KeyScrolling = false;
     Step([&] { recentLists_.Save(); });
     Step([&] { frame_.SaveWindowRecord(); });
@@ -107,7 +107,7 @@ void ViewerApp::Run(Command command, int index) {
         case C::Next: browsing_.ChangeImage(true); break;
         case C::Previous: browsing_.ChangeImage(false); break;
         case C::First: browsing_.GoToImage(0); break;
-        case C::Last: browsing_.GoToImage(state_.ImageCount - 1); break;
+        case C::Last: browsing_.GoToImage(static_cast<int32_t>(state_.ImageList.size()) - 1); break;
         case C::GoTo: browsing_.GoToCommand(); break;
         case C::ZoomIn: view_.ResizeImage(true); break;
         case C::ZoomOut: view_.ResizeImage(false); break;

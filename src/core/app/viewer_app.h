@@ -41,6 +41,8 @@ public:
     ViewerState& state() { return state_; }
     const ViewerState& state() const { return state_; }
     const ProgramVersion& version() const { return version_; }
+    // The path the program was started with, cleaned and made absolute.
+    const std::string& commandLine() const { return commandLine_; }
 
     // Screen metrics and settings, before the window is built.
     void Initialize(TwipsPerPixel tpp);
@@ -92,6 +94,7 @@ private:
     ProgramVersion version_;
     Settings settings_;
     ViewerState state_;
+    std::string commandLine_;
     ViewerContext ctx_;
     MainFrame frame_;
     Chrome chrome_;

@@ -47,24 +47,17 @@ struct ViewerState {
     // The browse list.
     std::string CurrentFile;
     std::string ListFolder;
-    std::vector<ImageListEntry> ImageList;
-    int32_t ImageCount = 0;
+    std::vector<ImageListEntry> ImageList;  // its size is the count of images
     int32_t CurrentIndex = 0;
-    std::vector<ImageListEntry> FolderScratch;
 
     // The shown picture.
     bool ImageShown = false;
     PicturePtr CurrentPicture;
     std::optional<FileStamp> CurrentStamp;  // CurrentFile's, taken before CurrentPicture was decoded
     bool CurrentIsGif = false;
-    int32_t ImageWidthPx = 0, ImageHeightPx = 0;
     float ImageWidthTw = 0, ImageHeightTw = 0;
-    float ImageAspect = 0;
-    int32_t ZoomStep = 0;
     int32_t LastLoadKind = 0;
     double LoadStartTick = 0;
-    double LoadTime = 0;
-    std::string LoadTimeText;
 
     // Window and screen.
     int32_t TwipsPerPixelX = 15, TwipsPerPixelY = 15;
@@ -74,33 +67,17 @@ struct ViewerState {
     // auto-size that its click caused.
     int32_t ReturnButton = 0;
     int32_t ReturnPointX = 0, ReturnPointY = 0;
-    std::string CommandLine;
 
     // Modes and input flags.
     bool FullScreenOn = false;
     bool SlideShowOn = false;
-    bool CursorHidden = false;
-    int32_t LastMouseX = 0, LastMouseY = 0;
-    bool DraggingImage = false;
-    bool ContextMenuUp = false;
     bool SelectKeyDown = false;
     bool Selecting = false;
-    bool ZoomKeyDown = false;
     bool KeyScrolling = false;
-    std::string SavedStatusText;
-    bool HookInstalled = false;
-    HookEvent HookMsg;
-    bool WheelBusy = false;
-    int32_t CursorPosX = 0, CursorPosY = 0;
-    bool MouseTracking = false;
 
     // Counts opens, so that work resumed after pending events were processed can tell
     // that a nested open has replaced what it was about to show.
     uint64_t OpenGeneration = 0;
-
-    // Slideshow working fields.
-    int32_t SlideTicks = 0;
-    int32_t SlideNextIndex = 0;
 };
 
 }  // namespace lumvex

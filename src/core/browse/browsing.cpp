@@ -34,13 +34,12 @@ bool Browsing::ShellOpenImage(std::string path, bool RestartLoad, bool NoCache, 
             bIsDir = p.fs.isDirectory(path);
             folder = FolderPath(bIsDir ? path : GetFolderOfPath(path));
             if (!same(folder, st.ListFolder)) {
-                st.FolderScratch.clear();
-                ListFolderImages(p.fs, folder, st.FolderScratch);
-                if (st.FolderScratch.empty() && bIsDir) return false;
+                FolderScratch_.clear();
+                ListFolderImages(p.fs, folder, FolderScratch_);
+                if (FolderScratch_.empty() && bIsDir) return false;
                 if (st.ListFolder.empty() || set.Browse == 0) {
-                    if (st.FolderScratch.empty()) st.ImageList.assign(1, ImageListEntry{path, nullptr});
-                    else st.ImageList = st.FolderScratch;
-                    st.ImageCount = static_cast<int32_t>(st.ImageList.size());
+                    if (FolderScratch_.empty()) st.ImageList.assign(1, ImageListEntry{path, nullptr});
+                    else st.ImageList = FolderScratch_;
                 }
             }
             if (bIsDir) {
@@ -67,7 +66,6 @@ bool Browsing::ShellOpenImage(std::string path, bool RestartLoad, bool NoCache, 
         if (i >= 0) {
             st.CurrentIndex = i;
         } else {
-            st.ImageList.resize(static_cast<size_t>(std::max(st.ImageCount, 0)));
             if (set.Browse != 0 && !st.ImageList.empty()) {
                 const int32_t at = std::clamp(st.CurrentIndex + 1, 0, static_cast<int32_t>(st.ImageList.size()));
                 st.ImageList.insert(st.ImageList.begin() + at, ImageListEntry{path, nullptr});
@@ -76,9 +74,8 @@ bool Browsing::ShellOpenImage(std::string path, bool RestartLoad, bool NoCache, 
                 st.ImageList.push_back(ImageListEntry{path, nullptr});
                 st.CurrentIndex = static_cast<int32_t>(st.ImageList.size()) - 1;
             }
-            st.ImageCount = static_cast<int32_t>(st.ImageList.size());
         }
-        p.window.setPanelText(0, PositionText(st.CurrentIndex, st.ImageCount));
+        p.window.setPanelText(0, PositionText(st.CurrentIndex, static_cast<int32_t>(st.ImageList.size())));
 
         // An entry whose neighbour decode is under way: that decode is waited for, not
         // repeated. A reload decodes afresh.
@@ -98,11 +95,8 @@ bool Browsing::ShellOpenImage(std::string path, bool RestartLoad, bool NoCache, 
         std::optional<PictureMetrics> m;
         if (picture) m = MeasurePicture(picture->widthHimetric(), picture->heightHimetric(), ctx_.tpp());
         auto takeMetrics = [&] {
-            st.ImageWidthPx = m->widthPx;
-            st.ImageHeightPx = m->heightPx;
             st.ImageWidthTw = m->widthTw;
             st.ImageHeightTw = m->heightTw;
-            st.ImageAspect = m->aspect;
         };
         if (picture && m) {
             takeMetrics();
@@ -146,9 +140,9 @@ bool Browsing::ShellOpenImage(std::string path, bool RestartLoad, bool NoCache, 
                 return true;
             }
             if (!st.FullScreenOn) app.frame().SetWinTitle();
-            st.LoadTime = LoadTimeSeconds(elapsed);
-            st.LoadTimeText = FormatLoadTime(st.LoadTime);
-            p.window.setPanelText(5, LoadTimePanelText(st.LoadTimeText));
+            const double LoadTime = LoadTimeSeconds(elapsed);
+            const std::string LoadTimeText = FormatLoadTime(LoadTime);
+            p.window.setPanelText(5, LoadTimePanelText(LoadTimeText));
             // A refused folder was not opened: it does not join the recent folders.
             if (!bChangeOpen && !folderRefused) app.recentLists().Add(bIsDir ? folder : path, bIsDir);
             st.ImageShown = true;
@@ -204,13 +198,13 @@ void Browsing::Reload() { ShellOpenImage(ctx_.state.CurrentFile, true, false, fa
 void Browsing::ChangeImage(bool next) {
     const ViewerState& st = ctx_.state;
     const int32_t target = st.CurrentIndex + (next ? 1 : -1);
-    if (target < 0 || target >= st.ImageCount || target >= int32_t(st.ImageList.size())) return;
+    if (target < 0 || target >= int32_t(st.ImageList.size())) return;
     ShellOpenImage(st.ImageList[static_cast<size_t>(target)].Path, false, false, true);
 }
 
 void Browsing::GoToImage(int32_t index) {
     const ViewerState& st = ctx_.state;
-    if (index < 0 || index >= st.ImageCount || index >= int32_t(st.ImageList.size())) return;
+    if (index < 0 || index >= int32_t(st.ImageList.size())) return;
     ShellOpenImage(st.ImageList[static_cast<size_t>(index)].Path, false, false, false);
 }
 
@@ -232,7 +226,7 @@ void Browsing::GoToCommand() {
     std::optional<int32_t> target;
     ctx_.ports.dialogs.runGoToDialog(ctx_.settings.AlwaysOnTop, std::string(text::kNoSuchImage),
                                      [&](const std::string& typed) {
-                                         target = GoToIndexFromText(typed, ctx_.state.ImageCount);
+                                         target = GoToIndexFromText(typed, static_cast<int32_t>(ctx_.state.ImageList.size()));
                                          return target.has_value();
                                      });
     if (!target) return;
@@ -248,9 +242,8 @@ void Browsing::ReleaseAll() {
     ViewerState& st = ctx_.state;
     neighbours_.Stop();
     st.CurrentPicture.reset();
-    st.FolderScratch.clear();
+    FolderScratch_.clear();
     st.ImageList.clear();
-    st.ImageCount = 0;
 }
 
 }  // namespace lumvex

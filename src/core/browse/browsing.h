@@ -3,6 +3,7 @@
 // moves through the browse list, the Open dialogs, the go-to box and dropped files.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/app/context.h"
 #include "core/browse/neighbour_cache.h"
@@ -36,6 +37,8 @@ private:
 
     ViewerContext& ctx_;
     NeighbourCache neighbours_;
+    // The folder being listed, before it replaces the list (or not, in add mode).
+    std::vector<ImageListEntry> FolderScratch_;
 };
 
 }  // namespace lumvex

@@ -45,10 +45,7 @@ int32_t FindInImageList(const std::vector<ImageListEntry>& list, std::string_vie
 }
 
 int32_t FindInImageList(const ViewerState& state, std::string_view path, const SamePathFn& same) {
-    size_t n = std::min(state.ImageList.size(), static_cast<size_t>(std::max(state.ImageCount, 0)));
-    for (size_t i = 0; i < n; ++i)
-        if (same(state.ImageList[i].Path, path)) return static_cast<int32_t>(i);
-    return -1;
+    return FindInImageList(state.ImageList, path, same);
 }
 
 }  // namespace lumvex

@@ -33,7 +33,7 @@ void ListFolderImages(const FileSystem& fs, std::string& folder, std::vector<Ima
 // The lowest index whose Path equals `path` case-insensitively; -1 when there is none.
 int32_t FindInImageList(const std::vector<ImageListEntry>& list, std::string_view path,
                         const SamePathFn& same = PathEquals);
-// The same over the first `ImageCount` entries of the viewer's list.
+// The same over the viewer's list.
 int32_t FindInImageList(const ViewerState& state, std::string_view path, const SamePathFn& same = PathEquals);
 
 }  // namespace lumvex

@@ -70,7 +70,7 @@ PicturePtr PictureForOpen(ViewerState& state, bool RestartLoad, const LoadFn& lo
                           const StampFn& stamp) {
     const int32_t i = state.CurrentIndex;
     auto entry = [&]() -> ImageListEntry* {
-        const bool inList = i >= 0 && i < state.ImageCount && static_cast<size_t>(i) < state.ImageList.size();
+        const bool inList = i >= 0 && static_cast<size_t>(i) < state.ImageList.size();
         return inList ? &state.ImageList[static_cast<size_t>(i)] : nullptr;
     };
     const std::optional<FileStamp> now = stamp ? stamp(state.CurrentFile) : std::nullopt;
@@ -94,8 +94,7 @@ PicturePtr PictureForOpen(ViewerState& state, bool RestartLoad, const LoadFn& lo
 void LoadImageCatch(ViewerState& state, const LoadFn& load, const SamePathFn& same, const StampFn& stamp) {
     const int64_t current = state.CurrentIndex;
     // Indexes, not references: `load` may run for a while and the list is re-read each time.
-    for (size_t i = 0; i < std::min(state.ImageList.size(), static_cast<size_t>(std::max(state.ImageCount, 0)));
-         ++i) {
+    for (size_t i = 0; i < state.ImageList.size(); ++i) {
         const int64_t at = static_cast<int64_t>(i);
         if (at < current - 1 || at > current + 1) {
             state.ImageList[i].CachedPicture.reset();

@@ -57,7 +57,7 @@ void NeighbourCache::AdoptFinished(ViewerState& st, const SamePathFn& same) {
         if (it == pending_.end()) continue;
         pending_.erase(it);
         const int64_t current = st.CurrentIndex;
-        const int64_t count = std::min<int64_t>(st.ImageCount, static_cast<int64_t>(st.ImageList.size()));
+        const int64_t count = static_cast<int64_t>(st.ImageList.size());
         for (int64_t i = std::max<int64_t>(current - 1, 0); i <= current + 1 && i < count; ++i) {
             ImageListEntry& e = st.ImageList[static_cast<size_t>(i)];
             if (e.CachedPicture || !same(e.Path, r.plan.path)) continue;

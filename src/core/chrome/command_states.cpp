@@ -8,7 +8,7 @@ namespace lumvex {
 bool RuleHolds(EnableRule rule, const ViewerState& s) {
     if (rule == EnableRule::Always) return true;
     if (s.CurrentFile.empty()) return false;
-    const int32_t i = s.CurrentIndex, n = s.ImageCount;
+    const int32_t i = s.CurrentIndex, n = static_cast<int32_t>(s.ImageList.size());
     switch (rule) {
         case EnableRule::Always: case EnableRule::FileCurrent: return true;
         case EnableRule::ImageShown: return s.ImageShown;

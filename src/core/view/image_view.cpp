@@ -48,7 +48,7 @@ void ImageView::StretchGifToBox() {
 double ImageView::PaintImage(const PicturePtr& picture, int32_t zoomType, bool autoSize, bool measureTime) {
     ImageBoxPort& box = ctx_.ports.imageBox;
     ViewerState& st = ctx_.state;
-    st.ZoomStep = 0;
+    zoomStep_ = 0;
     ctx_.app.selection().Hide();
     if (!picture) return 0;
     // Our own reference: events run below, and a nested open may replace CurrentPicture.
@@ -81,7 +81,7 @@ double ImageView::PaintImage(const PicturePtr& picture, int32_t zoomType, bool a
         if (current) {
             box.drawImageStretched(pic, whole);
             box.hidePreview();
-            st.ZoomStep = ResumeRatio(ImageBoxTwips().width, st.ImageWidthTw, st.ZoomStep);
+            zoomStep_ = ResumeRatio(ImageBoxTwips().width, st.ImageWidthTw, zoomStep_);
             ctx_.ports.window.setPanelText(1, FitPercentText(fitted.width, st.ImageWidthTw));
         } else {
             box.hidePreview();
@@ -109,7 +109,7 @@ void ImageView::ResizeImage(bool bigger) {
     ViewerState& st = ctx_.state;
     const PixelSize screen = ctx_.ports.window.screenSize();
     ZoomRequest req;
-    req.zoomStep = st.ZoomStep;
+    req.zoomStep = zoomStep_;
     req.bigger = bigger;
     req.displayed = ImageBoxTwips();
     req.image = {st.ImageWidthTw, st.ImageHeightTw};
@@ -117,7 +117,7 @@ void ImageView::ResizeImage(bool bigger) {
     req.hasPicture = st.CurrentPicture != nullptr;
     const ZoomOutcome out = ResizeImageStep(req);
     if (!out.stepped) return;
-    st.ZoomStep = out.zoomStep;
+    zoomStep_ = out.zoomStep;
     if (!out.resize) return;
     ++paintGeneration_;
     ctx_.app.selection().Hide();
@@ -211,7 +211,7 @@ void ImageView::BeginDrag(int x, int y) {
         const int32_t ox = o.x + imageBox_.left, oy = o.y + imageBox_.top;
         ctx_.ports.imageBox.clipCursor(PixelRect{ox + h.from, oy + v.from, h.to - h.from, v.to - v.from});
     }
-    ctx_.state.DraggingImage = true;
+    dragging_ = true;
 }
 
 void ImageView::DragStep() {
@@ -230,7 +230,7 @@ void ImageView::EndDrag() {
     grabX_ = grabY_ = 0;
     SetImageCursor(ImageCursor::Move);
     if (!ctx_.settings.FreeMove) ctx_.ports.imageBox.clipCursor(std::nullopt);
-    ctx_.state.DraggingImage = false;
+    dragging_ = false;
 }
 
 }  // namespace lumvex

@@ -40,6 +40,9 @@ public:
     void BeginDrag(int x, int y);
     void DragStep();
     void EndDrag();
+    bool DraggingImage() const { return dragging_; }
+    // The zoom step of the shown picture, 0 being its natural size.
+    int32_t ZoomStep() const { return zoomStep_; }
 
 private:
     void PlaceImageBox(const TwipsRect& rect);
@@ -56,8 +59,10 @@ private:
     // Counts paints and zoom steps, so that a paint resumed after pending events ran can
     // tell that the box it measured was resized meanwhile.
     uint64_t paintGeneration_ = 0;
+    int32_t zoomStep_ = 0;
     double grabX_ = 0, grabY_ = 0;
     bool inPanMove_ = false;
+    bool dragging_ = false;
 };
 
 }  // namespace lumvex

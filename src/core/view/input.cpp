@@ -41,50 +41,45 @@ void Input::OnHookMessage(const HookEvent& e) {
     ViewerState& st = ctx_.state;
     ImageBoxPort& box = ctx_.ports.imageBox;
     if (e.removing && e.kind == Kind::MiddleDown) {
-        st.HookMsg = e;
         ctx_.app.fullScreen().OnMiddleButton();
     }
     if (st.SlideShowOn) {
-        st.HookMsg = e;
         ctx_.app.slideshow().OnUserActivity(e);
     }
-    if (!st.WheelBusy && e.removing && e.kind == Kind::Wheel) {
-        st.HookMsg = e;
+    if (!wheelBusy_ && e.removing && e.kind == Kind::Wheel) {
         if (ctx_.ports.window.isActiveWindow()) {
-            ScopedFlag busy(st.WheelBusy);
+            ScopedFlag busy(wheelBusy_);
             // Towards the user: next, or zoom in.
             const bool towardsUser = e.wheelDelta < 0;
-            if (st.ZoomKeyDown) ctx_.app.view().ResizeImage(towardsUser);
+            if (zoomKeyDown_) ctx_.app.view().ResizeImage(towardsUser);
             else ctx_.app.browsing().ChangeImage(towardsUser);
         }
     }
-    if (st.ImageShown && !st.DraggingImage) {
-        st.HookMsg = e;
+    if (st.ImageShown && !ctx_.app.view().DraggingImage()) {
         const bool down = e.kind == Kind::KeyDown, up = e.kind == Kind::KeyUp;
         if (down && e.key == vk::Shift && !st.SelectKeyDown) {
             st.SelectKeyDown = true;
             ctx_.app.view().SetImageCursor(ImageCursor::Select);
             ctx_.app.selection().ShowCursorPosition();
-            st.MouseTracking = false;
-        } else if (down && e.key == vk::Ctrl && !st.ZoomKeyDown) {
-            st.ZoomKeyDown = true;
+            mouseTracking_ = false;
+        } else if (down && e.key == vk::Ctrl && !zoomKeyDown_) {
+            zoomKeyDown_ = true;
             box.setScreenZoomCursor(true);
         } else if (up && e.key == vk::Shift && st.SelectKeyDown) {
             st.SelectKeyDown = false;
             if (!st.Selecting) ctx_.app.view().SetMousePointer();
             ctx_.app.selection().RestoreStatusText();
-        } else if (up && e.key == vk::Ctrl && st.ZoomKeyDown) {
-            st.ZoomKeyDown = false;
+        } else if (up && e.key == vk::Ctrl && zoomKeyDown_) {
+            zoomKeyDown_ = false;
             box.setScreenZoomCursor(false);
         }
     }
     if (st.SelectKeyDown && e.onImageBox) {
-        st.HookMsg = e;
-        if (e.kind == Kind::MouseMove && !st.MouseTracking) {
-            st.MouseTracking = true;
+        if (e.kind == Kind::MouseMove && !mouseTracking_) {
+            mouseTracking_ = true;
             box.trackMouseLeave();
         } else if (e.kind == Kind::MouseLeave) {
-            st.MouseTracking = false;
+            mouseTracking_ = false;
             if (!ctx_.app.selection().Visible()) ctx_.app.selection().RestoreStatusText();
         }
     }
@@ -105,7 +100,7 @@ void Input::OnImageMouseDown(int button, int, int x, int y) {
 void Input::OnImageMouseMove(int buttons, int, int x, int y) {
     ctx_.app.selection().OnPointerMoved(x, y);
     if (buttons != kLeft) return;
-    if (ctx_.state.ZoomKeyDown) return;  // the zoom cursor is up: drags do nothing
+    if (zoomKeyDown_) return;  // the zoom cursor is up: drags do nothing
     if (ctx_.app.view().imageCursor() == ImageCursor::Grab) {
         ctx_.app.view().DragStep();
         return;
@@ -137,7 +132,7 @@ void Input::OnImageMouseUp(int button, int, int x, int y) {
 
 void Input::PopupContextMenu() {
     ctx_.app.chrome().SetContextMenuEnabled();
-    ScopedFlag up(ctx_.state.ContextMenuUp);
+    ScopedFlag up(contextMenuUp_);
     ctx_.ports.commands.popupContextMenu();
 }
 
@@ -159,14 +154,14 @@ void Input::ResetKeyModes() {
     ctx_.ports.imageBox.setScreenZoomCursor(false);
     ctx_.app.view().SetMousePointer();
     ctx_.state.SelectKeyDown = false;
-    ctx_.state.ZoomKeyDown = false;
+    zoomKeyDown_ = false;
 }
 
 void Input::OnDeactivate() {
     ViewerState& st = ctx_.state;
-    if (st.DraggingImage) EndDropImage();
+    if (ctx_.app.view().DraggingImage()) EndDropImage();
     st.KeyScrolling = false;
-    if (st.SelectKeyDown || st.ZoomKeyDown) ResetKeyModes();
+    if (st.SelectKeyDown || zoomKeyDown_) ResetKeyModes();
 }
 
 }  // namespace lumvex

@@ -30,11 +30,19 @@ public:
     void EndDropImage();
     void ResetKeyModes();
 
+    // Ctrl is held: the wheel zooms and the screen zoom cursor shows.
+    bool ZoomKeyDown() const { return zoomKeyDown_; }
+    bool ContextMenuUp() const { return contextMenuUp_; }
+
 private:
     void PopupContextMenu();
 
     ViewerContext& ctx_;
     bool justDblClicked_ = false;
+    bool zoomKeyDown_ = false;
+    bool contextMenuUp_ = false;
+    bool wheelBusy_ = false;      // a wheel step is being taken: the next waits
+    bool mouseTracking_ = false;  // the image box reports when the cursor leaves it
 };
 
 }  // namespace lumvex

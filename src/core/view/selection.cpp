@@ -43,7 +43,7 @@ void Selection::Hide() {
 
 void Selection::ShowCursorPosition() {
     WindowPort& w = ctx_.ports.window;
-    ctx_.state.SavedStatusText = w.panelText(kInfoPanel);
+    savedStatusText_ = w.panelText(kInfoPanel);
     std::string info;
     if (band_) {
         info = SelectSizeText(rect_.width, rect_.height);
@@ -59,7 +59,7 @@ void Selection::ShowCursorPosition() {
 
 void Selection::RestoreStatusText() {
     WindowPort& w = ctx_.ports.window;
-    if (w.panelText(kInfoPanel) != ctx_.state.SavedStatusText) w.setPanelText(kInfoPanel, ctx_.state.SavedStatusText);
+    if (w.panelText(kInfoPanel) != savedStatusText_) w.setPanelText(kInfoPanel, savedStatusText_);
 }
 
 void Selection::OnPointerMoved(int x, int y) {

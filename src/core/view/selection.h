@@ -46,6 +46,8 @@ public:
     // A finished frame with an area is on the image: the commands have something to take.
     bool FrameShown() const { return finished_ && HasArea(); }
     const PixelRect& rect() const { return rect_; }
+    // The status text that Shift covered, put back when Shift goes up.
+    const std::string& SavedStatusText() const { return savedStatusText_; }
     void PopupMenu();
 
     void CopyToClipboard();
@@ -63,6 +65,7 @@ private:
     PixelRect rect_;
     bool band_ = false;      // the rubber band is drawn (during a drag and after it)
     bool finished_ = false;  // the solid line under it: the drag ended with a rectangle
+    std::string savedStatusText_;
 };
 
 }  // namespace lumvex

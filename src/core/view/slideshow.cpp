@@ -50,21 +50,21 @@ void Slideshow::Tick(bool mayRetry) {
     // A firing queued before the show stopped.
     if (!st.SlideShowOn) return;
     if (p.window.windowState() == WindowState::Minimized) return;
-    if (++st.SlideTicks < std::max(ctx_.settings.PlayInterval, 1)) return;
-    st.SlideTicks = 0;
-    if (st.CurrentFile.empty() || st.ImageCount <= 1) return;
+    if (++slideTicks_ < std::max(ctx_.settings.PlayInterval, 1)) return;
+    slideTicks_ = 0;
+    const int32_t count = static_cast<int32_t>(st.ImageList.size());
+    if (st.CurrentFile.empty() || count <= 1) return;
     if (!p.window.isEnabled()) return;  // a modal dialog is up
     if (ctx_.app.view().imageCursor() == ImageCursor::Grab) return;  // a drag is going on
     const bool random = ctx_.settings.RandomPlay;
-    st.SlideNextIndex = NextSlideIndex(random, random ? p.random.next() : 0.0, st.CurrentIndex, st.ImageCount);
-    if (st.SlideNextIndex >= static_cast<int32_t>(st.ImageList.size())) return;
+    slideNextIndex_ = NextSlideIndex(random, random ? p.random.next() : 0.0, st.CurrentIndex, count);
     bool opened = false;
     Step([&] {
-        opened = ctx_.app.browsing().ShellOpenImage(st.ImageList[static_cast<size_t>(st.SlideNextIndex)].Path, false,
+        opened = ctx_.app.browsing().ShellOpenImage(st.ImageList[static_cast<size_t>(slideNextIndex_)].Path, false,
                                                    random, false);
     });
     // The failed file is current now and counts one second: the next comes a second sooner.
-    if (!opened && mayRetry && st.SlideNextIndex != st.ImageCount - 1) Tick(false);
+    if (!opened && mayRetry && slideNextIndex_ != count - 1) Tick(false);
     Step([&] { p.window.processPendingEvents(); });
 }
 
@@ -72,20 +72,19 @@ void Slideshow::OnHideMouseTick() {
     ViewerState& st = ctx_.state;
     if (!st.SlideShowOn || st.CurrentFile.empty()) return;
     const PixelPoint c = ctx_.ports.imageBox.cursorPos();
-    st.LastMouseX = c.x;
-    st.LastMouseY = c.y;
+    lastMouseX_ = c.x;
+    lastMouseY_ = c.y;
     HideCursor(true);
 }
 
 void Slideshow::HideCursor(bool hide) {
-    ViewerState& st = ctx_.state;
-    if (hide == st.CursorHidden) return;
+    if (hide == cursorHidden_) return;
     ImageBoxPort& box = ctx_.ports.imageBox;
     for (int i = 0; i < kMaxCursorSteps; ++i) {
         const int counter = box.showCursor(!hide);
         if (hide ? counter < 0 : counter >= 0) break;
     }
-    st.CursorHidden = hide;
+    cursorHidden_ = hide;
 }
 
 void Slideshow::OnAutoHideMouseChanged() {
@@ -99,22 +98,19 @@ void Slideshow::OnAutoHideMouseChanged() {
 }
 
 void Slideshow::ResumeWait() {
-    ctx_.state.SlideTicks = 0;
+    slideTicks_ = 0;
     if (!ctx_.settings.AutoHideMouse) return;
     HideCursor(false);
     ctx_.ports.hideMouseTimer.arm(kHideMouseMs);  // the three seconds begin anew
 }
 
 void Slideshow::OnUserActivity(const HookEvent& e) {
-    ViewerState& st = ctx_.state;
     if (!e.isMouse()) {
         if (e.kind == HookEvent::Kind::KeyDown || e.kind == HookEvent::Kind::KeyUp) ResumeWait();
         return;
     }
     const PixelPoint p = ctx_.ports.imageBox.cursorPos();
-    st.CursorPosX = p.x;
-    st.CursorPosY = p.y;
-    if (p.x != st.LastMouseX || p.y != st.LastMouseY) ResumeWait();
+    if (p.x != lastMouseX_ || p.y != lastMouseY_) ResumeWait();
 }
 
 }  // namespace lumvex

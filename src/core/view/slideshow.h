@@ -27,6 +27,9 @@ public:
     // Hides or shows the cursor through the system's display counter; shows only what this
     // program hid.
     void HideCursor(bool hide);
+    bool CursorHidden() const { return cursorHidden_; }
+    // Seconds the current picture has stayed.
+    int32_t SlideTicks() const { return slideTicks_; }
 
 private:
     void ResumeWait();
@@ -34,6 +37,10 @@ private:
 
     ViewerContext& ctx_;
     bool enteredFullScreen_ = false;  // this show switched full screen on
+    bool cursorHidden_ = false;
+    int32_t lastMouseX_ = 0, lastMouseY_ = 0;  // where the cursor was when it was hidden
+    int32_t slideTicks_ = 0;
+    int32_t slideNextIndex_ = 0;
 };
 
 }  // namespace lumvex
