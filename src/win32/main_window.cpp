@@ -162,9 +162,9 @@ bool MainWindow::PreTranslate(MSG& msg) {
     if (app_) {
         try {
             if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN)
-                app_->input().OnKeyDown(static_cast<int>(msg.wParam), ModifierBits());
+                app_->OnKeyDown(static_cast<int>(msg.wParam), ModifierBits());
             else if (msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP)
-                app_->input().OnKeyUp();
+                app_->OnKeyUp();
         } catch (...) {
         }
     }
@@ -372,7 +372,7 @@ LRESULT CALLBACK MainWindow::HookProc(int code, WPARAM wp, LPARAM lp) {
     if (code == HC_ACTION && self && self->app_) {
         try {
             const MSG* m = reinterpret_cast<const MSG*>(lp);
-            self->app_->input().OnHookMessage(TranslateHookMessage(*m, wp == PM_REMOVE, m->hwnd == self->imageBox_.hwnd()));
+            self->app_->OnHookMessage(TranslateHookMessage(*m, wp == PM_REMOVE, m->hwnd == self->imageBox_.hwnd()));
         } catch (...) {
         }
     }
@@ -447,8 +447,9 @@ std::string MainWindow::browseForFolder(const std::string& title) { return Utf8(
 
 void MainWindow::runGoToDialog(bool topMost, const std::string& refusal,
                                const std::function<bool(const std::string&)>& onOk) {
-    const int tx = app_ ? app_->state().TwipsPerPixelX : 15, ty = app_ ? app_->state().TwipsPerPixelY : 15;
-    RunGoToDialog(hwnd(), tx, ty, topMost, Wide(refusal), onOk);
+    // The screen's figure, as the viewer was given it at start.
+    const TwipsPerPixel tpp = ScreenTwipsPerPixel();
+    RunGoToDialog(hwnd(), tpp.x, tpp.y, topMost, Wide(refusal), onOk);
 }
 
 bool MainWindow::waitForEvents(int ms) {
@@ -463,27 +464,27 @@ void MainWindow::OnImageMouse(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_LBUTTONDOWN:
             SetCapture(imageBox_.hwnd());  // a drag keeps its messages outside the box too
-            app_->input().OnImageMouseDown(1, shift, x, y);
+            app_->OnImageMouseDown(1, shift, x, y);
             break;
-        case WM_RBUTTONDOWN: app_->input().OnImageMouseDown(2, shift, x, y); break;
-        case WM_MOUSEMOVE: app_->input().OnImageMouseMove(ButtonBits(wp), shift, x, y); break;
+        case WM_RBUTTONDOWN: app_->OnImageMouseDown(2, shift, x, y); break;
+        case WM_MOUSEMOVE: app_->OnImageMouseMove(ButtonBits(wp), shift, x, y); break;
         case WM_LBUTTONUP:
             if (GetCapture() == imageBox_.hwnd()) ReleaseCapture();
-            app_->input().OnImageMouseUp(1, shift, x, y);
+            app_->OnImageMouseUp(1, shift, x, y);
             break;
-        case WM_RBUTTONUP: app_->input().OnImageMouseUp(2, shift, x, y); break;
-        case WM_LBUTTONDBLCLK: app_->input().OnDoubleClick(); break;
+        case WM_RBUTTONUP: app_->OnImageMouseUp(2, shift, x, y); break;
+        case WM_LBUTTONDBLCLK: app_->OnDoubleClick(); break;
         case WM_CAPTURECHANGED:
-            // Capture taken away mid-drag (another window grabbed the mouse): end the drag.
-            if (app_->view().DraggingImage() && reinterpret_cast<HWND>(lp) != imageBox_.hwnd()) app_->input().EndDropImage();
+            // Capture taken away (another window grabbed the mouse): a drag ends.
+            if (reinterpret_cast<HWND>(lp) != imageBox_.hwnd()) app_->OnImageCaptureLost();
             break;
     }
 }
 
 void MainWindow::OnViewAreaMouse(UINT msg, WPARAM, LPARAM) {
     if (!app_) return;
-    if (msg == WM_RBUTTONUP) app_->input().OnViewAreaMouseUp(2);
-    else if (msg == WM_LBUTTONDBLCLK) app_->input().OnDoubleClick();
+    if (msg == WM_RBUTTONUP) app_->OnViewAreaMouseUp(2);
+    else if (msg == WM_LBUTTONDBLCLK) app_->OnDoubleClick();
 }
 
 void MainWindow::showFileIcon(const std::string& path) { fileIcon_.ShowFor(Wide(path)); }
@@ -531,18 +532,19 @@ void MainWindow::wake() { PostMessageW(hwnd(), kDecodedMessage, 0, 0); }
 
 LRESULT MainWindow::AnswerStats(WPARAM query) const {
     if (!app_) return -1;
-    const double start = app_->state().LoadStartTick;
+    const OpenStatistics stats = app_->Statistics();
+    const double start = stats.loadStartTick;
     auto since = [&](double at) -> LRESULT { return at >= start && at > 0 ? LRESULT((at - start) * 1000.0) : -1; };
     switch (static_cast<StatsQuery>(query)) {
-        case StatsQuery::DecodesInFlight: return LRESULT(app_->browsing().neighbours().InFlight());
-        case StatsQuery::DecodesCompleted: return LRESULT(app_->browsing().neighbours().Completed());
+        case StatsQuery::DecodesInFlight: return LRESULT(stats.decodesInFlight);
+        case StatsQuery::DecodesCompleted: return LRESULT(stats.decodesCompleted);
         case StatsQuery::FirstPaintUs: {
             // Actual size has no preview: the picture itself is the first drawing.
             const double preview = imageBox_.previewPaintedAt();
             return since(preview >= start ? preview : imageBox_.picturePaintedAt());
         }
         case StatsQuery::FinalPaintUs: return since(imageBox_.picturePaintedAt());
-        case StatsQuery::Opens: return LRESULT(app_->state().OpenGeneration);
+        case StatsQuery::Opens: return LRESULT(stats.opens);
     }
     return -1;
 }
@@ -612,11 +614,11 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
                 return 0;
             }
             if (app_ && wp == kPlayTimer) {
-                app_->slideshow().OnTick();
+                app_->OnPlayTick();
                 return 0;
             }
             if (app_ && wp == kHideMouseTimer) {
-                app_->slideshow().OnHideMouseTick();
+                app_->OnHideMouseTick();
                 return 0;
             }
             break;

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/app/viewer_app.h"
+#include "core/app/viewer_events.h"
 #include "platform/gif_view.h"
 #include "platform/command_surface.h"
 #include "platform/dialogs.h"
@@ -50,7 +50,7 @@ public:
     ~MainWindow() override;
 
     bool CreateMain();
-    void Attach(ViewerApp& app) { app_ = &app; }
+    void Attach(ViewerEvents& app) { app_ = &app; }
     GifView& gifView() { return gif_; }
     // The two windows the selection frame is drawn on.
     ImageBox& imageBoxWindow() { return imageBox_; }
@@ -146,7 +146,7 @@ private:
     void PaintTopLines(HDC dc);
     LRESULT AnswerStats(WPARAM query) const;
 
-    ViewerApp* app_ = nullptr;
+    ViewerEvents* app_ = nullptr;
     Strip toolbarStrip_, statusBar_, viewArea_;
     Toolbar toolbar_;
     ImageBox imageBox_;

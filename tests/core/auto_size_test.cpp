@@ -38,7 +38,7 @@ struct World : test::PlacedViewerWorld {
     void open(int32_t w, int32_t h) {
         fs.addFile("C:\\pics\\a.png", "\x89PNG\r\n\x1a\n0000000000000000");
         loader.acceptGdiPlus("C:\\pics\\a.png", test::MakePixelPicture(w, h));
-        ASSERT_TRUE(app.browsing().ShellOpenImage("C:\\pics\\a.png", false, false, false));
+        ASSERT_TRUE(browsing().ShellOpenImage("C:\\pics\\a.png", false, false, false));
     }
     PixelSize area() const { return {view.layout.viewArea.width, view.layout.viewArea.height}; }
     PixelPoint centre() const { return {view.rect.left + view.rect.width / 2, view.rect.top + view.rect.height / 2}; }
@@ -58,7 +58,7 @@ TEST(AutoSize, ActualSizePictureGetsAViewingAreaOfItsSizeAroundTheCentre) {
     w.view.framed = {16, 78};
     w.view.frame = w.view.framed;
     w.app.Run(Command::ZoomIn);
-    const PixelRect box = w.app.view().imageBox();
+    const PixelRect box = w.imageView().imageBox();
     EXPECT_EQ(w.area(), (PixelSize{box.width, box.height}));
 }
 
@@ -74,7 +74,7 @@ TEST(AutoSize, NothingWhileMaximisedOrFullScreenAndTheSwitchFitsTheShownSize) {
 
     w.app.Run(Command::ZoomFit);  // fitted into 784 x 444: 592 x 444
     w.app.Run(Command::AutoSize);
-    const PixelRect box = w.app.view().imageBox();
+    const PixelRect box = w.imageView().imageBox();
     EXPECT_EQ(w.area(), (PixelSize{box.width, box.height}));
 
     World f;

@@ -73,7 +73,7 @@ struct World : test::ViewerWorld {
         app.Load("");
         loader.memory = 24 * GiB;
     }
-    bool open(const std::string& path) { return app.browsing().ShellOpenImage(path, false, false, false); }
+    bool open(const std::string& path) { return browsing().ShellOpenImage(path, false, false, false); }
 };
 
 TEST(PictureBudget, AnOversizedFileShowsTheFailureDisplayAndBrowsingGoesOn) {
@@ -95,22 +95,22 @@ TEST(PictureBudget, AnOversizedFileShowsTheFailureDisplayAndBrowsingGoesOn) {
     EXPECT_FALSE(w.view.imageBoxVisible);
     EXPECT_FALSE(w.st.ImageShown);
 
-    w.app.browsing().ChangeImage(true);  // the GIF: refused as well, the control never loads it
+    w.browsing().ChangeImage(true);  // the GIF: refused as well, the control never loads it
     EXPECT_EQ(w.view.panels[0], "3/4");
     EXPECT_EQ(w.view.panels[5], "文件无效");
     EXPECT_FALSE(w.gif.visible());
 
-    w.app.browsing().ChangeImage(true);
+    w.browsing().ChangeImage(true);
     EXPECT_EQ(w.view.panels[0], "4/4");
     EXPECT_EQ(w.view.panels[2], "40x30 PNG");
     EXPECT_TRUE(w.st.ImageShown);
 
-    w.app.browsing().ChangeImage(false);
-    w.app.browsing().ChangeImage(false);
-    w.app.browsing().ChangeImage(false);
+    w.browsing().ChangeImage(false);
+    w.browsing().ChangeImage(false);
+    w.browsing().ChangeImage(false);
     EXPECT_EQ(w.view.panels[0], "1/4");
     EXPECT_EQ(w.view.panels[2], "64x32 PNG");
-    w.app.browsing().Reload();
+    w.browsing().Reload();
     EXPECT_EQ(w.view.panels[2], "64x32 PNG");
     // Neither refused file was ever handed to a decoder, by the open or by the cache.
     for (const std::string& p : w.loader.gdiPlusCalls) EXPECT_TRUE(p == "C:\\p\\a.png" || p == "C:\\p\\d.png") << p;

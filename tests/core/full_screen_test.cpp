@@ -14,7 +14,7 @@ struct World : test::PlacedViewerWorld {
     }
     // The viewing area's screen origin once the caption is gone: the client starts below
     // the menu bar and the area below the toolbar.
-    void frameGone() { view.areaOrigin = {view.rect.left, view.rect.top + view.menuHeight + app.frame().layout().viewArea.top}; }
+    void frameGone() { view.areaOrigin = {view.rect.left, view.rect.top + view.menuHeight + frame().layout().viewArea.top}; }
     void toggle() {
         frameGone();
         app.Run(Command::FullScreen);
@@ -24,7 +24,7 @@ struct World : test::PlacedViewerWorld {
 TEST(FullScreen, ViewingAreaCoversTheScreenAndLeavingRestoresTheWindow) {
     World w;
     const PixelRect before = w.view.rect;
-    const int32_t areaTop = w.app.frame().layout().viewArea.top;
+    const int32_t areaTop = w.frame().layout().viewArea.top;
     w.toggle();
     EXPECT_TRUE(w.st.FullScreenOn);
     EXPECT_TRUE(w.view.frameless);
@@ -51,15 +51,15 @@ TEST(FullScreen, ViewingAreaCoversTheScreenAndLeavingRestoresTheWindow) {
 TEST(FullScreen, EveryEntryPointTogglesIt) {
     World w;
     w.frameGone();
-    w.app.fullScreen().OnDoubleClick();
+    w.fullScreen().OnDoubleClick();
     EXPECT_TRUE(w.st.FullScreenOn);
-    w.app.fullScreen().OnMiddleButton();
+    w.fullScreen().OnMiddleButton();
     EXPECT_FALSE(w.st.FullScreenOn);
     w.app.OnToolbarClick(11);
     EXPECT_TRUE(w.st.FullScreenOn);
-    w.app.input().OnKeyDown(27, 0);  // Esc leaves it
+    w.app.OnKeyDown(27, 0);  // Esc leaves it
     EXPECT_FALSE(w.st.FullScreenOn);
-    w.app.input().OnKeyDown(27, 0);  // and does not enter it
+    w.app.OnKeyDown(27, 0);  // and does not enter it
     EXPECT_FALSE(w.st.FullScreenOn);
     EXPECT_TRUE(w.app.OnCommand(MenuId::FullScreenCon));
     EXPECT_TRUE(w.st.FullScreenOn);
@@ -88,7 +88,7 @@ TEST(FullScreen, TitleWaitsForTheEndAndTheWindowRecordIsKept) {
     World w;
     w.image("C:\\pics\\a.png", 40, 30);
     w.image("C:\\pics\\b.png", 40, 30);
-    ASSERT_TRUE(w.app.browsing().ShellOpenImage("C:\\pics\\a.png", false, false, false));
+    ASSERT_TRUE(w.browsing().ShellOpenImage("C:\\pics\\a.png", false, false, false));
     w.toggle();
     w.app.Run(Command::Next);
     EXPECT_EQ(w.st.CurrentFile, "C:\\pics\\b.png");

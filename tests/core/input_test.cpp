@@ -81,20 +81,20 @@ struct World : test::ViewerWorld {
 
 TEST(Navigation, StepsStopAtTheEndsAndGoToRunsTheDialog) {
     World w;
-    ASSERT_TRUE(w.app.browsing().ShellOpenImage("C:\\p\\1.png", false, false, false));
-    w.app.browsing().ChangeImage(false);
+    ASSERT_TRUE(w.browsing().ShellOpenImage("C:\\p\\1.png", false, false, false));
+    w.browsing().ChangeImage(false);
     EXPECT_EQ(w.st.CurrentIndex, 0) << "no wrap at the start";
-    w.app.input().OnKeyDown(vk::PageDown, 0);
+    w.app.OnKeyDown(vk::PageDown, 0);
     EXPECT_EQ(w.view.panels[0], "2/4");
-    w.app.input().OnKeyDown(vk::End, 0);
+    w.app.OnKeyDown(vk::End, 0);
     EXPECT_EQ(w.view.panels[0], "4/4");
-    w.app.browsing().ChangeImage(true);
+    w.browsing().ChangeImage(true);
     EXPECT_EQ(w.st.CurrentIndex, 3) << "no wrap at the end";
-    w.app.input().OnKeyDown(vk::Home, 0);
+    w.app.OnKeyDown(vk::Home, 0);
     EXPECT_EQ(w.view.panels[0], "1/4");
 
     w.view.goToTexts = {"0", "", "9", "3.7"};
-    w.app.input().OnKeyDown(vk::G, kCtrlBit);
+    w.app.OnKeyDown(vk::G, kCtrlBit);
     EXPECT_EQ(w.view.messages, (std::vector<std::string>{"图片不存在", "图片不存在", "图片不存在"}));
     EXPECT_EQ(w.view.goToClosedBy, "3.7");
     EXPECT_EQ(w.view.panels[0], "3/4");
@@ -112,110 +112,124 @@ TEST(Navigation, StepsStopAtTheEndsAndGoToRunsTheDialog) {
 
 TEST(Hook, WheelBrowsesOrZoomsAndShiftCtrlSwitchModes) {
     World w;
-    ASSERT_TRUE(w.app.browsing().ShellOpenImage("C:\\p\\1.png", false, false, false));
-    w.app.input().OnHookMessage(w.wheel(-120, false));
+    ASSERT_TRUE(w.browsing().ShellOpenImage("C:\\p\\1.png", false, false, false));
+    w.input().OnHookMessage(w.wheel(-120, false));
     EXPECT_EQ(w.st.CurrentIndex, 0) << "a message only looked at does nothing";
-    w.app.input().OnHookMessage(w.wheel(-120));
+    w.input().OnHookMessage(w.wheel(-120));
     EXPECT_EQ(w.st.CurrentIndex, 1) << "towards the user: next";
-    w.app.input().OnHookMessage(w.wheel(120));
+    w.input().OnHookMessage(w.wheel(120));
     EXPECT_EQ(w.st.CurrentIndex, 0);
     w.view.active = false;  // a dialog of the program is active
-    w.app.input().OnHookMessage(w.wheel(-120));
+    w.input().OnHookMessage(w.wheel(-120));
     EXPECT_EQ(w.st.CurrentIndex, 0);
     w.view.active = true;
 
     // Ctrl held: the zoom cursor, and the wheel zooms.
-    w.app.input().OnHookMessage(w.key(HookEvent::Kind::KeyDown, vk::Ctrl, false));
-    w.app.input().OnHookMessage(w.key(HookEvent::Kind::KeyDown, vk::Ctrl));
-    EXPECT_TRUE(w.app.input().ZoomKeyDown());
+    w.input().OnHookMessage(w.key(HookEvent::Kind::KeyDown, vk::Ctrl, false));
+    w.input().OnHookMessage(w.key(HookEvent::Kind::KeyDown, vk::Ctrl));
+    EXPECT_TRUE(w.input().ZoomKeyDown());
     EXPECT_TRUE(w.view.zoomCursor);
-    w.app.input().OnHookMessage(w.wheel(-120));
+    w.input().OnHookMessage(w.wheel(-120));
     EXPECT_EQ(w.view.panels[1], "150%");
-    w.app.input().OnHookMessage(w.key(HookEvent::Kind::KeyUp, vk::Ctrl));
+    w.input().OnHookMessage(w.key(HookEvent::Kind::KeyUp, vk::Ctrl));
     EXPECT_FALSE(w.view.zoomCursor);
 
     // Shift held: select mode, tracked off the image.
-    w.app.input().OnHookMessage(w.key(HookEvent::Kind::KeyDown, vk::Shift));
-    EXPECT_EQ(w.app.view().imageCursor(), ImageCursor::Select);
+    w.input().OnHookMessage(w.key(HookEvent::Kind::KeyDown, vk::Shift));
+    EXPECT_EQ(w.imageView().imageCursor(), ImageCursor::Select);
     HookEvent move;
     move.kind = HookEvent::Kind::MouseMove;
     move.removing = move.onImageBox = true;
-    w.app.input().OnHookMessage(move);
-    w.app.input().OnHookMessage(move);
+    w.input().OnHookMessage(move);
+    w.input().OnHookMessage(move);
     EXPECT_EQ(w.view.leaveTracking, 1);
-    w.app.input().OnHookMessage(w.key(HookEvent::Kind::KeyUp, vk::Shift));
+    w.input().OnHookMessage(w.key(HookEvent::Kind::KeyUp, vk::Shift));
     EXPECT_FALSE(w.st.SelectKeyDown);
-    EXPECT_EQ(w.app.view().imageCursor(), ImageCursor::Move) << "back to the view's mode: 1500 px is wider than the area";
+    EXPECT_EQ(w.imageView().imageCursor(), ImageCursor::Move) << "back to the view's mode: 1500 px is wider than the area";
 }
 
 TEST(Mouse, DragConfinedUnlessFreeMoveAndEndsOnDeactivation) {
     World w(1, 2000, 1000);
     w.app.settings().FreeMove = false;
-    ASSERT_TRUE(w.app.browsing().ShellOpenImage("C:\\p\\1.png", false, false, false));
-    const PixelRect box = w.app.view().imageBox();
+    ASSERT_TRUE(w.browsing().ShellOpenImage("C:\\p\\1.png", false, false, false));
+    const PixelRect box = w.imageView().imageBox();
     EXPECT_EQ(box, (PixelRect{-608, -278, 2000, 1000}));
-    ASSERT_EQ(w.app.view().imageCursor(), ImageCursor::Move);
-    w.app.input().OnImageMouseDown(1, 0, 1000, 500);
-    EXPECT_EQ(w.app.view().imageCursor(), ImageCursor::Grab);
-    EXPECT_TRUE(w.app.view().DraggingImage());
+    ASSERT_EQ(w.imageView().imageCursor(), ImageCursor::Move);
+    w.input().OnImageMouseDown(1, 0, 1000, 500);
+    EXPECT_EQ(w.imageView().imageCursor(), ImageCursor::Grab);
+    EXPECT_TRUE(w.imageView().DraggingImage());
     ASSERT_TRUE(w.view.clip.has_value());
     // Image box at screen (100 - 608, 150 - 278): the cursor may go 392 .. 1608 across.
     EXPECT_EQ(*w.view.clip, (PixelRect{100 - 608 + 392, 150 - 278 + 222, 1608 - 392, 778 - 222}));
     // The cursor moves 50 px right and 20 px down on the screen: the box follows.
     w.view.cursor_ = {100 - 608 + 1000 + 50, 150 - 278 + 500 + 20};
-    w.app.input().OnImageMouseMove(1, 0, 0, 0);
-    EXPECT_EQ(w.app.view().imageBox().left, -558);
-    EXPECT_EQ(w.app.view().imageBox().top, -258);
+    w.input().OnImageMouseMove(1, 0, 0, 0);
+    EXPECT_EQ(w.imageView().imageBox().left, -558);
+    EXPECT_EQ(w.imageView().imageBox().top, -258);
     // Far to the right: the left edge stops at the area's edge.
     w.view.cursor_.x += 5000;
-    w.app.input().OnImageMouseMove(1, 0, 0, 0);
-    EXPECT_EQ(w.app.view().imageBox().left, 0);
+    w.input().OnImageMouseMove(1, 0, 0, 0);
+    EXPECT_EQ(w.imageView().imageBox().left, 0);
     EXPECT_EQ(w.view.stretchedDraws, 0) << "dragging never redraws the picture";
     w.app.OnDeactivate();
-    EXPECT_FALSE(w.app.view().DraggingImage());
+    EXPECT_FALSE(w.imageView().DraggingImage());
     EXPECT_FALSE(w.view.clip.has_value());
-    EXPECT_EQ(w.app.view().imageCursor(), ImageCursor::Move);
+    EXPECT_EQ(w.imageView().imageCursor(), ImageCursor::Move);
     EXPECT_GE(w.view.captureReleases, 1);
+}
+
+TEST(Mouse, CaptureTakenByAnotherWindowEndsOnlyADrag) {
+    World w(1, 2000, 1000);
+    ASSERT_TRUE(w.browsing().ShellOpenImage("C:\\p\\1.png", false, false, false));
+    w.app.OnImageCaptureLost();  // no drag: nothing to end, the cursor stays
+    EXPECT_EQ(w.imageView().imageCursor(), ImageCursor::Move);
+    EXPECT_EQ(w.view.captureReleases, 0);
+    w.app.OnImageMouseDown(1, 0, 1000, 500);
+    ASSERT_TRUE(w.imageView().DraggingImage());
+    w.app.OnImageCaptureLost();
+    EXPECT_FALSE(w.imageView().DraggingImage());
+    EXPECT_EQ(w.imageView().imageCursor(), ImageCursor::Move);
+    EXPECT_FALSE(w.view.clip.has_value()) << "the cursor is free again";
 }
 
 TEST(Keys, ArrowLoopMovesAPixelPerPassUntilAKeyIsReleased) {
     World w(1, 2000, 1000);
-    ASSERT_TRUE(w.app.browsing().ShellOpenImage("C:\\p\\1.png", false, false, false));
+    ASSERT_TRUE(w.browsing().ShellOpenImage("C:\\p\\1.png", false, false, false));
     int passes = 0;
     w.view.onWait = [&] {
-        if (++passes == 5) w.app.input().OnKeyUp();
+        if (++passes == 5) w.input().OnKeyUp();
     };
-    w.app.input().OnKeyDown(vk::Left, 0);
-    EXPECT_EQ(w.app.view().imageBox().left, -608 + 5);
+    w.app.OnKeyDown(vk::Left, 0);
+    EXPECT_EQ(w.imageView().imageBox().left, -608 + 5);
     EXPECT_FALSE(w.st.KeyScrolling);
-    w.app.input().OnKeyDown(vk::Right, kAltBit);
-    EXPECT_EQ(w.app.view().imageBox().left, 784 - 2000);
-    w.app.input().OnKeyDown(vk::Home, kAltBit);
-    EXPECT_EQ(w.app.view().imageBox().left, -608);
+    w.app.OnKeyDown(vk::Right, kAltBit);
+    EXPECT_EQ(w.imageView().imageBox().left, 784 - 2000);
+    w.app.OnKeyDown(vk::Home, kAltBit);
+    EXPECT_EQ(w.imageView().imageBox().left, -608);
     // The program ending stops a loop too.
     w.view.onWait = nullptr;
     w.view.ending = true;
-    w.app.input().OnKeyDown(vk::Down, 0);
+    w.app.OnKeyDown(vk::Down, 0);
     EXPECT_FALSE(w.st.KeyScrolling);
 }
 
 TEST(Mouse, ContextMenuStatesAndZoomMark) {
     World w(3);
-    ASSERT_TRUE(w.app.browsing().ShellOpenImage("C:\\p\\1.png", false, false, false));
-    w.view.onPopup = [&] { return w.app.input().ContextMenuUp(); };
-    w.app.input().OnViewAreaMouseUp(2);
+    ASSERT_TRUE(w.browsing().ShellOpenImage("C:\\p\\1.png", false, false, false));
+    w.view.onPopup = [&] { return w.input().ContextMenuUp(); };
+    w.input().OnViewAreaMouseUp(2);
     EXPECT_EQ(w.view.contextMenus, 1);
     EXPECT_TRUE(w.view.contextMenuUpSeen);
-    EXPECT_FALSE(w.app.input().ContextMenuUp());
+    EXPECT_FALSE(w.input().ContextMenuUp());
     EXPECT_TRUE(w.view.checked[MenuId::ZoomConActual]);
     EXPECT_FALSE(w.view.checked[MenuId::ZoomConFit]);
     EXPECT_FALSE(w.view.enabled[MenuId::Previous]);
     EXPECT_TRUE(w.view.enabled[MenuId::Next]);
     EXPECT_TRUE(w.view.enabled[MenuId::GoToImage]);
     // A double click is consumed: the next release only clears the flag.
-    w.app.input().OnDoubleClick();
-    w.app.input().OnImageMouseUp(1, 0, 0, 0);
-    w.app.input().OnImageMouseUp(2, 0, 0, 0);
+    w.input().OnDoubleClick();
+    w.input().OnImageMouseUp(1, 0, 0, 0);
+    w.input().OnImageMouseUp(2, 0, 0, 0);
     EXPECT_EQ(w.view.contextMenus, 2);
 }
 
@@ -234,7 +248,7 @@ TEST(Toolbar, ButtonsFollowOpensAndZoomModes) {
     World w(2);
     EXPECT_FALSE(w.view.buttonEnabled[2]);
     EXPECT_TRUE(w.view.buttonChecked[8]);
-    ASSERT_TRUE(w.app.browsing().ShellOpenImage("C:\\p\\1.png", false, false, false));
+    ASSERT_TRUE(w.browsing().ShellOpenImage("C:\\p\\1.png", false, false, false));
     EXPECT_TRUE(w.view.buttonEnabled[2]);
     EXPECT_FALSE(w.view.buttonEnabled[4]);
     EXPECT_TRUE(w.view.buttonEnabled[5]);

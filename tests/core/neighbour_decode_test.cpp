@@ -28,7 +28,7 @@ struct World : test::ViewerWorld {
         view.client = {784, 491};
         app.Initialize({15, 15});
         app.Load("");
-        app.view().SelectZoomType(1);
+        imageView().SelectZoomType(1);
         loader.gate = &gate;
         for (int i = 0; i < n; ++i) {
             fs.addFile(Pic(i), kPng);
@@ -45,14 +45,14 @@ struct World : test::ViewerWorld {
             if (st.ImageList[i].CachedPicture) out.insert(static_cast<int>(i));
         return out;
     }
-    size_t inFlight() { return app.browsing().neighbours().InFlight(); }
+    size_t inFlight() { return browsing().neighbours().InFlight(); }
     test::DecodeGate gate;
 };
 
 TEST(NeighbourDecode, OpenReturnsWhileItsNeighbourDecodesAndAdoptsItWhenDone) {
     World w(3);
     w.gate.hold(Pic(1));
-    ASSERT_TRUE(w.app.browsing().ShellOpenImage(Pic(0), false, false, false));
+    ASSERT_TRUE(w.browsing().ShellOpenImage(Pic(0), false, false, false));
     // The open is complete on screen while its neighbour is still being decoded.
     EXPECT_EQ(w.view.panels[0], "1/3");
     EXPECT_EQ(w.view.stretched, w.st.CurrentPicture);
@@ -74,9 +74,9 @@ TEST(NeighbourDecode, OpenReturnsWhileItsNeighbourDecodesAndAdoptsItWhenDone) {
 TEST(NeighbourDecode, MovingOnCancelsDecodesOfEntriesThatAreNoLongerNeighbours) {
     World w(8);
     w.gate.hold(Pic(1));
-    ASSERT_TRUE(w.app.browsing().ShellOpenImage(Pic(0), false, false, false));
+    ASSERT_TRUE(w.browsing().ShellOpenImage(Pic(0), false, false, false));
     w.gate.waitArrived(Pic(1));  // running, held
-    w.app.browsing().GoToImage(5);
+    w.browsing().GoToImage(5);
     EXPECT_EQ(w.view.panels[0], "6/8");
     w.gate.release(Pic(1));
     w.settle();
@@ -89,11 +89,11 @@ TEST(NeighbourDecode, MovingOnCancelsDecodesOfEntriesThatAreNoLongerNeighbours) 
 TEST(NeighbourDecode, NextToAnEntryStillDecodingWaitsForThatDecodeInsteadOfASecondOne) {
     World w(4);
     w.gate.hold(Pic(1));
-    ASSERT_TRUE(w.app.browsing().ShellOpenImage(Pic(0), false, false, false));
+    ASSERT_TRUE(w.browsing().ShellOpenImage(Pic(0), false, false, false));
     w.gate.waitArrived(Pic(1));
     // The decode ends on the worker while (or before) the open waits for it.
     std::thread releaser([&] { w.gate.release(Pic(1)); });
-    w.app.browsing().ChangeImage(true);
+    w.browsing().ChangeImage(true);
     releaser.join();
     EXPECT_EQ(w.view.panels[0], "2/4");
     ASSERT_NE(w.st.CurrentPicture, nullptr);
@@ -108,10 +108,10 @@ TEST(NeighbourDecode, AQueuedDecodeIsRunByTheOpenThatReachesItAndNeverOnTheWorke
     World w(6);
     w.gate.hold(Pic(1));
     // Entry 2: neighbour 1 runs (held), neighbour 3 waits in the queue behind it.
-    ASSERT_TRUE(w.app.browsing().ShellOpenImage(Pic(2), false, false, false));
+    ASSERT_TRUE(w.browsing().ShellOpenImage(Pic(2), false, false, false));
     w.gate.waitArrived(Pic(1));
     EXPECT_EQ(w.inFlight(), 2u);
-    w.app.browsing().ChangeImage(true);  // to 3: taken out of the queue and decoded here
+    w.browsing().ChangeImage(true);  // to 3: taken out of the queue and decoded here
     EXPECT_EQ(w.view.panels[0], "4/6");
     EXPECT_EQ(CallsFor(w.loader, Pic(3)), 1u);
     w.gate.release(Pic(1));
@@ -124,15 +124,15 @@ TEST(NeighbourDecode, AQueuedDecodeIsRunByTheOpenThatReachesItAndNeverOnTheWorke
 
 TEST(NeighbourDecode, StepsBackAndForthAdoptEachDecodeIntoItsOwnEntryOnly) {
     World w(6);
-    ASSERT_TRUE(w.app.browsing().ShellOpenImage(Pic(2), false, false, false));
+    ASSERT_TRUE(w.browsing().ShellOpenImage(Pic(2), false, false, false));
     w.settle();
     EXPECT_EQ(w.cached(), (std::set<int>{1, 2, 3}));
     // Results collected late, after two more steps: each lands where it belongs or goes.
     w.gate.hold(Pic(4));
-    w.app.browsing().ChangeImage(true);  // 3: queues 4 (held)
+    w.browsing().ChangeImage(true);  // 3: queues 4 (held)
     w.gate.waitArrived(Pic(4));
-    w.app.browsing().ChangeImage(false);  // back to 2: 4 is cancelled, 1 (released at 3) queued
-    w.app.browsing().ChangeImage(false);  // 1: still queued, so decoded here; 0 queued
+    w.browsing().ChangeImage(false);  // back to 2: 4 is cancelled, 1 (released at 3) queued
+    w.browsing().ChangeImage(false);  // 1: still queued, so decoded here; 0 queued
     w.gate.release(Pic(4));
     w.settle();
     EXPECT_EQ(w.view.panels[0], "2/6");
@@ -148,11 +148,11 @@ TEST(NeighbourDecode, FailedNeighbourHoldsNothingAndIsTriedAgainByTheNextStep) {
         std::lock_guard lock(w.loader.mutex);
         w.loader.gdiPlus.erase(FoldCase(Pic(1)));
     }
-    ASSERT_TRUE(w.app.browsing().ShellOpenImage(Pic(0), false, false, false));
+    ASSERT_TRUE(w.browsing().ShellOpenImage(Pic(0), false, false, false));
     w.settle();
     EXPECT_EQ(w.cached(), (std::set<int>{0}));
     EXPECT_EQ(w.loader.pictureLoaderCalls, (std::vector<std::string>{Pic(1)})) << "the fallback, once";
-    ASSERT_TRUE(w.app.browsing().ShellOpenImage(Pic(0), false, false, false));
+    ASSERT_TRUE(w.browsing().ShellOpenImage(Pic(0), false, false, false));
     w.settle();
     EXPECT_EQ(CallsFor(w.loader, Pic(1)), 2u);
 }
@@ -160,11 +160,11 @@ TEST(NeighbourDecode, FailedNeighbourHoldsNothingAndIsTriedAgainByTheNextStep) {
 TEST(NeighbourDecode, ReloadDecodesAfreshEvenWithADecodeOfTheFileUnderWay) {
     World w(3);
     w.gate.hold(Pic(1));
-    ASSERT_TRUE(w.app.browsing().ShellOpenImage(Pic(0), false, false, false));
+    ASSERT_TRUE(w.browsing().ShellOpenImage(Pic(0), false, false, false));
     w.gate.waitArrived(Pic(1));
     std::thread releaser([&] { w.gate.release(Pic(1)); });
     // A reload of the neighbour's file (as the recent-file list does) gives up the decode.
-    ASSERT_TRUE(w.app.browsing().ShellOpenImage(Pic(1), true, false, false));
+    ASSERT_TRUE(w.browsing().ShellOpenImage(Pic(1), true, false, false));
     releaser.join();
     w.settle();
     EXPECT_EQ(CallsFor(w.loader, Pic(1)), 2u);
@@ -175,7 +175,7 @@ TEST(NeighbourDecode, ReloadDecodesAfreshEvenWithADecodeOfTheFileUnderWay) {
 TEST(NeighbourDecode, ShutdownWithADecodeRunningEndsCleanly) {
     auto w = std::make_unique<World>(3);
     w->gate.hold(Pic(1));
-    ASSERT_TRUE(w->app.browsing().ShellOpenImage(Pic(0), false, false, false));
+    ASSERT_TRUE(w->browsing().ShellOpenImage(Pic(0), false, false, false));
     w->gate.waitArrived(Pic(1));
     std::thread releaser([&] { w->gate.release(Pic(1)); });
     w->app.QueryUnload();  // waits for the running decode, drops its result
@@ -234,13 +234,13 @@ void ExpectShownAsItIsNow(ChangingWorld& w, int i, const PicturePtr& now, Change
 TEST(ChangedFiles, ACachedNeighbourWhoseFileChangedIsDecodedAgainOrFailsWhenOpened) {
     for (Change how : {Change::Rewritten, Change::RenamedOver, Change::Deleted}) {
         ChangingWorld w;
-        ASSERT_TRUE(w.app.browsing().ShellOpenImage(Pic(1), false, false, false));
+        ASSERT_TRUE(w.browsing().ShellOpenImage(Pic(1), false, false, false));
         w.settle();
         ASSERT_EQ(w.st.ImageList[2].CachedPicture, w.original[2]);
         const PicturePtr now = w.change(2, how);
-        w.app.browsing().ChangeImage(true);
+        w.browsing().ChangeImage(true);
         ExpectShownAsItIsNow(w, 2, now, how);
-        w.app.browsing().ChangeImage(false);  // browsing goes on, from the cache where it holds
+        w.browsing().ChangeImage(false);  // browsing goes on, from the cache where it holds
         EXPECT_EQ(w.st.CurrentPicture, w.original[1]) << static_cast<int>(how);
     }
 }
@@ -249,11 +249,11 @@ TEST(ChangedFiles, ADecodeUnderWayOfAFileThatChangedIsNotTheOneShown) {
     for (Change how : {Change::Rewritten, Change::RenamedOver, Change::Deleted}) {
         ChangingWorld w;
         w.gate.hold(Pic(1));
-        ASSERT_TRUE(w.app.browsing().ShellOpenImage(Pic(0), false, false, false));
+        ASSERT_TRUE(w.browsing().ShellOpenImage(Pic(0), false, false, false));
         w.gate.waitArrived(Pic(1));  // decoding the file as it was
         const PicturePtr now = w.change(1, how);
         std::thread releaser([&] { w.gate.release(Pic(1)); });
-        w.app.browsing().ChangeImage(true);
+        w.browsing().ChangeImage(true);
         releaser.join();
         ExpectShownAsItIsNow(w, 1, now, how);
     }
@@ -261,10 +261,10 @@ TEST(ChangedFiles, ADecodeUnderWayOfAFileThatChangedIsNotTheOneShown) {
 
 TEST(ChangedFiles, TheCacheStepDecodesAChangedNeighbourAgainBeforeItIsOpened) {
     ChangingWorld w;
-    ASSERT_TRUE(w.app.browsing().ShellOpenImage(Pic(0), false, false, false));
+    ASSERT_TRUE(w.browsing().ShellOpenImage(Pic(0), false, false, false));
     w.settle();
     const PicturePtr now = w.change(1, Change::Rewritten);
-    w.app.browsing().Reload();  // an open of the current file runs the cache step again
+    w.browsing().Reload();  // an open of the current file runs the cache step again
     w.settle();
     EXPECT_EQ(w.st.ImageList[1].CachedPicture, now);
     EXPECT_EQ(CallsFor(w.loader, Pic(1)), 2u);

@@ -80,7 +80,7 @@ inline std::string OpenPipelineOneInput(const uint8_t* data, size_t size) {
     size_t i = 0;
     auto next = [&]() -> unsigned { return i < size ? data[i++] : 0; };
     for (unsigned k = 0; k < 8; ++k) Put(w, PathOf(k), next(), next());
-    Browsing& b = w.app.browsing();
+    Browsing& b = w.browsing();
     int steps = 0;
     // A random slideshow step skips the cache step: pictures may stay cached away from
     // the current entry until the next open of a file that runs it.
@@ -112,7 +112,7 @@ inline std::string OpenPipelineOneInput(const uint8_t* data, size_t size) {
             case 7: w.app.settings().Browse = arg & 1; break;
             case 8: {  // an open arriving while the next open lets events run
                 const std::string inner = PathOf(arg);
-                w.view.onPendingEvents = [&w, inner] { w.app.browsing().ShellOpenImage(inner, false, false, false); };
+                w.view.onPendingEvents = [&w, inner] { w.browsing().ShellOpenImage(inner, false, false, false); };
                 break;
             }
             case 9: b.ShellOpenImage(arg & 1 ? "C:\\b" : "C:\\a", false, false, false); break;

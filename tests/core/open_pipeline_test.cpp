@@ -26,7 +26,7 @@ struct World : test::ViewerWorld {
         loader.acceptGdiPlus(path, MakePicture(Hm(w), Hm(h)));
     }
     bool open(const std::string& path, bool restart = false, bool noCache = false, bool change = false) {
-        return app.browsing().ShellOpenImage(path, restart, noCache, change);
+        return browsing().ShellOpenImage(path, restart, noCache, change);
     }
     int cached() const {
         int n = 0;
@@ -68,20 +68,20 @@ TEST(OpenPipeline, OpensAFileOfAFolderAndFillsTitleAndPanels) {
 
 TEST(OpenPipeline, FitModeShrinksNeverEnlargesAndZoomStepsFromTheFit) {
     World w;
-    w.app.view().SelectZoomType(1);
+    w.imageView().SelectZoomType(1);
     w.image("C:\\p\\wide.png", 4000, 1000);
     w.image("C:\\p\\small.png", 100, 50);
     ASSERT_TRUE(w.open("C:\\p\\wide.png"));
     EXPECT_EQ(w.view.imageBox, (PixelRect{0, 124, 784, 196}));
     EXPECT_EQ(w.view.panels[1], "19%");
-    EXPECT_EQ(w.app.view().ZoomStep(), -5);
+    EXPECT_EQ(w.imageView().ZoomStep(), -5);
     EXPECT_EQ(w.view.stretched, w.st.CurrentPicture);
     EXPECT_EQ(w.view.preview, nullptr) << "the preview is gone once the drawing is done";
     EXPECT_EQ(w.view.boxPicture, nullptr) << "a fitted display keeps only its own bitmap";
-    w.app.view().ResizeImage(true);
+    w.imageView().ResizeImage(true);
     EXPECT_EQ(w.view.panels[1], "20%");
-    w.app.view().ResizeImage(false);
-    w.app.view().ResizeImage(false);
+    w.imageView().ResizeImage(false);
+    w.imageView().ResizeImage(false);
     EXPECT_EQ(w.view.panels[1], "10%");
     EXPECT_EQ(w.view.imageBox, (PixelRect{192, 172, 400, 100}));
 
@@ -97,17 +97,17 @@ TEST(OpenPipeline, ZoomSequenceAndScreenCap) {
     ASSERT_TRUE(w.open("C:\\p\\a.png"));
     std::vector<std::string> seen;
     for (int i = 0; i < 7; ++i) {
-        w.app.view().ResizeImage(true);
+        w.imageView().ResizeImage(true);
         seen.push_back(w.view.panels[1]);
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"150%", "200%", "300%", "500%", "576%", "576%", "576%"}));
     EXPECT_EQ(w.view.imageBox.width, 5760);
-    w.app.view().ResizeImage(false);
+    w.imageView().ResizeImage(false);
     EXPECT_EQ(w.view.panels[1], "500%");
     // Choosing a mode repaints from step 0.
     w.app.OnCommand(MenuId::ZoomActual);
     EXPECT_EQ(w.view.panels[1], "100%");
-    EXPECT_EQ(w.app.view().ZoomStep(), 0);
+    EXPECT_EQ(w.imageView().ZoomStep(), 0);
 }
 
 TEST(OpenPipeline, FailureDisplayKeepsTheFileInTheList) {
@@ -203,14 +203,14 @@ TEST(OpenPipeline, ReloadDecodesAfreshAndNextAndBackShowTheFreshPicture) {
     EXPECT_EQ(w.st.ImageList[1].CachedPicture, cachedB);
     const PicturePtr fresh = w.st.CurrentPicture;
     EXPECT_EQ(w.st.ImageList[0].CachedPicture, fresh) << "the entry holds the fresh picture";
-    w.app.browsing().ChangeImage(true);
-    w.app.browsing().ChangeImage(false);
+    w.browsing().ChangeImage(true);
+    w.browsing().ChangeImage(false);
     EXPECT_EQ(w.st.CurrentPicture, fresh) << "next and back show the file as reloaded";
 }
 
 TEST(OpenPipeline, NestedOpenDuringPendingEventsLeavesAConsistentState) {
     World w;
-    w.app.view().SelectZoomType(1);
+    w.imageView().SelectZoomType(1);
     for (const char* p : {"C:\\p\\1.png", "C:\\p\\2.png", "C:\\p\\3.png", "C:\\p\\4.png", "C:\\p\\5.png"})
         w.image(p, 2000, 2000);
     // While the first open shows its preview, the user already asks for the last image.
@@ -227,13 +227,13 @@ TEST(OpenPipeline, NestedOpenDuringPendingEventsLeavesAConsistentState) {
 
 TEST(OpenPipeline, ZoomWhileAFittedPaintLetsEventsRunWinsOverThatPaint) {
     World w;
-    w.app.view().SelectZoomType(1);
+    w.imageView().SelectZoomType(1);
     w.image("C:\\p\\wide.png", 2000, 1000);
     std::string zoomText;
     PixelRect zoomBox;
     // Ctrl+wheel handled while the fitted paint shows its preview.
     w.view.onPendingEvents = [&] {
-        w.app.view().ResizeImage(true);
+        w.imageView().ResizeImage(true);
         zoomText = w.view.panels[1];
         zoomBox = w.view.imageBox;
     };
@@ -254,7 +254,7 @@ TEST(OpenPipeline, ResizeRefitsInFitModeAndRecentresInActualMode) {
     w.view.client = {1000, 647};  // viewing area 1000 x 600
     w.app.OnResize();
     EXPECT_EQ(w.view.imageBox, (PixelRect{-500, -200, 2000, 1000}));
-    w.app.view().SelectZoomType(1);
+    w.imageView().SelectZoomType(1);
     EXPECT_EQ(w.view.imageBox, (PixelRect{0, 50, 1000, 500}));
     w.view.client = {500, 647};
     w.app.OnResize();
@@ -280,11 +280,11 @@ TEST(OpenPipeline, GifPlaysInTheControlAndAStillImageAfterItUnloadsIt) {
 
     // Fit mode and zoom steps stretch it and start its animation again.
     const int starts = w.gif.animationStarts;
-    w.app.view().SelectZoomType(1);
+    w.imageView().SelectZoomType(1);
     EXPECT_EQ(w.gif.stretch, 2);
     EXPECT_FALSE(w.gif.autoSize);
     EXPECT_EQ(w.gif.animationStarts, starts + 1);
-    w.app.view().ResizeImage(true);
+    w.imageView().ResizeImage(true);
     EXPECT_EQ(w.view.panels[1], "150%") << "after a fitted GIF the first enlarge is 150 %";
     EXPECT_EQ(w.gif.rect, (PixelRect{0, 0, 150, 75}));
     EXPECT_EQ(w.gif.animationStarts, starts + 2);

@@ -54,12 +54,12 @@ struct World : test::ViewerWorld {
         fs.addFile("C:\\p\\2.png", "\x89PNG");
         for (const char* p : {"C:\\p\\1.png", "C:\\p\\2.png"})
             loader.acceptGdiPlus(p, test::MakePicture(int(w * kHimetricPerPixel + 0.5), int(h * kHimetricPerPixel + 0.5)));
-        EXPECT_TRUE(app.browsing().ShellOpenImage("C:\\p\\1.png", false, false, false));
+        EXPECT_TRUE(browsing().ShellOpenImage("C:\\p\\1.png", false, false, false));
     }
-    Selection& sel() { return app.selection(); }
+    Selection& sel() { return selection(); }
     // The cursor over image-box pixel (x, y).
     void cursorAt(int x, int y) {
-        const PixelRect b = app.view().imageBox();
+        const PixelRect b = imageView().imageBox();
         view.cursor_ = {view.areaOrigin.x + b.left + x, view.areaOrigin.y + b.top + y};
     }
     void hook(HookEvent::Kind kind, int key = 0) {
@@ -68,15 +68,15 @@ struct World : test::ViewerWorld {
         e.key = key;
         e.removing = true;
         e.onImageBox = true;
-        app.input().OnHookMessage(e);
+        input().OnHookMessage(e);
     }
     void shift(bool down) { hook(down ? HookEvent::Kind::KeyDown : HookEvent::Kind::KeyUp, vk::Shift); }
     void drag(PixelPoint from, PixelPoint to) {
         cursorAt(from.x, from.y);
-        app.input().OnImageMouseDown(kLeft, 0, from.x, from.y);
+        input().OnImageMouseDown(kLeft, 0, from.x, from.y);
         cursorAt(to.x, to.y);
-        app.input().OnImageMouseMove(kLeft, 0, to.x, to.y);
-        app.input().OnImageMouseUp(kLeft, 0, to.x, to.y);
+        input().OnImageMouseMove(kLeft, 0, to.x, to.y);
+        input().OnImageMouseUp(kLeft, 0, to.x, to.y);
     }
     bool framed(PixelRect r) const {
         return selectionSurface.frame && selectionSurface.frame->solid && selectionSurface.frame->rect == r;
@@ -95,35 +95,35 @@ uint32_t DibPixel(const std::vector<uint8_t>& dib, int x, int y) {
 
 TEST(Selection, ShiftDragAtTwoHundredPercentShowsDisplayPixelsAndCopiesThem) {
     World w;
-    w.app.view().ResizeImage(true);
-    w.app.view().ResizeImage(true);
+    w.imageView().ResizeImage(true);
+    w.imageView().ResizeImage(true);
     ASSERT_EQ(w.view.panels[1], "200%");
-    ASSERT_EQ(w.app.view().imageBox().width, 600);
+    ASSERT_EQ(w.imageView().imageBox().width, 600);
     const std::string loaded = w.view.panels[5];
     ASSERT_EQ(loaded.rfind("载入于", 0), 0u);
 
     // Shift over the image: the select cursor and the position, the load text kept.
     w.cursorAt(12, 34);
     w.shift(true);
-    EXPECT_EQ(w.app.view().imageCursor(), ImageCursor::Select);
+    EXPECT_EQ(w.imageView().imageCursor(), ImageCursor::Select);
     EXPECT_EQ(w.view.panels[5], "(12,34)");
-    EXPECT_EQ(w.app.selection().SavedStatusText(), loaded);
-    w.app.input().OnImageMouseMove(0, kShiftBit, 20, 30);
+    EXPECT_EQ(w.selection().SavedStatusText(), loaded);
+    w.input().OnImageMouseMove(0, kShiftBit, 20, 30);
     EXPECT_EQ(w.view.panels[5], "(20,30)");
 
     // The drag: the rubber band and its size in display pixels, not the file's 50 x 25.
     w.cursorAt(50, 40);
-    w.app.input().OnImageMouseDown(kLeft, kShiftBit, 50, 40);
+    w.input().OnImageMouseDown(kLeft, kShiftBit, 50, 40);
     EXPECT_TRUE(w.st.Selecting);
     EXPECT_EQ(w.view.panels[5], "(50,40)");
-    w.app.input().OnImageMouseMove(kLeft, kShiftBit, 150, 90);
+    w.input().OnImageMouseMove(kLeft, kShiftBit, 150, 90);
     ASSERT_TRUE(w.selectionSurface.frame);
     EXPECT_FALSE(w.selectionSurface.frame->solid) << "while dragging only the rubber band";
     EXPECT_EQ(w.selectionSurface.frame->rect, (PixelRect{50, 40, 100, 50}));
     EXPECT_EQ(w.view.panels[5], "(100x50)");
-    w.app.input().OnImageMouseMove(kLeft, kShiftBit, 500, 900);
+    w.input().OnImageMouseMove(kLeft, kShiftBit, 500, 900);
     EXPECT_EQ(w.view.panels[5], "(450x360)") << "held inside the 600 x 400 box";
-    w.app.input().OnImageMouseUp(kLeft, kShiftBit, 150, 90);
+    w.input().OnImageMouseUp(kLeft, kShiftBit, 150, 90);
     EXPECT_FALSE(w.st.Selecting);
     EXPECT_TRUE(w.framed({50, 40, 100, 50})) << "the release point has the last word";
     EXPECT_EQ(w.view.panels[5], "(100x50)");
@@ -131,18 +131,18 @@ TEST(Selection, ShiftDragAtTwoHundredPercentShowsDisplayPixelsAndCopiesThem) {
     // Shift released: the load text is back, the frame stays; the cursor leaving keeps it.
     w.shift(false);
     EXPECT_EQ(w.view.panels[5], loaded);
-    EXPECT_NE(w.app.view().imageCursor(), ImageCursor::Select);
+    EXPECT_NE(w.imageView().imageCursor(), ImageCursor::Select);
     EXPECT_TRUE(w.sel().FrameShown());
 
     // A right click inside opens the selection menu with every item enabled; on the border
     // or outside it is the context menu.
-    w.app.input().OnImageMouseUp(kRight, 0, 60, 50);
+    w.input().OnImageMouseUp(kRight, 0, 60, 50);
     EXPECT_EQ(w.view.selectionMenus, 1);
     for (MenuId id : {MenuId::CopySel, MenuId::SaveSel, MenuId::WallpaperSel, MenuId::WallpaperSelCenter,
                       MenuId::WallpaperSelTile})
         EXPECT_TRUE(w.view.enabled[id]) << int(id);
-    w.app.input().OnImageMouseUp(kRight, 0, 50, 60);
-    w.app.input().OnImageMouseUp(kRight, 0, 300, 300);
+    w.input().OnImageMouseUp(kRight, 0, 50, 60);
+    w.input().OnImageMouseUp(kRight, 0, 300, 300);
     EXPECT_EQ(w.view.selectionMenus, 1);
     EXPECT_EQ(w.view.contextMenus, 2);
 
@@ -168,9 +168,9 @@ TEST(Selection, StatusTextRulesOfShiftAndTheMouseLeaving) {
     w.cursorAt(-5, 10);  // over the grey area
     w.shift(true);
     EXPECT_EQ(w.view.panels[5], "before") << "outside the image the text stays";
-    w.app.input().OnImageMouseMove(0, kShiftBit, -3, 10);
+    w.input().OnImageMouseMove(0, kShiftBit, -3, 10);
     EXPECT_EQ(w.view.panels[5], "before");
-    w.app.input().OnImageMouseMove(0, kShiftBit, 7, 8);
+    w.input().OnImageMouseMove(0, kShiftBit, 7, 8);
     EXPECT_EQ(w.view.panels[5], "(7,8)");
     w.hook(HookEvent::Kind::MouseLeave);
     EXPECT_EQ(w.view.panels[5], "before") << "leaving the image restores it";
@@ -181,7 +181,7 @@ TEST(Selection, StatusTextRulesOfShiftAndTheMouseLeaving) {
     w.cursorAt(100, 100);
     w.shift(true);
     EXPECT_EQ(w.view.panels[5], "(30x20)");
-    w.app.input().OnImageMouseMove(0, kShiftBit, 90, 90);
+    w.input().OnImageMouseMove(0, kShiftBit, 90, 90);
     EXPECT_EQ(w.view.panels[5], "(30x20)") << "no position over a shown frame";
     w.hook(HookEvent::Kind::MouseLeave);
     EXPECT_EQ(w.view.panels[5], "(30x20)");
@@ -206,15 +206,15 @@ TEST(Selection, ClicksEscOpensZoomsAndFittedResizesRemoveTheFrame) {
     EXPECT_FALSE(w.sel().FrameShown());
 
     select();
-    w.app.input().OnKeyDown(vk::Escape, 0);  // default mode: the image fits
+    w.app.OnKeyDown(vk::Escape, 0);  // default mode: the image fits
     EXPECT_FALSE(w.selectionSurface.frame);
 
     // Esc in the middle of a Shift drag ends it too.
     w.cursorAt(10, 10);
     w.shift(true);
-    w.app.input().OnImageMouseDown(kLeft, kShiftBit, 10, 10);
-    w.app.input().OnImageMouseMove(kLeft, kShiftBit, 70, 70);
-    w.app.input().OnKeyDown(vk::Escape, 0);
+    w.input().OnImageMouseDown(kLeft, kShiftBit, 10, 10);
+    w.input().OnImageMouseMove(kLeft, kShiftBit, 70, 70);
+    w.app.OnKeyDown(vk::Escape, 0);
     EXPECT_FALSE(w.st.Selecting);
     EXPECT_FALSE(w.selectionSurface.frame);
     w.shift(false);
@@ -223,7 +223,7 @@ TEST(Selection, ClicksEscOpensZoomsAndFittedResizesRemoveTheFrame) {
     w.app.OnCommand(MenuId::ZoomIn);
     EXPECT_FALSE(w.selectionSurface.frame) << "a zoom step";
     select();
-    w.app.browsing().ChangeImage(true);
+    w.browsing().ChangeImage(true);
     EXPECT_FALSE(w.selectionSurface.frame) << "an open";
 
     // At actual size a resize only centres the box: the frame moves with it.
@@ -254,17 +254,17 @@ TEST(Selection, CommandsNeedAFrameWithAnArea) {
     EXPECT_FALSE(w.selectionSurface.frame) << "a line is no selection";
     nothingDone("a frame with a zero side");
     // A drag still running has no finished frame yet.
-    w.app.input().OnImageMouseDown(kLeft, 0, 10, 10);
-    w.app.input().OnImageMouseMove(kLeft, 0, 50, 50);
+    w.input().OnImageMouseDown(kLeft, 0, 10, 10);
+    w.input().OnImageMouseMove(kLeft, 0, 50, 50);
     nothingDone("during the drag");
-    w.app.input().OnImageMouseUp(kLeft, 0, 50, 50);
+    w.input().OnImageMouseUp(kLeft, 0, 50, 50);
     // A box that cannot give its pixels leaves the clipboard alone.
     w.selectionSurface.unreadable = true;
     w.app.OnCommand(MenuId::CopySel);
     EXPECT_EQ(w.clipboard.puts, 0);
     // A move with the button held that did not start on the image draws nothing.
     World fresh;
-    fresh.app.input().OnImageMouseMove(kLeft, 0, 50, 50);
+    fresh.input().OnImageMouseMove(kLeft, 0, 50, 50);
     EXPECT_FALSE(fresh.selectionSurface.frame);
 }
 

@@ -18,14 +18,14 @@ struct World : test::ViewerWorld {
     // Pictures 1.png .. n.png in C:\pics, the first one open.
     void folder(int n) {
         for (int i = 1; i <= n; ++i) image("C:\\pics\\" + std::to_string(i) + ".png");
-        ASSERT_TRUE(app.browsing().ShellOpenImage("C:\\pics\\1.png", false, false, false));
+        ASSERT_TRUE(browsing().ShellOpenImage("C:\\pics\\1.png", false, false, false));
     }
     void image(const std::string& path) {
         fs.addFile(path, "\x89PNG\r\n\x1a\n0000000000000000");
         loader.acceptGdiPlus(path, test::MakePixelPicture(40, 30));
     }
     void seconds(int n) {
-        for (int i = 0; i < n; ++i) app.slideshow().OnTick();
+        for (int i = 0; i < n; ++i) slideshow().OnTick();
     }
     std::string shown() const { return view.panels.at(0); }
 };
@@ -95,13 +95,13 @@ TEST(Slideshow, AFailedFileShowsItsFailureAndTheNextComesASecondSooner) {
     w.image("C:\\pics\\1.png");
     w.fs.addFile("C:\\pics\\2.png", "\x89PNG\r\n\x1a\n0000000000000000");  // does not decode
     w.image("C:\\pics\\3.png");
-    ASSERT_TRUE(w.app.browsing().ShellOpenImage("C:\\pics\\1.png", false, false, false));
+    ASSERT_TRUE(w.browsing().ShellOpenImage("C:\\pics\\1.png", false, false, false));
     w.app.Run(Command::Slideshow);
     w.seconds(5);
     EXPECT_EQ(w.shown(), "2/3");
     EXPECT_EQ(w.view.panels[5], "文件无效");
     EXPECT_TRUE(w.view.messages.empty()) << "no message box stops the show";
-    EXPECT_EQ(w.app.slideshow().SlideTicks(), 1);
+    EXPECT_EQ(w.slideshow().SlideTicks(), 1);
     w.seconds(3);
     EXPECT_EQ(w.shown(), "2/3");
     w.seconds(1);
@@ -118,7 +118,7 @@ TEST(Slideshow, SuspendedWhileADialogIsUpMinimisedOrAlone) {
     w.view.windowEnabled = true;
     w.view.state = WindowState::Minimized;
     w.seconds(3);
-    EXPECT_EQ(w.app.slideshow().SlideTicks(), 0) << "minimised seconds do not count";
+    EXPECT_EQ(w.slideshow().SlideTicks(), 0) << "minimised seconds do not count";
     w.view.state = WindowState::Normal;
     w.seconds(5);
     EXPECT_EQ(w.shown(), "2/3");
@@ -137,26 +137,26 @@ TEST(Slideshow, ActivityCountsFromZeroAgainAndShowsTheCursor) {
     w.app.settings().AutoHideMouse = true;
     w.app.Run(Command::Slideshow);
     w.view.cursor_ = {300, 200};
-    w.app.slideshow().OnHideMouseTick();
-    EXPECT_TRUE(w.app.slideshow().CursorHidden());
+    w.slideshow().OnHideMouseTick();
+    EXPECT_TRUE(w.slideshow().CursorHidden());
     EXPECT_EQ(w.view.cursorCounter, -1);
     w.seconds(4);
     HookEvent still;
     still.kind = HookEvent::Kind::MouseMove;
-    w.app.input().OnHookMessage(still);  // the cursor where it was hidden: no activity
-    EXPECT_EQ(w.app.slideshow().SlideTicks(), 4);
-    EXPECT_TRUE(w.app.slideshow().CursorHidden());
+    w.input().OnHookMessage(still);  // the cursor where it was hidden: no activity
+    EXPECT_EQ(w.slideshow().SlideTicks(), 4);
+    EXPECT_TRUE(w.slideshow().CursorHidden());
     const int arms = w.hideMouseTimer.arms;
     w.view.cursor_ = {301, 200};
-    w.app.input().OnHookMessage(still);
-    EXPECT_EQ(w.app.slideshow().SlideTicks(), 0);
-    EXPECT_FALSE(w.app.slideshow().CursorHidden());
+    w.input().OnHookMessage(still);
+    EXPECT_EQ(w.slideshow().SlideTicks(), 0);
+    EXPECT_FALSE(w.slideshow().CursorHidden());
     EXPECT_EQ(w.view.cursorCounter, 0);
     EXPECT_EQ(w.hideMouseTimer.arms, arms + 1) << "the three seconds begin anew";
     w.seconds(4);
     HookEvent key;
     key.kind = HookEvent::Kind::KeyDown;
-    w.app.input().OnHookMessage(key);
+    w.input().OnHookMessage(key);
     w.seconds(4);
     EXPECT_EQ(w.shown(), "1/3");
 }
@@ -165,18 +165,18 @@ TEST(Slideshow, SwitchingCursorHidingDuringTheShow) {
     World w;
     w.folder(2);
     w.app.settings().AutoHideMouse = true;
-    w.app.slideshow().OnAutoHideMouseChanged();
+    w.slideshow().OnAutoHideMouseChanged();
     EXPECT_FALSE(w.hideMouseTimer.armed) << "no show, no hiding";
     w.app.Run(Command::Slideshow);
-    w.app.slideshow().OnHideMouseTick();
-    ASSERT_TRUE(w.app.slideshow().CursorHidden());
+    w.slideshow().OnHideMouseTick();
+    ASSERT_TRUE(w.slideshow().CursorHidden());
     w.app.settings().AutoHideMouse = false;
-    w.app.slideshow().OnAutoHideMouseChanged();
+    w.slideshow().OnAutoHideMouseChanged();
     EXPECT_FALSE(w.hideMouseTimer.armed);
-    EXPECT_FALSE(w.app.slideshow().CursorHidden());
+    EXPECT_FALSE(w.slideshow().CursorHidden());
     EXPECT_EQ(w.view.cursorCounter, 0);
     w.app.settings().AutoHideMouse = true;
-    w.app.slideshow().OnAutoHideMouseChanged();
+    w.slideshow().OnAutoHideMouseChanged();
     EXPECT_TRUE(w.hideMouseTimer.armed);
 }
 
@@ -196,13 +196,13 @@ TEST(Slideshow, CursorCounterIsTurnedOnlyAsFarAsNeededAndWithinBounds) {
         w.app.settings().AutoHideMouse = true;
         w.view.cursorCounter = c.start;
         w.app.Run(Command::Slideshow);
-        w.app.slideshow().OnHideMouseTick();
+        w.slideshow().OnHideMouseTick();
         EXPECT_EQ(w.view.cursorCounter, c.afterHide) << c.start;
-        w.app.slideshow().OnHideMouseTick();  // hidden already: nothing
+        w.slideshow().OnHideMouseTick();  // hidden already: nothing
         w.app.Run(Command::Slideshow);  // stopping shows what the viewer hid
         EXPECT_EQ(w.view.cursorCounter, c.afterShow) << c.start;
         EXPECT_EQ(w.view.cursorCalls, c.calls) << c.start;
-        w.app.slideshow().HideCursor(false);  // not hidden by the viewer: nothing
+        w.slideshow().HideCursor(false);  // not hidden by the viewer: nothing
         EXPECT_EQ(w.view.cursorCalls, c.calls) << c.start;
     }
 }

@@ -180,7 +180,7 @@ TEST(Wallpaper, ARegistryThatRefusesTheStyleStillSetsThePicture) {
 TEST(Wallpaper, GivenPixelsAreWrittenToTheBitmapAndSet) {
     World w("C:\\pics\\a.bmp", kBmpBytes);
     const Raster selection{1, 2, {0xFF00FF00, 0xFF0000FF}};
-    w.app.wallpaper().SetFromRaster(selection, WallpaperStyle::Tile);
+    w.wallpaper().SetFromRaster(selection, WallpaperStyle::Tile);
     const std::vector<uint8_t> expected = EncodeBmp24(selection, 0x808080);
     EXPECT_EQ(w.fs.bytesOf(kBitmap), std::string(expected.begin(), expected.end()));
     EXPECT_EQ(w.desktop.paths, std::vector<std::string>{kBitmap}) << "the bitmap, not the shown BMP file";
@@ -189,7 +189,7 @@ TEST(Wallpaper, GivenPixelsAreWrittenToTheBitmapAndSet) {
 
     World failing("C:\\pics\\a.bmp", kBmpBytes);
     failing.fs.failWrite = true;
-    failing.app.wallpaper().SetFromRaster(selection, WallpaperStyle::Center);
+    failing.wallpaper().SetFromRaster(selection, WallpaperStyle::Center);
     EXPECT_EQ(failing.view.messages, std::vector<std::string>{"无法创建文件"});
     EXPECT_TRUE(failing.desktop.paths.empty());
 }

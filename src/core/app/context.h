@@ -1,6 +1,6 @@
 #pragma once
-// What every feature module works with: the shared settings and state, the ports, and the
-// application object through which it calls other modules' public operations.
+// What every feature module works with: the shared settings and state, and the ports.
+// Other modules a feature needs are given to its constructor, one by one.
 #include "core/app/layout.h"
 #include "core/app/ports.h"
 #include "core/app/viewer_state.h"
@@ -8,13 +8,10 @@
 
 namespace lumvex {
 
-class ViewerApp;
-
 struct ViewerContext {
     Settings& settings;
     ViewerState& state;
     const Ports& ports;
-    ViewerApp& app;
 
     TwipsPerPixel tpp() const { return {state.TwipsPerPixelX, state.TwipsPerPixelY}; }
 };

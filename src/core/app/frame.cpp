@@ -1,14 +1,12 @@
 #include "core/app/frame.h"
 
-#include "core/app/viewer_app.h"
 #include "core/app/window_record.h"
 #include "core/browse/status_text.h"
 
 namespace lumvex {
 
 std::string MainFrame::WindowTitle() const {
-    const ProgramVersion& v = ctx_.app.version();
-    return lumvex::WindowTitle(ctx_.state.CurrentFile, v.major, v.minor);
+    return lumvex::WindowTitle(ctx_.state.CurrentFile, version_.major, version_.minor);
 }
 
 void MainFrame::SetWinTitle() { ctx_.ports.window.setTitle(WindowTitle()); }
@@ -17,7 +15,7 @@ void MainFrame::SetWinOnTop(bool on) {
     ctx_.settings.AlwaysOnTop = on;
     // Full screen stays topmost; leaving it applies the setting.
     if (!ctx_.state.FullScreenOn) ctx_.ports.window.setTopMost(on);
-    ctx_.app.chrome().ApplyChecks();
+    chrome_.ApplyChecks();
 }
 
 void MainFrame::PlaceAtStart() {

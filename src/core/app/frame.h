@@ -5,12 +5,15 @@
 
 #include "core/app/context.h"
 #include "core/app/layout.h"
+#include "core/app/version.h"
+#include "core/chrome/chrome.h"
 
 namespace lumvex {
 
 class MainFrame {
 public:
-    explicit MainFrame(ViewerContext& ctx) : ctx_(ctx) {}
+    MainFrame(ViewerContext& ctx, Chrome& chrome, ProgramVersion version)
+        : ctx_(ctx), chrome_(chrome), version_(version) {}
 
     // "Lumvex - name" while a file is current, otherwise the program with its version.
     std::string WindowTitle() const;
@@ -28,6 +31,8 @@ public:
 
 private:
     ViewerContext& ctx_;
+    Chrome& chrome_;  // the marks of always-on-top
+    ProgramVersion version_;
     MainLayoutPx layout_;
 };
 

@@ -11,22 +11,27 @@ namespace lumvex {
 ViewerApp::ViewerApp(Ports ports, ProgramVersion version)
     : ports_(ports),
       version_(version),
-      ctx_{settings_, state_, ports_, *this},
-      frame_(ctx_),
+      ctx_{settings_, state_, ports_},
       chrome_(ctx_),
-      view_(ctx_),
-      input_(ctx_),
-      browsing_(ctx_),
-      autoSize_(ctx_),
-      fullScreen_(ctx_),
-      slideshow_(ctx_),
-      selection_(ctx_),
-      fileCommands_(ctx_),
+      frame_(ctx_, chrome_, version_),
+      // The view's paints hide the selection and fit the window, both built on the view.
+      view_(ctx_, frame_, chrome_,
+            {[this] { selection_.Hide(); }, [this](bool stretchZoom) { autoSize_.FitWindowToImage(stretchZoom); }}),
+      autoSize_(ctx_, frame_, view_, chrome_),
       wallpaper_(ctx_),
-      recentLists_(ctx_),
-      options_(ctx_),
+      selection_(ctx_, view_, wallpaper_),
+      // The open adds to the recent lists; their items open through it.
+      recentLists_(ctx_, [this](const std::string& path, bool RestartLoad, bool NoCache, bool bChangeOpen) {
+          return browsing_.ShellOpenImage(path, RestartLoad, NoCache, bChangeOpen);
+      }),
+      browsing_(ctx_, view_, frame_, chrome_, selection_, recentLists_),
+      fullScreen_(ctx_, frame_, view_, chrome_),
+      slideshow_(ctx_, chrome_, fullScreen_, view_, browsing_),
+      input_(ctx_, view_, selection_, fullScreen_, slideshow_, browsing_, chrome_),
+      fileCommands_(ctx_),
+      options_(ctx_, frame_, slideshow_, recentLists_),
       associations_(ctx_),
-      help_(ctx_) {}
+      help_(ctx_, version_) {}
 
 // ---- start-up and shutdown: every step runs even when one before it failed ----
 
@@ -175,10 +180,33 @@ void ViewerApp::OnMoved() {
 
 void ViewerApp::OnDeactivate() { input_.OnDeactivate(); }
 
+void ViewerApp::OnKeyDown(int key, int modifiers) {
+    for (Command c : input_.CommandsForKey(key, modifiers)) Run(c);
+}
+void ViewerApp::OnKeyUp() { input_.OnKeyUp(); }
+void ViewerApp::OnHookMessage(const HookEvent& e) { input_.OnHookMessage(e); }
+void ViewerApp::OnImageMouseDown(int button, int modifiers, int x, int y) { input_.OnImageMouseDown(button, modifiers, x, y); }
+void ViewerApp::OnImageMouseMove(int buttons, int modifiers, int x, int y) { input_.OnImageMouseMove(buttons, modifiers, x, y); }
+void ViewerApp::OnImageMouseUp(int button, int modifiers, int x, int y) { input_.OnImageMouseUp(button, modifiers, x, y); }
+void ViewerApp::OnImageCaptureLost() { input_.OnCaptureLost(); }
+void ViewerApp::OnViewAreaMouseUp(int button) { input_.OnViewAreaMouseUp(button); }
+void ViewerApp::OnDoubleClick() { input_.OnDoubleClick(); }
+void ViewerApp::OnPlayTick() { slideshow_.OnTick(); }
+void ViewerApp::OnHideMouseTick() { slideshow_.OnHideMouseTick(); }
+
 void ViewerApp::OnMenuPopup(MenuId id) { chrome_.OnMenuPopup(id); }
 
 void ViewerApp::OnDropFiles(const std::string& firstPath) { browsing_.OpenDroppedFile(firstPath); }
 
 void ViewerApp::OnBackgroundWork() { browsing_.AdoptDecodedNeighbours(); }
+
+OpenStatistics ViewerApp::Statistics() const {
+    OpenStatistics s;
+    s.loadStartTick = state_.LoadStartTick;
+    s.opens = state_.OpenGeneration;
+    s.decodesInFlight = browsing_.neighbours().InFlight();
+    s.decodesCompleted = browsing_.neighbours().Completed();
+    return s;
+}
 
 }  // namespace lumvex

@@ -7,6 +7,7 @@
 
 #include "core/app/command.h"
 #include "core/app/frame.h"
+#include "core/app/viewer_events.h"
 #include "core/app/ports.h"
 #include "core/app/viewer_state.h"
 #include "core/browse/browsing.h"
@@ -24,15 +25,15 @@
 #include "core/view/input.h"
 #include "core/view/selection.h"
 #include "core/view/slideshow.h"
-#include "lumvex_version.h"
+#include "core/app/version.h"
 
 namespace lumvex {
 
-struct ProgramVersion {
-    int major = kVersionMajor, minor = kVersionMinor, revision = kVersionRevision;
-};
+namespace test {
+struct ViewerWorld;
+}
 
-class ViewerApp {
+class ViewerApp final : public ViewerEvents {
 public:
     explicit ViewerApp(Ports ports, ProgramVersion version = {});
 
@@ -49,45 +50,37 @@ public:
     // The start-up sequence; `rawCommandLine` is the program's arguments as typed.
     void Load(const std::string& rawCommandLine);
     // The shutdown sequence; never cancels the close.
-    void QueryUnload();
+    void QueryUnload() override;
 
     // The one dispatch of commands.
     void Run(Command command, int index = 0);
-    // A menu or accelerator command; false when the id names no command.
-    bool OnCommand(MenuId id);
-    // A left click released on toolbar button `index` (the release inside the button).
-    // `at`: the release point in the button's own pixels.
-    void OnToolbarClick(int index, PixelPoint at = {});
-    void OnSystemCommand(unsigned id);
-
-    // Window events.
-    void OnResize();
-    void OnMoved();
-    void OnDeactivate();
-    // A menu is about to open: `id` names it when it is one of the tree's menus.
-    void OnMenuPopup(MenuId id);
-    void OnDropFiles(const std::string& firstPath);
-    // A background thread has finished work (a neighbour decode) for this thread to collect.
-    void OnBackgroundWork();
-
-    // The modules.
-    MainFrame& frame() { return frame_; }
-    Chrome& chrome() { return chrome_; }
-    ImageView& view() { return view_; }
-    Input& input() { return input_; }
-    Browsing& browsing() { return browsing_; }
-    AutoSize& autoSize() { return autoSize_; }
-    FullScreen& fullScreen() { return fullScreen_; }
-    Slideshow& slideshow() { return slideshow_; }
-    Selection& selection() { return selection_; }
-    FileCommands& fileCommands() { return fileCommands_; }
-    Wallpaper& wallpaper() { return wallpaper_; }
-    RecentLists& recentLists() { return recentLists_; }
-    Options& options() { return options_; }
-    Associations& associations() { return associations_; }
-    Help& help() { return help_; }
+    // The window's events (see ViewerEvents).
+    bool OnCommand(MenuId id) override;
+    void OnToolbarClick(int index, PixelPoint at = {}) override;
+    void OnSystemCommand(unsigned id) override;
+    void OnKeyDown(int key, int modifiers) override;
+    void OnKeyUp() override;
+    void OnHookMessage(const HookEvent& e) override;
+    void OnImageMouseDown(int button, int modifiers, int x, int y) override;
+    void OnImageMouseMove(int buttons, int modifiers, int x, int y) override;
+    void OnImageMouseUp(int button, int modifiers, int x, int y) override;
+    void OnImageCaptureLost() override;
+    void OnViewAreaMouseUp(int button) override;
+    void OnDoubleClick() override;
+    void OnPlayTick() override;
+    void OnHideMouseTick() override;
+    void OnResize() override;
+    void OnMoved() override;
+    void OnDeactivate() override;
+    void OnMenuPopup(MenuId id) override;
+    void OnDropFiles(const std::string& firstPath) override;
+    void OnBackgroundWork() override;
+    OpenStatistics Statistics() const override;
 
 private:
+    // The core tests' world reaches the modules; nothing of the program does.
+    friend struct test::ViewerWorld;
+
     void InitBase();
 
     Ports ports_;
@@ -96,18 +89,19 @@ private:
     ViewerState state_;
     std::string commandLine_;
     ViewerContext ctx_;
-    MainFrame frame_;
+    // Each module after those it is built with.
     Chrome chrome_;
+    MainFrame frame_;
     ImageView view_;
-    Input input_;
-    Browsing browsing_;
     AutoSize autoSize_;
+    Wallpaper wallpaper_;
+    Selection selection_;
+    RecentLists recentLists_;
+    Browsing browsing_;
     FullScreen fullScreen_;
     Slideshow slideshow_;
-    Selection selection_;
+    Input input_;
     FileCommands fileCommands_;
-    Wallpaper wallpaper_;
-    RecentLists recentLists_;
     Options options_;
     Associations associations_;
     Help help_;

@@ -20,29 +20,6 @@ struct ImageListEntry {
     std::optional<FileStamp> CachedStamp = std::nullopt;
 };
 
-// A message of the program's windows as the thread's hook saw it, translated by the
-// window side into what the viewer tells apart.
-struct HookEvent {
-    enum class Kind : uint8_t {
-        Other,
-        KeyDown,     // system keys included
-        KeyUp,
-        MouseMove,
-        MiddleDown,  // pressed or double-clicked
-        Wheel,
-        OtherMouse,  // any other mouse button or move message
-        MouseLeave,
-    };
-    Kind kind = Kind::Other;
-    int key = 0;            // KeyDown, KeyUp: the virtual key
-    int wheelDelta = 0;     // Wheel: negative towards the user
-    bool removing = false;  // taken off the queue, not only looked at
-    bool onImageBox = false;
-    bool isMouse() const {
-        return kind == Kind::MouseMove || kind == Kind::MiddleDown || kind == Kind::Wheel || kind == Kind::OtherMouse;
-    }
-};
-
 struct ViewerState {
     // The browse list.
     std::string CurrentFile;

@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "core/app/paths.h"
-#include "core/app/viewer_app.h"
 #include "core/browse/image_kind.h"
 #include "core/browse/image_list.h"
 #include "core/browse/load_policy.h"
@@ -22,7 +21,6 @@ bool Browsing::ShellOpenImage(std::string path, bool RestartLoad, bool NoCache, 
     ViewerState& st = ctx_.state;
     const Settings& set = ctx_.settings;
     const Ports& p = ctx_.ports;
-    ViewerApp& app = ctx_.app;
     const uint64_t generation = ++st.OpenGeneration;
     const SamePathFn same = [&p](std::string_view a, std::string_view b) { return p.fs.samePath(a, b); };
     bool bIsDir = false;
@@ -132,22 +130,22 @@ bool Browsing::ShellOpenImage(std::string path, bool RestartLoad, bool NoCache, 
             if (!st.CurrentIsGif) p.window.setPanelText(2, SizeAndKindText(m->widthPx, m->heightPx, kind));
         }
         if (picture && m && picture->hasHandle()) {
-            const double elapsed = app.view().PaintImage(picture, set.ZoomType, set.AutoSize, true);
+            const double elapsed = view_.PaintImage(picture, set.ZoomType, set.AutoSize, true);
             if (generation != st.OpenGeneration) {
                 // A nested open replaced this one while events ran; it has published its
                 // own state, so only the cache step remains.
                 if (!NoCache) RunCacheStep();
                 return true;
             }
-            if (!st.FullScreenOn) app.frame().SetWinTitle();
+            if (!st.FullScreenOn) frame_.SetWinTitle();
             const double LoadTime = LoadTimeSeconds(elapsed);
             const std::string LoadTimeText = FormatLoadTime(LoadTime);
             p.window.setPanelText(5, LoadTimePanelText(LoadTimeText));
             // A refused folder was not opened: it does not join the recent folders.
-            if (!bChangeOpen && !folderRefused) app.recentLists().Add(bIsDir ? folder : path, bIsDir);
+            if (!bChangeOpen && !folderRefused) recentLists_.Add(bIsDir ? folder : path, bIsDir);
             st.ImageShown = true;
-            app.chrome().SetButtonState();
-            app.chrome().SetMainMenuEnabled();
+            chrome_.SetButtonState();
+            chrome_.SetMainMenuEnabled();
             p.window.processPendingEvents();
             if (!NoCache) RunCacheStep();
             return true;
@@ -174,9 +172,9 @@ void Browsing::ShowOpenFailure(bool NoCache) {
     const Ports& p = ctx_.ports;
     // The failure display must appear even when a step of it fails.
     st.ImageShown = false;
-    Step([&] { ctx_.app.selection().Hide(); });
-    Step([&] { ctx_.app.chrome().SetButtonState(); });
-    Step([&] { ctx_.app.chrome().SetMainMenuEnabled(); });
+    Step([&] { selection_.Hide(); });
+    Step([&] { chrome_.SetButtonState(); });
+    Step([&] { chrome_.SetMainMenuEnabled(); });
     p.imageBox.clearImageBox();
     st.CurrentPicture.reset();
     p.imageBox.setImageBoxVisible(false);
@@ -186,7 +184,7 @@ void Browsing::ShowOpenFailure(bool NoCache) {
         p.gif.setVisible(false);
         p.gif.UnloadGIF();
     }
-    if (!st.FullScreenOn) ctx_.app.frame().SetWinTitle();
+    if (!st.FullScreenOn) frame_.SetWinTitle();
     p.window.setPanelText(1, "");
     p.window.setPanelText(2, "");
     p.window.setPanelText(5, std::string(text::kFileInvalid));

@@ -6,14 +6,26 @@
 #include <vector>
 
 #include "core/app/context.h"
+#include "core/app/frame.h"
 #include "core/browse/neighbour_cache.h"
+#include "core/chrome/chrome.h"
+#include "core/config/recent_lists.h"
+#include "core/view/image_view.h"
+#include "core/view/selection.h"
 
 namespace lumvex {
 
 class Browsing {
 public:
-    explicit Browsing(ViewerContext& ctx)
-        : ctx_(ctx), neighbours_(ctx.ports.loader, ctx.ports.fs, [&w = ctx.ports.wakeup] { w.wake(); }) {}
+    Browsing(ViewerContext& ctx, ImageView& view, MainFrame& frame, Chrome& chrome, Selection& selection,
+             RecentLists& recentLists)
+        : ctx_(ctx),
+          view_(view),
+          frame_(frame),
+          chrome_(chrome),
+          selection_(selection),
+          recentLists_(recentLists),
+          neighbours_(ctx.ports.loader, ctx.ports.fs, [&w = ctx.ports.wakeup] { w.wake(); }) {}
 
     // The one open pipeline: true when a picture was displayed.
     bool ShellOpenImage(std::string strFileName, bool RestartLoad, bool NoCache, bool bChangeOpen);
@@ -36,6 +48,11 @@ private:
     void RunCacheStep();
 
     ViewerContext& ctx_;
+    ImageView& view_;
+    MainFrame& frame_;  // the title
+    Chrome& chrome_;
+    Selection& selection_;  // hidden when an open fails
+    RecentLists& recentLists_;  // an open that shows a picture adds to them
     NeighbourCache neighbours_;
     // The folder being listed, before it replaces the list (or not, in add mode).
     std::vector<ImageListEntry> FolderScratch_;

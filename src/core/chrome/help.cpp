@@ -1,6 +1,5 @@
 #include "core/chrome/help.h"
 
-#include "core/app/viewer_app.h"
 #include "core/chrome/help_texts.h"
 #include "core/texts.h"
 
@@ -15,7 +14,7 @@ void Help::ShowHelpText() {
 void Help::ShowHotkeys() { ctx_.ports.dialogs.showHotkeyDialog(ctx_.settings.AlwaysOnTop, HotkeyLines()); }
 
 void Help::ShowAbout() {
-    const ProgramVersion& v = ctx_.app.version();
+    const ProgramVersion& v = version_;
     ctx_.ports.dialogs.showAboutDialog(ctx_.settings.AlwaysOnTop, VersionText(v.major, v.minor, v.revision));
 }
 

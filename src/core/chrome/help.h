@@ -1,12 +1,13 @@
 #pragma once
 // The Help menu: the help text beside the program, the shortcut list and the about box.
 #include "core/app/context.h"
+#include "core/app/version.h"
 
 namespace lumvex {
 
 class Help {
 public:
-    explicit Help(ViewerContext& ctx) : ctx_(ctx) {}
+    Help(ViewerContext& ctx, ProgramVersion version) : ctx_(ctx), version_(version) {}
 
     void ShowHelpText();
     void ShowHotkeys();
@@ -14,6 +15,7 @@ public:
 
 private:
     ViewerContext& ctx_;
+    ProgramVersion version_;
 };
 
 }  // namespace lumvex

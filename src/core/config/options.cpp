@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/app/paths.h"
-#include "core/app/viewer_app.h"
 #include "core/texts.h"
 #include "core/util/step.h"
 #include "core/util/text.h"
@@ -69,7 +68,6 @@ void Options::Apply(const OptionsValues& v) {
     if (!CheckInterval(v.interval, v.intervalUnit).empty()) return;
     Settings& s = ctx_.settings;
     ViewerState& st = ctx_.state;
-    ViewerApp& app = ctx_.app;
     s.PlayGIF = v.playGif;
     s.ListRecent = v.listRecent;
     s.SaveSize = v.saveSize;
@@ -79,19 +77,19 @@ void Options::Apply(const OptionsValues& v) {
     s.AutoHideMouse = v.autoHideMouse;
     s.AutoFullScr = v.autoFullScr;
     // Stores AlwaysOnTop; while full screen only the setting and its marks change.
-    Step([&] { app.frame().SetWinOnTop(v.alwaysOnTop); });
+    Step([&] { frame_.SetWinOnTop(v.alwaysOnTop); });
     Step([&] { ctx_.ports.window.setViewBackground(BackColorRgb(s.BackColor)); });
-    Step([&] { app.slideshow().OnAutoHideMouseChanged(); });
+    Step([&] { slideshow_.OnAutoHideMouseChanged(); });
     Step([&] {
         if (st.ImageShown && st.CurrentIsGif) ctx_.ports.gif.setAnimate(s.PlayGIF);
     });
     Step([&] {
-        if (!s.ListRecent) app.recentLists().Clear();
+        if (!s.ListRecent) recentLists_.Clear();
     });
     if (v.listFullPath != s.ListFullPath) {
         s.ListFullPath = v.listFullPath;
         Step([&] {
-            if (s.ListRecent) app.recentLists().Recaption();
+            if (s.ListRecent) recentLists_.Recaption();
         });
     }
     const int32_t browse = std::clamp(v.browse, 0, 1);

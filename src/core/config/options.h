@@ -4,7 +4,10 @@
 #include <string>
 
 #include "core/app/context.h"
+#include "core/app/frame.h"
+#include "core/config/recent_lists.h"
 #include "core/config/settings.h"
+#include "core/view/slideshow.h"
 #include "platform/options_dialog.h"
 
 namespace lumvex {
@@ -29,7 +32,8 @@ OptionsValues OptionsFromSettings(const Settings& s);
 
 class Options {
 public:
-    explicit Options(ViewerContext& ctx) : ctx_(ctx) {}
+    Options(ViewerContext& ctx, MainFrame& frame, Slideshow& slideshow, RecentLists& recentLists)
+        : ctx_(ctx), frame_(frame), slideshow_(slideshow), recentLists_(recentLists) {}
 
     void ShowDialog();
     // OK with an accepted interval: the values stored and applied.
@@ -37,6 +41,9 @@ public:
 
 private:
     ViewerContext& ctx_;
+    MainFrame& frame_;
+    Slideshow& slideshow_;
+    RecentLists& recentLists_;
 };
 
 }  // namespace lumvex

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/app/paths.h"
-#include "core/app/viewer_app.h"
 #include "core/texts.h"
 #include "core/util/step.h"
 
@@ -101,7 +100,7 @@ void RecentLists::Open(bool folder, int index) {
     const std::string path = list[static_cast<size_t>(index - 1)];
     const FileSystem& fs = ctx_.ports.fs;
     if (folder ? fs.isDirectory(path) : fs.isFile(path)) {
-        ctx_.app.browsing().ShellOpenImage(path, !folder, false, false);
+        open_(path, !folder, false, false);
         return;
     }
     ctx_.ports.dialogs.showMessage(std::string(folder ? text::kRecentFolderMissing : text::kRecentFileMissing),

@@ -1,5 +1,6 @@
 #pragma once
 // The recent files and folders of the File menu, kept in the settings file.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,7 +32,10 @@ void SaveRecentList(const Settings& s, ProfileStore& ini);
 
 class RecentLists {
 public:
-    explicit RecentLists(ViewerContext& ctx) : ctx_(ctx) {}
+    // How a chosen item is opened: (path, RestartLoad, NoCache, bChangeOpen); the coordinator
+    // hands it the open, which itself adds to these lists.
+    using OpenFn = std::function<bool(const std::string&, bool, bool, bool)>;
+    RecentLists(ViewerContext& ctx, OpenFn open) : ctx_(ctx), open_(std::move(open)) {}
 
     // The menus built from the settings at start (while the lists are on).
     void Load();
@@ -53,6 +57,7 @@ private:
     void Show(bool folders);
 
     ViewerContext& ctx_;
+    OpenFn open_;
     std::vector<std::string> files_, dirs_;  // the menu items' paths, newest first
 };
 

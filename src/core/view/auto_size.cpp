@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/app/viewer_app.h"
 #include "core/util/scoped_flag.h"
 #include "core/util/step.h"
 #include "core/util/text.h"
@@ -32,7 +31,7 @@ PixelRect WorkAreaAt(std::span<const PixelRect> areas, PixelPoint p, PixelSize s
 
 void AutoSize::Toggle() {
     ctx_.settings.AutoSize = !ctx_.settings.AutoSize;
-    ctx_.app.chrome().ApplyChecks();
+    chrome_.ApplyChecks();
     if (ctx_.settings.AutoSize && ctx_.state.ImageShown) FitWindowToImage(true);
 }
 
@@ -43,20 +42,20 @@ void AutoSize::FitWindowToImage(bool stretchZoom) {
     // The stored centre stays where the user left the window.
     ScopedFlag sizing(st.AutoSizing);
     Step([&] {
-        const PixelSize inner = stretchZoom ? PixelSize{ctx_.app.view().imageBox().width, ctx_.app.view().imageBox().height}
+        const PixelSize inner = stretchZoom ? PixelSize{view_.imageBox().width, view_.imageBox().height}
                                             : PixelSize{RoundHalfEven(st.ImageWidthTw / st.TwipsPerPixelX),
                                                         RoundHalfEven(st.ImageHeightTw / st.TwipsPerPixelY)};
         const PixelPoint centre{st.WindowCenterX, st.WindowCenterY};
         const PixelRect work = WorkAreaAt(w.workAreas(), centre, w.screenSize());
         // Two passes at most: the second mends what the real frame made of the first.
         for (int pass = 0; pass < 2; ++pass) {
-            const PixelRect outer = w.windowRect(), area = ctx_.app.frame().layout().viewArea;
+            const PixelRect outer = w.windowRect(), area = frame_.layout().viewArea;
             const AutoSizePlan plan = PlanAutoSize(
                 {outer.width - area.width + inner.width, outer.height - area.height + inner.height}, centre, work);
             if (pass > 0 && plan.rect == outer) break;
             w.moveWindow(plan.rect);
-            ctx_.app.frame().ResizeControl();
-            const PixelRect now = ctx_.app.frame().layout().viewArea;
+            frame_.ResizeControl();
+            const PixelRect now = frame_.layout().viewArea;
             if (plan.clamped || (now.width == inner.width && now.height == inner.height)) break;
         }
     });
@@ -66,7 +65,7 @@ void AutoSize::FitWindowToImage(bool stretchZoom) {
         ctx_.ports.commands.putCursorOnButton(st.ReturnButton, {st.ReturnPointX, st.ReturnPointY});
         st.ReturnButton = 0;
     });
-    if (stretchZoom) Step([&] { ctx_.app.view().ImageCenter(); });
+    if (stretchZoom) Step([&] { view_.ImageCenter(); });
 }
 
 }  // namespace lumvex

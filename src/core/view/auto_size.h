@@ -4,6 +4,9 @@
 #include <span>
 
 #include "core/app/context.h"
+#include "core/app/frame.h"
+#include "core/chrome/chrome.h"
+#include "core/view/image_view.h"
 #include "platform/geometry.h"
 
 namespace lumvex {
@@ -25,7 +28,8 @@ PixelRect WorkAreaAt(std::span<const PixelRect> areas, PixelPoint p, PixelSize s
 
 class AutoSize {
 public:
-    explicit AutoSize(ViewerContext& ctx) : ctx_(ctx) {}
+    AutoSize(ViewerContext& ctx, MainFrame& frame, ImageView& view, Chrome& chrome)
+        : ctx_(ctx), frame_(frame), view_(view), chrome_(chrome) {}
 
     void Toggle();
     // The window fitted around the picture: its displayed size (stretchZoom) or its natural
@@ -34,6 +38,9 @@ public:
 
 private:
     ViewerContext& ctx_;
+    MainFrame& frame_;
+    ImageView& view_;
+    Chrome& chrome_;
 };
 
 }  // namespace lumvex

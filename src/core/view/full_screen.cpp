@@ -1,6 +1,5 @@
 #include "core/view/full_screen.h"
 
-#include "core/app/viewer_app.h"
 #include "core/util/step.h"
 
 namespace lumvex {
@@ -12,10 +11,10 @@ PixelRect FullScreenRect(PixelRect window, PixelPoint origin, PixelSize area, Pi
 
 void FullScreen::Toggle() {
     ctx_.state.FullScreenOn = !ctx_.state.FullScreenOn;
-    ctx_.app.chrome().ApplyChecks();
+    chrome_.ApplyChecks();
     if (ctx_.state.FullScreenOn) Enter();
     else Leave();
-    Step([&] { ctx_.app.view().ImageCenter(); });
+    Step([&] { view_.ImageCenter(); });
     Step([&] { ctx_.ports.window.processPendingEvents(); });
 }
 
@@ -30,7 +29,7 @@ void FullScreen::Enter() {
         w.moveWindow(FullScreenRect(w.windowRect(), ctx_.ports.imageBox.viewAreaOrigin(), {area.width, area.height},
                                     w.screenSize()));
     });
-    Step([&] { ctx_.app.frame().ResizeControl(); });
+    Step([&] { frame_.ResizeControl(); });
     Step([&] { w.setTopMost(true); });
 }
 
@@ -38,10 +37,10 @@ void FullScreen::Leave() {
     WindowPort& w = ctx_.ports.window;
     Step([&] { w.setFrameless(false); });
     Step([&] { w.moveWindow(restoreRect_); });
-    Step([&] { ctx_.app.frame().ResizeControl(); });
+    Step([&] { frame_.ResizeControl(); });
     // The open pipeline left the title alone while full screen.
     Step([&] {
-        if (!ctx_.state.CurrentFile.empty()) ctx_.app.frame().SetWinTitle();
+        if (!ctx_.state.CurrentFile.empty()) frame_.SetWinTitle();
     });
     // A change of always-on-top made while full screen takes effect now.
     Step([&] { w.setTopMost(ctx_.settings.AlwaysOnTop); });

@@ -1,6 +1,9 @@
 #pragma once
 // Full screen: the picture alone on the whole screen, and back to the window it came from.
 #include "core/app/context.h"
+#include "core/app/frame.h"
+#include "core/chrome/chrome.h"
+#include "core/view/image_view.h"
 #include "platform/geometry.h"
 
 namespace lumvex {
@@ -11,7 +14,8 @@ PixelRect FullScreenRect(PixelRect window, PixelPoint origin, PixelSize area, Pi
 
 class FullScreen {
 public:
-    explicit FullScreen(ViewerContext& ctx) : ctx_(ctx) {}
+    FullScreen(ViewerContext& ctx, MainFrame& frame, ImageView& view, Chrome& chrome)
+        : ctx_(ctx), frame_(frame), view_(view), chrome_(chrome) {}
 
     void Toggle();
     void OnDoubleClick() { Toggle(); }
@@ -22,6 +26,9 @@ private:
     void Leave();
 
     ViewerContext& ctx_;
+    MainFrame& frame_;
+    ImageView& view_;
+    Chrome& chrome_;
     PixelRect restoreRect_;
 };
 

@@ -1,6 +1,5 @@
 #include "core/view/image_view.h"
 
-#include "core/app/viewer_app.h"
 #include "core/browse/status_text.h"
 #include "core/util/scoped_flag.h"
 #include "core/util/text.h"
@@ -12,7 +11,7 @@ namespace {
 constexpr int kScrollPassMs = 2;
 }  // namespace
 
-PixelRect ImageView::ViewArea() const { return ctx_.app.frame().layout().viewArea; }
+PixelRect ImageView::ViewArea() const { return frame_.layout().viewArea; }
 
 TwipsSize ImageView::ViewAreaTwips() const {
     const PixelRect a = ViewArea();
@@ -49,7 +48,7 @@ double ImageView::PaintImage(const PicturePtr& picture, int32_t zoomType, bool a
     ImageBoxPort& box = ctx_.ports.imageBox;
     ViewerState& st = ctx_.state;
     zoomStep_ = 0;
-    ctx_.app.selection().Hide();
+    hooks_.hideSelection();
     if (!picture) return 0;
     // Our own reference: events run below, and a nested open may replace CurrentPicture.
     const PicturePtr pic = picture;
@@ -94,7 +93,7 @@ double ImageView::PaintImage(const PicturePtr& picture, int32_t zoomType, bool a
         } else {
             box.setImageBoxPicture(pic);
         }
-        if (autoSize) ctx_.app.autoSize().FitWindowToImage(false);
+        if (autoSize) hooks_.fitWindowToImage(false);
         PlaceImageBox(ActualSizeImage(image, ViewAreaTwips()));
         if (st.CurrentIsGif) ctx_.ports.gif.move({0, 0, imageBox_.width, imageBox_.height});
         ctx_.ports.window.setPanelText(1, "100%");
@@ -120,7 +119,7 @@ void ImageView::ResizeImage(bool bigger) {
     zoomStep_ = out.zoomStep;
     if (!out.resize) return;
     ++paintGeneration_;
-    ctx_.app.selection().Hide();
+    hooks_.hideSelection();
     const PicturePtr pic = st.CurrentPicture;
     box.setImageBoxVisible(false);
     PlaceImageBox(CenterIn(out.size, ViewAreaTwips()));
@@ -133,12 +132,12 @@ void ImageView::ResizeImage(bool bigger) {
     SetMousePointer();
     box.setImageBoxVisible(true);
     ctx_.ports.window.setPanelText(1, out.percentText);
-    if (ctx_.settings.ZoomType == 0 && ctx_.settings.AutoSize) ctx_.app.autoSize().FitWindowToImage(true);
+    if (ctx_.settings.ZoomType == 0 && ctx_.settings.AutoSize) hooks_.fitWindowToImage(true);
 }
 
 void ImageView::SelectZoomType(int32_t index) {
     ctx_.settings.ZoomType = index == 0 ? 0 : 1;
-    ctx_.app.chrome().ApplyChecks();
+    chrome_.ApplyChecks();
     if (ctx_.state.ImageShown)
         PaintImage(ctx_.state.CurrentPicture, ctx_.settings.ZoomType, ctx_.settings.AutoSize, false);
 }
@@ -156,7 +155,7 @@ void ImageView::OnAreaResized() {
 
 void ImageView::ToggleFreeMove() {
     ctx_.settings.FreeMove = !ctx_.settings.FreeMove;
-    ctx_.app.chrome().ApplyChecks();
+    chrome_.ApplyChecks();
 }
 
 void ImageView::SetImageCursor(ImageCursor cursor) {

@@ -2,17 +2,28 @@
 // The view: the image box `IM` always has the displayed size of the image; zoom, fit,
 // dragging and the arrow keys only size and move it inside the viewing area.
 #include <cstdint>
+#include <functional>
 
 #include "core/app/command.h"
 #include "core/app/context.h"
+#include "core/app/frame.h"
+#include "core/chrome/chrome.h"
 #include "core/view/zoom.h"
 #include "platform/picture.h"
 
 namespace lumvex {
 
+// What a paint or a zoom step asks of modules that themselves work on the view: the
+// coordinator wires them, so the view does not depend on them.
+struct ImageViewHooks {
+    std::function<void()> hideSelection;                   // every paint and zoom step
+    std::function<void(bool stretchZoom)> fitWindowToImage;  // auto-size after an actual-size paint
+};
+
 class ImageView {
 public:
-    explicit ImageView(ViewerContext& ctx) : ctx_(ctx) {}
+    ImageView(ViewerContext& ctx, const MainFrame& frame, Chrome& chrome, ImageViewHooks hooks)
+        : ctx_(ctx), frame_(frame), chrome_(chrome), hooks_(std::move(hooks)) {}
 
     // Draws the picture at actual size or fitted and centres the box; the milliseconds
     // since the open began when `measureTime` asks for them.
@@ -54,6 +65,9 @@ private:
     TwipsSize ImageBoxTwips() const;
 
     ViewerContext& ctx_;
+    const MainFrame& frame_;  // the viewing area's place and size
+    Chrome& chrome_;
+    ImageViewHooks hooks_;
     PixelRect imageBox_;
     ImageCursor cursor_ = ImageCursor::Default;
     // Counts paints and zoom steps, so that a paint resumed after pending events ran can

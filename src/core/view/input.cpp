@@ -1,6 +1,5 @@
 #include "core/view/input.h"
 
-#include "core/app/viewer_app.h"
 #include "core/util/scoped_flag.h"
 #include "core/view/key_map.h"
 
@@ -12,9 +11,9 @@ using Kind = HookEvent::Kind;
 
 // ---- keys ----
 
-void Input::OnKeyDown(int key, int modifiers) {
+std::vector<Command> Input::CommandsForKey(int key, int modifiers) const {
     const ViewerState& st = ctx_.state;
-    const ImageCursor cursor = ctx_.app.view().imageCursor();
+    const ImageCursor cursor = view_.imageCursor();
     KeyContext kc;
     kc.imageShown = st.ImageShown;
     kc.moveMode = cursor == ImageCursor::Move;
@@ -22,17 +21,17 @@ void Input::OnKeyDown(int key, int modifiers) {
     kc.fullScreen = st.FullScreenOn;
     kc.hasFile = !st.CurrentFile.empty();
     kc.keyScrolling = st.KeyScrolling;
-    for (Command c : KeyDownCommands(key, modifiers, kc)) ctx_.app.Run(c);
+    return KeyDownCommands(key, modifiers, kc);
 }
 
 void Input::OnKeyUp() { ctx_.state.KeyScrolling = false; }
 
 void Input::CancelSelection() {
-    if (ctx_.app.view().imageCursor() == ImageCursor::Select) {
+    if (view_.imageCursor() == ImageCursor::Select) {
         OnImageMouseUp(kLeft, 0, 0, 0);
         ctx_.ports.imageBox.releaseMouseCapture();
     }
-    ctx_.app.selection().Hide();
+    selection_.Hide();
 }
 
 // ---- the message hook ----
@@ -41,34 +40,34 @@ void Input::OnHookMessage(const HookEvent& e) {
     ViewerState& st = ctx_.state;
     ImageBoxPort& box = ctx_.ports.imageBox;
     if (e.removing && e.kind == Kind::MiddleDown) {
-        ctx_.app.fullScreen().OnMiddleButton();
+        fullScreen_.OnMiddleButton();
     }
     if (st.SlideShowOn) {
-        ctx_.app.slideshow().OnUserActivity(e);
+        slideshow_.OnUserActivity(e);
     }
     if (!wheelBusy_ && e.removing && e.kind == Kind::Wheel) {
         if (ctx_.ports.window.isActiveWindow()) {
             ScopedFlag busy(wheelBusy_);
             // Towards the user: next, or zoom in.
             const bool towardsUser = e.wheelDelta < 0;
-            if (zoomKeyDown_) ctx_.app.view().ResizeImage(towardsUser);
-            else ctx_.app.browsing().ChangeImage(towardsUser);
+            if (zoomKeyDown_) view_.ResizeImage(towardsUser);
+            else browsing_.ChangeImage(towardsUser);
         }
     }
-    if (st.ImageShown && !ctx_.app.view().DraggingImage()) {
+    if (st.ImageShown && !view_.DraggingImage()) {
         const bool down = e.kind == Kind::KeyDown, up = e.kind == Kind::KeyUp;
         if (down && e.key == vk::Shift && !st.SelectKeyDown) {
             st.SelectKeyDown = true;
-            ctx_.app.view().SetImageCursor(ImageCursor::Select);
-            ctx_.app.selection().ShowCursorPosition();
+            view_.SetImageCursor(ImageCursor::Select);
+            selection_.ShowCursorPosition();
             mouseTracking_ = false;
         } else if (down && e.key == vk::Ctrl && !zoomKeyDown_) {
             zoomKeyDown_ = true;
             box.setScreenZoomCursor(true);
         } else if (up && e.key == vk::Shift && st.SelectKeyDown) {
             st.SelectKeyDown = false;
-            if (!st.Selecting) ctx_.app.view().SetMousePointer();
-            ctx_.app.selection().RestoreStatusText();
+            if (!st.Selecting) view_.SetMousePointer();
+            selection_.RestoreStatusText();
         } else if (up && e.key == vk::Ctrl && zoomKeyDown_) {
             zoomKeyDown_ = false;
             box.setScreenZoomCursor(false);
@@ -80,7 +79,7 @@ void Input::OnHookMessage(const HookEvent& e) {
             box.trackMouseLeave();
         } else if (e.kind == Kind::MouseLeave) {
             mouseTracking_ = false;
-            if (!ctx_.app.selection().Visible()) ctx_.app.selection().RestoreStatusText();
+            if (!selection_.Visible()) selection_.RestoreStatusText();
         }
     }
 }
@@ -89,49 +88,49 @@ void Input::OnHookMessage(const HookEvent& e) {
 
 void Input::OnImageMouseDown(int button, int, int x, int y) {
     if (button != kLeft) return;
-    if (ctx_.app.view().imageCursor() == ImageCursor::Move) {
-        ctx_.app.view().BeginDrag(x, y);
+    if (view_.imageCursor() == ImageCursor::Move) {
+        view_.BeginDrag(x, y);
         return;
     }
     if (justDblClicked_) return;
-    ctx_.app.selection().BeginAt(x, y);
+    selection_.BeginAt(x, y);
 }
 
 void Input::OnImageMouseMove(int buttons, int, int x, int y) {
-    ctx_.app.selection().OnPointerMoved(x, y);
+    selection_.OnPointerMoved(x, y);
     if (buttons != kLeft) return;
     if (zoomKeyDown_) return;  // the zoom cursor is up: drags do nothing
-    if (ctx_.app.view().imageCursor() == ImageCursor::Grab) {
-        ctx_.app.view().DragStep();
+    if (view_.imageCursor() == ImageCursor::Grab) {
+        view_.DragStep();
         return;
     }
     if (justDblClicked_) return;
-    ctx_.app.selection().StretchTo(x, y);
+    selection_.StretchTo(x, y);
 }
 
 void Input::OnImageMouseUp(int button, int, int x, int y) {
     ViewerState& st = ctx_.state;
     if (button == kLeft) {
-        if (ctx_.app.view().imageCursor() == ImageCursor::Grab) ctx_.app.view().EndDrag();
+        if (view_.imageCursor() == ImageCursor::Grab) view_.EndDrag();
         if (justDblClicked_) {
             justDblClicked_ = false;
             return;
         }
         if (st.Selecting) {
-            ctx_.app.selection().EndAt(x, y);
+            selection_.EndAt(x, y);
             st.Selecting = false;
-            if (!st.SelectKeyDown) ctx_.app.view().SetMousePointer();
+            if (!st.SelectKeyDown) view_.SetMousePointer();
         }
         return;
     }
     if (button == kRight) {
-        if (ctx_.app.selection().Contains(x, y)) ctx_.app.selection().PopupMenu();
+        if (selection_.Contains(x, y)) selection_.PopupMenu();
         else PopupContextMenu();
     }
 }
 
 void Input::PopupContextMenu() {
-    ctx_.app.chrome().SetContextMenuEnabled();
+    chrome_.SetContextMenuEnabled();
     ScopedFlag up(contextMenuUp_);
     ctx_.ports.commands.popupContextMenu();
 }
@@ -142,7 +141,7 @@ void Input::OnViewAreaMouseUp(int button) {
 
 void Input::OnDoubleClick() {
     justDblClicked_ = true;
-    ctx_.app.fullScreen().OnDoubleClick();
+    fullScreen_.OnDoubleClick();
 }
 
 void Input::EndDropImage() {
@@ -150,16 +149,20 @@ void Input::EndDropImage() {
     OnImageMouseUp(kLeft, 0, 0, 0);
 }
 
+void Input::OnCaptureLost() {
+    if (view_.DraggingImage()) EndDropImage();
+}
+
 void Input::ResetKeyModes() {
     ctx_.ports.imageBox.setScreenZoomCursor(false);
-    ctx_.app.view().SetMousePointer();
+    view_.SetMousePointer();
     ctx_.state.SelectKeyDown = false;
     zoomKeyDown_ = false;
 }
 
 void Input::OnDeactivate() {
     ViewerState& st = ctx_.state;
-    if (ctx_.app.view().DraggingImage()) EndDropImage();
+    if (view_.DraggingImage()) EndDropImage();
     st.KeyScrolling = false;
     if (st.SelectKeyDown || zoomKeyDown_) ResetKeyModes();
 }

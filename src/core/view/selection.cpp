@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "core/app/menu_tree.h"
-#include "core/app/viewer_app.h"
 #include "core/image/bmp_writer.h"
 #include "core/texts.h"
 
@@ -32,7 +31,7 @@ std::string SelectSizeText(int width, int height) {
 }
 
 PixelSize Selection::BoxSize() const {
-    const PixelRect& b = ctx_.app.view().imageBox();
+    const PixelRect& b = view_.imageBox();
     return {b.width, b.height};
 }
 
@@ -49,7 +48,7 @@ void Selection::ShowCursorPosition() {
         info = SelectSizeText(rect_.width, rect_.height);
     } else {
         const PixelPoint c = ctx_.ports.imageBox.cursorPos(), o = ctx_.ports.imageBox.viewAreaOrigin();
-        const PixelRect& b = ctx_.app.view().imageBox();
+        const PixelRect& b = view_.imageBox();
         const int x = c.x - o.x - b.left, y = c.y - o.y - b.top;
         if (x < 0 || y < 0 || x > b.width || y > b.height) return;  // over the grey area: the text stays
         info = SelectPositionText(x, y);
@@ -80,7 +79,7 @@ void Selection::BeginAt(int x, int y) {
 void Selection::StretchTo(int x, int y) {
     // Only a drag that began on the image: a press elsewhere has no start point here.
     if (!ctx_.state.Selecting) return;
-    if (ctx_.app.view().imageCursor() == ImageCursor::Default) ctx_.app.view().SetImageCursor(ImageCursor::Select);
+    if (view_.imageCursor() == ImageCursor::Default) view_.SetImageCursor(ImageCursor::Select);
     const PixelRect next = SelectionRect(anchor_, {x, y}, BoxSize());
     if (!band_ || next != rect_) {
         rect_ = next;
@@ -159,7 +158,7 @@ void Selection::SaveAsBitmap() {
 void Selection::SetAsWallpaper(WallpaperStyle style) {
     const std::optional<Raster> pixels = TakePixels();
     if (!pixels) return;
-    ctx_.app.wallpaper().SetFromRaster(*pixels, style);
+    wallpaper_.SetFromRaster(*pixels, style);
 }
 
 }  // namespace lumvex

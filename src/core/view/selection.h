@@ -8,6 +8,7 @@
 
 #include "core/app/context.h"
 #include "core/commands/wallpaper.h"
+#include "core/view/image_view.h"
 #include "platform/geometry.h"
 #include "platform/raster.h"
 
@@ -24,7 +25,8 @@ std::string SelectSizeText(int width, int height);
 
 class Selection {
 public:
-    explicit Selection(ViewerContext& ctx) : ctx_(ctx) {}
+    Selection(ViewerContext& ctx, ImageView& view, Wallpaper& wallpaper)
+        : ctx_(ctx), view_(view), wallpaper_(wallpaper) {}
 
     // Every open, zoom and paint, and Esc, remove the frame.
     void Hide();
@@ -61,6 +63,8 @@ private:
     std::optional<Raster> TakePixels() const;
 
     ViewerContext& ctx_;
+    ImageView& view_;  // the box the frame is drawn on, and its cursor
+    Wallpaper& wallpaper_;
     PixelPoint anchor_;
     PixelRect rect_;
     bool band_ = false;      // the rubber band is drawn (during a drag and after it)

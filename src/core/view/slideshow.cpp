@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/app/viewer_app.h"
 #include "core/util/step.h"
 
 namespace lumvex {
@@ -22,7 +21,7 @@ void Slideshow::Toggle() {
     ViewerState& st = ctx_.state;
     const Ports& p = ctx_.ports;
     st.SlideShowOn = !st.SlideShowOn;
-    ctx_.app.chrome().ApplyChecks();
+    chrome_.ApplyChecks();
     if (st.SlideShowOn) {
         p.playTimer.arm(kTickMs);
         if (ctx_.settings.AutoHideMouse) p.hideMouseTimer.arm(kHideMouseMs);
@@ -30,7 +29,7 @@ void Slideshow::Toggle() {
         // must find the show complete.
         if (ctx_.settings.AutoFullScr && !st.FullScreenOn) {
             enteredFullScreen_ = true;
-            ctx_.app.fullScreen().Toggle();
+            fullScreen_.Toggle();
         }
         return;
     }
@@ -38,7 +37,7 @@ void Slideshow::Toggle() {
     p.hideMouseTimer.disarm();
     HideCursor(false);
     // Full screen that was on before, or that the user left during the show, stays as it is.
-    if (enteredFullScreen_ && st.FullScreenOn) ctx_.app.fullScreen().Toggle();
+    if (enteredFullScreen_ && st.FullScreenOn) fullScreen_.Toggle();
     enteredFullScreen_ = false;
 }
 
@@ -55,12 +54,12 @@ void Slideshow::Tick(bool mayRetry) {
     const int32_t count = static_cast<int32_t>(st.ImageList.size());
     if (st.CurrentFile.empty() || count <= 1) return;
     if (!p.window.isEnabled()) return;  // a modal dialog is up
-    if (ctx_.app.view().imageCursor() == ImageCursor::Grab) return;  // a drag is going on
+    if (view_.imageCursor() == ImageCursor::Grab) return;  // a drag is going on
     const bool random = ctx_.settings.RandomPlay;
     slideNextIndex_ = NextSlideIndex(random, random ? p.random.next() : 0.0, st.CurrentIndex, count);
     bool opened = false;
     Step([&] {
-        opened = ctx_.app.browsing().ShellOpenImage(st.ImageList[static_cast<size_t>(slideNextIndex_)].Path, false,
+        opened = browsing_.ShellOpenImage(st.ImageList[static_cast<size_t>(slideNextIndex_)].Path, false,
                                                    random, false);
     });
     // The failed file is current now and counts one second: the next comes a second sooner.

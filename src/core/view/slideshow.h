@@ -3,7 +3,11 @@
 // movement makes the current picture stay its full interval again. It also hides the
 // cursor while the show runs quietly.
 #include "core/app/context.h"
-#include "core/app/viewer_state.h"
+#include "core/app/viewer_events.h"
+#include "core/browse/browsing.h"
+#include "core/chrome/chrome.h"
+#include "core/view/full_screen.h"
+#include "core/view/image_view.h"
 
 namespace lumvex {
 
@@ -13,7 +17,8 @@ int32_t NextSlideIndex(bool random, double r, int32_t current, int32_t count);
 
 class Slideshow {
 public:
-    explicit Slideshow(ViewerContext& ctx) : ctx_(ctx) {}
+    Slideshow(ViewerContext& ctx, Chrome& chrome, FullScreen& fullScreen, const ImageView& view, Browsing& browsing)
+        : ctx_(ctx), chrome_(chrome), fullScreen_(fullScreen), view_(view), browsing_(browsing) {}
 
     void Toggle();
     // A message the thread's hook saw while the slideshow runs.
@@ -36,6 +41,10 @@ private:
     void Tick(bool mayRetry);
 
     ViewerContext& ctx_;
+    Chrome& chrome_;
+    FullScreen& fullScreen_;
+    const ImageView& view_;  // a drag going on holds the show
+    Browsing& browsing_;
     bool enteredFullScreen_ = false;  // this show switched full screen on
     bool cursorHidden_ = false;
     int32_t lastMouseX_ = 0, lastMouseY_ = 0;  // where the cursor was when it was hidden

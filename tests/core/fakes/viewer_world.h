@@ -51,10 +51,20 @@ struct ViewerWorld {
                    selectionSurface, fileOps, questions, shellVerbs, desktop, wakeup}};
     ViewerState& st = app.state();
 
+    // The modules, for tests that drive one directly or read what it keeps.
+    MainFrame& frame() { return app.frame_; }
+    ImageView& imageView() { return app.view_; }
+    Input& input() { return app.input_; }
+    Browsing& browsing() { return app.browsing_; }
+    FullScreen& fullScreen() { return app.fullScreen_; }
+    Slideshow& slideshow() { return app.slideshow_; }
+    Selection& selection() { return app.selection_; }
+    Wallpaper& wallpaper() { return app.wallpaper_; }
+
     // Until the neighbour decodes have ended, then their pictures collected as the
     // user-interface thread does when woken.
     void settle() {
-        app.browsing().neighbours().WaitIdle();
+        browsing().neighbours().WaitIdle();
         app.OnBackgroundWork();
     }
 };
