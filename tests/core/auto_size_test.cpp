@@ -38,7 +38,7 @@ struct World : test::PlacedViewerWorld {
     void open(int32_t w, int32_t h) {
         fs.addFile("C:\\pics\\a.png", "\x89PNG\r\n\x1a\n0000000000000000");
         loader.acceptGdiPlus("C:\\pics\\a.png", test::MakePixelPicture(w, h));
-        ASSERT_TRUE(browsing().ShellOpenImage("C:\\pics\\a.png", false, false, false));
+        ASSERT_TRUE(browsing().ShellOpenImage({.path = "C:\\pics\\a.png"}));
     }
     PixelSize area() const { return {view.layout.viewArea.width, view.layout.viewArea.height}; }
     PixelPoint centre() const { return {view.rect.left + view.rect.width / 2, view.rect.top + view.rect.height / 2}; }

@@ -73,7 +73,7 @@ struct World : test::ViewerWorld {
         app.Load("");
         loader.memory = 24 * GiB;
     }
-    bool open(const std::string& path) { return browsing().ShellOpenImage(path, false, false, false); }
+    bool open(const std::string& path) { return browsing().ShellOpenImage({.path = path}); }
 };
 
 TEST(PictureBudget, AnOversizedFileShowsTheFailureDisplayAndBrowsingGoesOn) {

@@ -88,7 +88,7 @@ TEST(FullScreen, TitleWaitsForTheEndAndTheWindowRecordIsKept) {
     World w;
     w.image("C:\\pics\\a.png", 40, 30);
     w.image("C:\\pics\\b.png", 40, 30);
-    ASSERT_TRUE(w.browsing().ShellOpenImage("C:\\pics\\a.png", false, false, false));
+    ASSERT_TRUE(w.browsing().ShellOpenImage({.path = "C:\\pics\\a.png"}));
     w.toggle();
     w.app.Run(Command::Next);
     EXPECT_EQ(w.st.CurrentFile, "C:\\pics\\b.png");

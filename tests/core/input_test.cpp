@@ -81,7 +81,7 @@ struct World : test::ViewerWorld {
 
 TEST(Navigation, StepsStopAtTheEndsAndGoToRunsTheDialog) {
     World w;
-    ASSERT_TRUE(w.browsing().ShellOpenImage("C:\\p\\1.png", false, false, false));
+    ASSERT_TRUE(w.browsing().ShellOpenImage({.path = "C:\\p\\1.png"}));
     w.browsing().ChangeImage(false);
     EXPECT_EQ(w.st.CurrentIndex, 0) << "no wrap at the start";
     w.app.OnKeyDown(vk::PageDown, 0);
@@ -112,7 +112,7 @@ TEST(Navigation, StepsStopAtTheEndsAndGoToRunsTheDialog) {
 
 TEST(Hook, WheelBrowsesOrZoomsAndShiftCtrlSwitchModes) {
     World w;
-    ASSERT_TRUE(w.browsing().ShellOpenImage("C:\\p\\1.png", false, false, false));
+    ASSERT_TRUE(w.browsing().ShellOpenImage({.path = "C:\\p\\1.png"}));
     w.input().OnHookMessage(w.wheel(-120, false));
     EXPECT_EQ(w.st.CurrentIndex, 0) << "a message only looked at does nothing";
     w.input().OnHookMessage(w.wheel(-120));
@@ -151,7 +151,7 @@ TEST(Hook, WheelBrowsesOrZoomsAndShiftCtrlSwitchModes) {
 TEST(Mouse, DragConfinedUnlessFreeMoveAndEndsOnDeactivation) {
     World w(1, 2000, 1000);
     w.app.settings().FreeMove = false;
-    ASSERT_TRUE(w.browsing().ShellOpenImage("C:\\p\\1.png", false, false, false));
+    ASSERT_TRUE(w.browsing().ShellOpenImage({.path = "C:\\p\\1.png"}));
     const PixelRect box = w.imageView().imageBox();
     EXPECT_EQ(box, (PixelRect{-608, -278, 2000, 1000}));
     ASSERT_EQ(w.imageView().imageCursor(), ImageCursor::Move);
@@ -180,7 +180,7 @@ TEST(Mouse, DragConfinedUnlessFreeMoveAndEndsOnDeactivation) {
 
 TEST(Mouse, CaptureTakenByAnotherWindowEndsOnlyADrag) {
     World w(1, 2000, 1000);
-    ASSERT_TRUE(w.browsing().ShellOpenImage("C:\\p\\1.png", false, false, false));
+    ASSERT_TRUE(w.browsing().ShellOpenImage({.path = "C:\\p\\1.png"}));
     w.app.OnImageCaptureLost();  // no drag: nothing to end, the cursor stays
     EXPECT_EQ(w.imageView().imageCursor(), ImageCursor::Move);
     EXPECT_EQ(w.view.captureReleases, 0);
@@ -194,7 +194,7 @@ TEST(Mouse, CaptureTakenByAnotherWindowEndsOnlyADrag) {
 
 TEST(Keys, ArrowLoopMovesAPixelPerPassUntilAKeyIsReleased) {
     World w(1, 2000, 1000);
-    ASSERT_TRUE(w.browsing().ShellOpenImage("C:\\p\\1.png", false, false, false));
+    ASSERT_TRUE(w.browsing().ShellOpenImage({.path = "C:\\p\\1.png"}));
     int passes = 0;
     w.view.onWait = [&] {
         if (++passes == 5) w.input().OnKeyUp();
@@ -215,7 +215,7 @@ TEST(Keys, ArrowLoopMovesAPixelPerPassUntilAKeyIsReleased) {
 
 TEST(Mouse, ContextMenuStatesAndZoomMark) {
     World w(3);
-    ASSERT_TRUE(w.browsing().ShellOpenImage("C:\\p\\1.png", false, false, false));
+    ASSERT_TRUE(w.browsing().ShellOpenImage({.path = "C:\\p\\1.png"}));
     w.view.onPopup = [&] { return w.input().ContextMenuUp(); };
     w.input().OnViewAreaMouseUp(2);
     EXPECT_EQ(w.view.contextMenus, 1);
@@ -248,7 +248,7 @@ TEST(Toolbar, ButtonsFollowOpensAndZoomModes) {
     World w(2);
     EXPECT_FALSE(w.view.buttonEnabled[2]);
     EXPECT_TRUE(w.view.buttonChecked[8]);
-    ASSERT_TRUE(w.browsing().ShellOpenImage("C:\\p\\1.png", false, false, false));
+    ASSERT_TRUE(w.browsing().ShellOpenImage({.path = "C:\\p\\1.png"}));
     EXPECT_TRUE(w.view.buttonEnabled[2]);
     EXPECT_FALSE(w.view.buttonEnabled[4]);
     EXPECT_TRUE(w.view.buttonEnabled[5]);

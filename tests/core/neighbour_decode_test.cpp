@@ -52,7 +52,7 @@ struct World : test::ViewerWorld {
 TEST(NeighbourDecode, OpenReturnsWhileItsNeighbourDecodesAndAdoptsItWhenDone) {
     World w(3);
     w.gate.hold(Pic(1));
-    ASSERT_TRUE(w.browsing().ShellOpenImage(Pic(0), false, false, false));
+    ASSERT_TRUE(w.browsing().ShellOpenImage({.path = Pic(0)}));
     // The open is complete on screen while its neighbour is still being decoded.
     EXPECT_EQ(w.view.panels[0], "1/3");
     EXPECT_EQ(w.view.stretched, w.st.CurrentPicture);
@@ -74,7 +74,7 @@ TEST(NeighbourDecode, OpenReturnsWhileItsNeighbourDecodesAndAdoptsItWhenDone) {
 TEST(NeighbourDecode, MovingOnCancelsDecodesOfEntriesThatAreNoLongerNeighbours) {
     World w(8);
     w.gate.hold(Pic(1));
-    ASSERT_TRUE(w.browsing().ShellOpenImage(Pic(0), false, false, false));
+    ASSERT_TRUE(w.browsing().ShellOpenImage({.path = Pic(0)}));
     w.gate.waitArrived(Pic(1));  // running, held
     w.browsing().GoToImage(5);
     EXPECT_EQ(w.view.panels[0], "6/8");
@@ -89,7 +89,7 @@ TEST(NeighbourDecode, MovingOnCancelsDecodesOfEntriesThatAreNoLongerNeighbours) 
 TEST(NeighbourDecode, NextToAnEntryStillDecodingWaitsForThatDecodeInsteadOfASecondOne) {
     World w(4);
     w.gate.hold(Pic(1));
-    ASSERT_TRUE(w.browsing().ShellOpenImage(Pic(0), false, false, false));
+    ASSERT_TRUE(w.browsing().ShellOpenImage({.path = Pic(0)}));
     w.gate.waitArrived(Pic(1));
     // The decode ends on the worker while (or before) the open waits for it.
     std::thread releaser([&] { w.gate.release(Pic(1)); });
@@ -108,7 +108,7 @@ TEST(NeighbourDecode, AQueuedDecodeIsRunByTheOpenThatReachesItAndNeverOnTheWorke
     World w(6);
     w.gate.hold(Pic(1));
     // Entry 2: neighbour 1 runs (held), neighbour 3 waits in the queue behind it.
-    ASSERT_TRUE(w.browsing().ShellOpenImage(Pic(2), false, false, false));
+    ASSERT_TRUE(w.browsing().ShellOpenImage({.path = Pic(2)}));
     w.gate.waitArrived(Pic(1));
     EXPECT_EQ(w.inFlight(), 2u);
     w.browsing().ChangeImage(true);  // to 3: taken out of the queue and decoded here
@@ -124,7 +124,7 @@ TEST(NeighbourDecode, AQueuedDecodeIsRunByTheOpenThatReachesItAndNeverOnTheWorke
 
 TEST(NeighbourDecode, StepsBackAndForthAdoptEachDecodeIntoItsOwnEntryOnly) {
     World w(6);
-    ASSERT_TRUE(w.browsing().ShellOpenImage(Pic(2), false, false, false));
+    ASSERT_TRUE(w.browsing().ShellOpenImage({.path = Pic(2)}));
     w.settle();
     EXPECT_EQ(w.cached(), (std::set<int>{1, 2, 3}));
     // Results collected late, after two more steps: each lands where it belongs or goes.
@@ -148,11 +148,11 @@ TEST(NeighbourDecode, FailedNeighbourHoldsNothingAndIsTriedAgainByTheNextStep) {
         std::lock_guard lock(w.loader.mutex);
         w.loader.gdiPlus.erase(FoldCase(Pic(1)));
     }
-    ASSERT_TRUE(w.browsing().ShellOpenImage(Pic(0), false, false, false));
+    ASSERT_TRUE(w.browsing().ShellOpenImage({.path = Pic(0)}));
     w.settle();
     EXPECT_EQ(w.cached(), (std::set<int>{0}));
     EXPECT_EQ(w.loader.pictureLoaderCalls, (std::vector<std::string>{Pic(1)})) << "the fallback, once";
-    ASSERT_TRUE(w.browsing().ShellOpenImage(Pic(0), false, false, false));
+    ASSERT_TRUE(w.browsing().ShellOpenImage({.path = Pic(0)}));
     w.settle();
     EXPECT_EQ(CallsFor(w.loader, Pic(1)), 2u);
 }
@@ -160,11 +160,11 @@ TEST(NeighbourDecode, FailedNeighbourHoldsNothingAndIsTriedAgainByTheNextStep) {
 TEST(NeighbourDecode, ReloadDecodesAfreshEvenWithADecodeOfTheFileUnderWay) {
     World w(3);
     w.gate.hold(Pic(1));
-    ASSERT_TRUE(w.browsing().ShellOpenImage(Pic(0), false, false, false));
+    ASSERT_TRUE(w.browsing().ShellOpenImage({.path = Pic(0)}));
     w.gate.waitArrived(Pic(1));
     std::thread releaser([&] { w.gate.release(Pic(1)); });
     // A reload of the neighbour's file (as the recent-file list does) gives up the decode.
-    ASSERT_TRUE(w.browsing().ShellOpenImage(Pic(1), true, false, false));
+    ASSERT_TRUE(w.browsing().ShellOpenImage({.path = Pic(1), .RestartLoad = true}));
     releaser.join();
     w.settle();
     EXPECT_EQ(CallsFor(w.loader, Pic(1)), 2u);
@@ -175,7 +175,7 @@ TEST(NeighbourDecode, ReloadDecodesAfreshEvenWithADecodeOfTheFileUnderWay) {
 TEST(NeighbourDecode, ShutdownWithADecodeRunningEndsCleanly) {
     auto w = std::make_unique<World>(3);
     w->gate.hold(Pic(1));
-    ASSERT_TRUE(w->browsing().ShellOpenImage(Pic(0), false, false, false));
+    ASSERT_TRUE(w->browsing().ShellOpenImage({.path = Pic(0)}));
     w->gate.waitArrived(Pic(1));
     std::thread releaser([&] { w->gate.release(Pic(1)); });
     w->app.QueryUnload();  // waits for the running decode, drops its result
@@ -234,7 +234,7 @@ void ExpectShownAsItIsNow(ChangingWorld& w, int i, const PicturePtr& now, Change
 TEST(ChangedFiles, ACachedNeighbourWhoseFileChangedIsDecodedAgainOrFailsWhenOpened) {
     for (Change how : {Change::Rewritten, Change::RenamedOver, Change::Deleted}) {
         ChangingWorld w;
-        ASSERT_TRUE(w.browsing().ShellOpenImage(Pic(1), false, false, false));
+        ASSERT_TRUE(w.browsing().ShellOpenImage({.path = Pic(1)}));
         w.settle();
         ASSERT_EQ(w.st.ImageList[2].CachedPicture, w.original[2]);
         const PicturePtr now = w.change(2, how);
@@ -249,7 +249,7 @@ TEST(ChangedFiles, ADecodeUnderWayOfAFileThatChangedIsNotTheOneShown) {
     for (Change how : {Change::Rewritten, Change::RenamedOver, Change::Deleted}) {
         ChangingWorld w;
         w.gate.hold(Pic(1));
-        ASSERT_TRUE(w.browsing().ShellOpenImage(Pic(0), false, false, false));
+        ASSERT_TRUE(w.browsing().ShellOpenImage({.path = Pic(0)}));
         w.gate.waitArrived(Pic(1));  // decoding the file as it was
         const PicturePtr now = w.change(1, how);
         std::thread releaser([&] { w.gate.release(Pic(1)); });
@@ -261,7 +261,7 @@ TEST(ChangedFiles, ADecodeUnderWayOfAFileThatChangedIsNotTheOneShown) {
 
 TEST(ChangedFiles, TheCacheStepDecodesAChangedNeighbourAgainBeforeItIsOpened) {
     ChangingWorld w;
-    ASSERT_TRUE(w.browsing().ShellOpenImage(Pic(0), false, false, false));
+    ASSERT_TRUE(w.browsing().ShellOpenImage({.path = Pic(0)}));
     w.settle();
     const PicturePtr now = w.change(1, Change::Rewritten);
     w.browsing().Reload();  // an open of the current file runs the cache step again

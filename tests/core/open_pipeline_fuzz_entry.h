@@ -92,12 +92,12 @@ inline std::string OpenPipelineOneInput(const uint8_t* data, size_t size) {
         switch (op % 11) {
             case 0:  // the flags as the callers pass them
                 switch (arg & 24) {
-                    case 0: b.ShellOpenImage(PathOf(arg), false, false, false); break;       // open, go-to
-                    case 8: b.ShellOpenImage(PathOf(arg), true, false, false); break;        // reload
-                    case 16: b.ShellOpenImage(PathOf(arg), false, true, false); break;       // random slideshow
+                    case 0: b.ShellOpenImage({.path = PathOf(arg)}); break;       // open, go-to
+                    case 8: b.ShellOpenImage({.path = PathOf(arg), .RestartLoad = true}); break;        // reload
+                    case 16: b.ShellOpenImage({.path = PathOf(arg), .NoCache = true}); break;       // random slideshow
                     default:                                                                  // a step in the list
                         if (!w.st.ImageList.empty())
-                            b.ShellOpenImage(w.st.ImageList[arg % w.st.ImageList.size()].Path, false, false, true);
+                            b.ShellOpenImage({.path = w.st.ImageList[arg % w.st.ImageList.size()].Path, .bChangeOpen = true});
                 }
                 break;
             case 1: b.ChangeImage(true); break;
@@ -112,10 +112,10 @@ inline std::string OpenPipelineOneInput(const uint8_t* data, size_t size) {
             case 7: w.app.settings().Browse = arg & 1; break;
             case 8: {  // an open arriving while the next open lets events run
                 const std::string inner = PathOf(arg);
-                w.view.onPendingEvents = [&w, inner] { w.browsing().ShellOpenImage(inner, false, false, false); };
+                w.view.onPendingEvents = [&w, inner] { w.browsing().ShellOpenImage({.path = inner}); };
                 break;
             }
-            case 9: b.ShellOpenImage(arg & 1 ? "C:\\b" : "C:\\a", false, false, false); break;
+            case 9: b.ShellOpenImage({.path = arg & 1 ? "C:\\b" : "C:\\a"}); break;
             case 10: b.OpenDroppedFile(PathOf(arg)); break;
         }
         // The neighbour decodes of the step finish and are adopted, as the window does when

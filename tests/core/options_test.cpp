@@ -123,7 +123,7 @@ TEST(Options, ARefusedIntervalStoresNothingUntilCorrected) {
 TEST(Options, CancelChangesNothing) {
     World w;
     w.image("C:\\pics\\1.png");
-    ASSERT_TRUE(w.browsing().ShellOpenImage("C:\\pics\\1.png", false, false, false));
+    ASSERT_TRUE(w.browsing().ShellOpenImage({.path = "C:\\pics\\1.png"}));
     const Settings before = w.app.settings();
     const auto files = w.view.recentFileCaptions;
     const uint32_t background = w.view.background;
@@ -144,7 +144,7 @@ TEST(Options, OkAppliesEveryVisibleSettingAtOnce) {
     World w;
     w.image("C:\\pics\\a.gif", "GIF89a0000000000");
     w.gif.parsable.insert(FoldCase("C:\\pics\\a.gif"));
-    ASSERT_TRUE(w.browsing().ShellOpenImage("C:\\pics\\a.gif", false, false, false));
+    ASSERT_TRUE(w.browsing().ShellOpenImage({.path = "C:\\pics\\a.gif"}));
     ASSERT_TRUE(w.gif.animate);
     w.app.settings().AutoHideMouse = true;
     w.app.Run(Command::Slideshow);
@@ -199,7 +199,7 @@ TEST(Options, BrowseModeBackToRebuildingEmptiesTheListFolder) {
     World w;
     w.app.settings().Browse = 1;
     for (const char* p : {"C:\\pics\\1.png", "C:\\pics\\2.png"}) w.image(p);
-    ASSERT_TRUE(w.browsing().ShellOpenImage("C:\\pics\\1.png", false, false, false));
+    ASSERT_TRUE(w.browsing().ShellOpenImage({.path = "C:\\pics\\1.png"}));
     ASSERT_EQ(w.st.ListFolder, "C:\\pics");
     w.ok([](OptionsValues& v) { v.browse = 1; });
     EXPECT_EQ(w.st.ListFolder, "C:\\pics") << "unchanged mode: the list stays";
@@ -208,7 +208,7 @@ TEST(Options, BrowseModeBackToRebuildingEmptiesTheListFolder) {
     EXPECT_EQ(w.st.ListFolder, "");
     // The next open of a file of the same folder builds the list again.
     w.image("C:\\pics\\3.png");
-    ASSERT_TRUE(w.browsing().ShellOpenImage("C:\\pics\\3.png", false, false, false));
+    ASSERT_TRUE(w.browsing().ShellOpenImage({.path = "C:\\pics\\3.png"}));
     EXPECT_EQ(w.st.ImageList.size(), 3u);
 }
 

@@ -54,7 +54,7 @@ struct World : test::ViewerWorld {
         fs.addFile("C:\\p\\2.png", "\x89PNG");
         for (const char* p : {"C:\\p\\1.png", "C:\\p\\2.png"})
             loader.acceptGdiPlus(p, test::MakePicture(int(w * kHimetricPerPixel + 0.5), int(h * kHimetricPerPixel + 0.5)));
-        EXPECT_TRUE(browsing().ShellOpenImage("C:\\p\\1.png", false, false, false));
+        EXPECT_TRUE(browsing().ShellOpenImage({.path = "C:\\p\\1.png"}));
     }
     Selection& sel() { return selection(); }
     // The cursor over image-box pixel (x, y).

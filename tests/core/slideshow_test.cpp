@@ -18,7 +18,7 @@ struct World : test::ViewerWorld {
     // Pictures 1.png .. n.png in C:\pics, the first one open.
     void folder(int n) {
         for (int i = 1; i <= n; ++i) image("C:\\pics\\" + std::to_string(i) + ".png");
-        ASSERT_TRUE(browsing().ShellOpenImage("C:\\pics\\1.png", false, false, false));
+        ASSERT_TRUE(browsing().ShellOpenImage({.path = "C:\\pics\\1.png"}));
     }
     void image(const std::string& path) {
         fs.addFile(path, "\x89PNG\r\n\x1a\n0000000000000000");
@@ -95,7 +95,7 @@ TEST(Slideshow, AFailedFileShowsItsFailureAndTheNextComesASecondSooner) {
     w.image("C:\\pics\\1.png");
     w.fs.addFile("C:\\pics\\2.png", "\x89PNG\r\n\x1a\n0000000000000000");  // does not decode
     w.image("C:\\pics\\3.png");
-    ASSERT_TRUE(w.browsing().ShellOpenImage("C:\\pics\\1.png", false, false, false));
+    ASSERT_TRUE(w.browsing().ShellOpenImage({.path = "C:\\pics\\1.png"}));
     w.app.Run(Command::Slideshow);
     w.seconds(5);
     EXPECT_EQ(w.shown(), "2/3");

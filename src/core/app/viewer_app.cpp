@@ -21,9 +21,7 @@ ViewerApp::ViewerApp(Ports ports, ProgramVersion version)
       wallpaper_(ctx_),
       selection_(ctx_, view_, wallpaper_),
       // The open adds to the recent lists; their items open through it.
-      recentLists_(ctx_, [this](const std::string& path, bool RestartLoad, bool NoCache, bool bChangeOpen) {
-          return browsing_.ShellOpenImage(path, RestartLoad, NoCache, bChangeOpen);
-      }),
+      recentLists_(ctx_, [this](OpenRequest request) { return browsing_.ShellOpenImage(std::move(request)); }),
       browsing_(ctx_, view_, frame_, chrome_, selection_, recentLists_),
       fullScreen_(ctx_, frame_, view_, chrome_),
       slideshow_(ctx_, chrome_, fullScreen_, view_, browsing_),
@@ -56,7 +54,7 @@ void ViewerApp::Load(const std::string& rawCommandLine) {
     Step([&] { ports_.window.show(); });
     Step([&] {
         if (commandLine_.empty()) return;
-        browsing_.ShellOpenImage(commandLine_, false, false, false);
+        browsing_.ShellOpenImage({.path = commandLine_});
         ports_.window.processPendingEvents();
     });
     Step([&] { associations_.CheckAtStart(); });

@@ -15,157 +15,189 @@
 
 namespace lumvex {
 
-bool Browsing::ShellOpenImage(std::string path, bool RestartLoad, bool NoCache, bool bChangeOpen) {
-    if (path.empty()) return false;
-    RemoveQuotes(path);
+SamePathFn Browsing::SamePath() const {
+    const FileSystem& fs = ctx_.ports.fs;
+    return [&fs](std::string_view a, std::string_view b) { return fs.samePath(a, b); };
+}
+
+bool Browsing::ShellOpenImage(OpenRequest request) {
+    if (request.path.empty()) return false;
+    RemoveQuotes(request.path);
     ViewerState& st = ctx_.state;
-    const Settings& set = ctx_.settings;
-    const Ports& p = ctx_.ports;
     const uint64_t generation = ++st.OpenGeneration;
-    const SamePathFn same = [&p](std::string_view a, std::string_view b) { return p.fs.samePath(a, b); };
-    bool bIsDir = false;
-    bool folderRefused = false;  // add mode showed the current image again instead
-    std::string folder;
     try {
-        st.LoadStartTick = p.clock.nowMs();
-        if (!bChangeOpen) {
-            bIsDir = p.fs.isDirectory(path);
-            folder = FolderPath(bIsDir ? path : GetFolderOfPath(path));
-            if (!same(folder, st.ListFolder)) {
-                FolderScratch_.clear();
-                ListFolderImages(p.fs, folder, FolderScratch_);
-                if (FolderScratch_.empty() && bIsDir) return false;
-                if (st.ListFolder.empty() || set.Browse == 0) {
-                    if (FolderScratch_.empty()) st.ImageList.assign(1, ImageListEntry{path, nullptr});
-                    else st.ImageList = FolderScratch_;
-                }
-            }
-            if (bIsDir) {
-                if (st.ImageList.empty()) return false;
-                if (set.Browse == 1 && !st.CurrentFile.empty()) {
-                    // Events run while the box is up: the list may change under it.
-                    p.dialogs.showMessage(std::string(text::kFolderNotInAddMode), MessageIcon::Warning);
-                    folderRefused = true;
-                    if (st.ImageList.empty()) return false;
-                    const int32_t current = std::clamp(st.CurrentIndex, 0, static_cast<int32_t>(st.ImageList.size()) - 1);
-                    path = st.ImageList[static_cast<size_t>(current)].Path;
-                    folder = st.ListFolder;
-                } else {
-                    path = st.ImageList[0].Path;
-                }
-            }
-            st.ListFolder = folder;
+        st.LoadStartTick = ctx_.ports.clock.nowMs();
+        ListedPath listed;
+        listed.path = request.path;
+        if (!request.bChangeOpen) {
+            std::optional<ListedPath> fromFolder = MakeImageList(request.path);
+            if (!fromFolder) return false;  // nothing to show, and nothing shown as failed
+            listed = std::move(*fromFolder);
         }
-
-        p.imageBox.setImageBoxVisible(true);
-        p.imageBox.clearImageBox();
-        st.CurrentFile = path;
-        const int32_t i = FindInImageList(st, path, same);
-        if (i >= 0) {
-            st.CurrentIndex = i;
-        } else {
-            if (set.Browse != 0 && !st.ImageList.empty()) {
-                const int32_t at = std::clamp(st.CurrentIndex + 1, 0, static_cast<int32_t>(st.ImageList.size()));
-                st.ImageList.insert(st.ImageList.begin() + at, ImageListEntry{path, nullptr});
-                st.CurrentIndex = at;
-            } else {
-                st.ImageList.push_back(ImageListEntry{path, nullptr});
-                st.CurrentIndex = static_cast<int32_t>(st.ImageList.size()) - 1;
-            }
-        }
-        p.window.setPanelText(0, PositionText(st.CurrentIndex, static_cast<int32_t>(st.ImageList.size())));
-
-        // An entry whose neighbour decode is under way: that decode is waited for, not
-        // repeated. A reload decodes afresh.
-        if (RestartLoad) neighbours_.CancelFor(path, same);
-        auto load = [&](const std::string& f) {
-            if (std::optional<PicturePtr> taken = neighbours_.TakeForOpen(st, f, same)) return *taken;
-            return LoadImageFile(st, p.fs, p.loader, f);
-        };
-        st.CurrentPicture =
-            PictureForOpen(st, RestartLoad, load, same, [&p](const std::string& f) { return p.fs.stamp(f); });
-
-        p.window.setPanelText(3, GetFileSizeText(p.fs, path));
-        p.window.setPanelText(4, PathPanelText(path));
-        p.window.showFileIcon(path);
-
-        const PicturePtr picture = st.CurrentPicture;
-        std::optional<PictureMetrics> m;
-        if (picture) m = MeasurePicture(picture->widthHimetric(), picture->heightHimetric(), ctx_.tpp());
-        auto takeMetrics = [&] {
-            st.ImageWidthTw = m->widthTw;
-            st.ImageHeightTw = m->heightTw;
-        };
-        if (picture && m) {
-            takeMetrics();
-            const ImageKind kind = GetImageKind(p.fs, path);
-            st.CurrentIsGif = kind == ImageKind::GIF;
-            GifView& gif = p.gif;
-            if (st.CurrentIsGif) {
-                gif.setVisible(true);
-                // A GIF that does not parse (a loop count or delay out of range, a later frame
-                // without its control block, a truncated file the decoder still read) shows
-                // as the still picture it decoded to, never over the previous file's frames.
-                if (gif.LoadGIF(path)) {
-                    // Decoders differ on a GIF's size (some give its first frame's); the
-                    // logical screen is what the control shows.
-                    const PixelSize screen = gif.logicalSize();
-                    if (screen.width > 0 && screen.height > 0) {
-                        if (auto g = MeasurePicture(PixelsToHimetric(screen.width), PixelsToHimetric(screen.height),
-                                                    ctx_.tpp()))
-                            m = g;
-                        takeMetrics();
-                    }
-                    p.window.setPanelText(2, SizeAndKindText(m->widthPx, m->heightPx, kind, gif.gifFrameCount()));
-                    if (set.PlayGIF) gif.setAnimate(true);
-                } else {
-                    gif.UnloadGIF();
-                    gif.setVisible(false);
-                    st.CurrentIsGif = false;
-                }
-            } else if (gif.visible()) {
-                gif.setVisible(false);
-                gif.UnloadGIF();
-            }
-            if (!st.CurrentIsGif) p.window.setPanelText(2, SizeAndKindText(m->widthPx, m->heightPx, kind));
-        }
-        if (picture && m && picture->hasHandle()) {
-            const double elapsed = view_.PaintImage(picture, set.ZoomType, set.AutoSize, true);
+        TakeListEntry(listed.path);
+        DecodeCurrent(listed.path, request.RestartLoad);
+        if (const std::optional<double> elapsed = ShowCurrent(listed.path)) {
             if (generation != st.OpenGeneration) {
                 // A nested open replaced this one while events ran; it has published its
                 // own state, so only the cache step remains.
-                if (!NoCache) RunCacheStep();
+                if (!request.NoCache) RunCacheStep();
                 return true;
             }
-            if (!st.FullScreenOn) frame_.SetWinTitle();
-            const double LoadTime = LoadTimeSeconds(elapsed);
-            const std::string LoadTimeText = FormatLoadTime(LoadTime);
-            p.window.setPanelText(5, LoadTimePanelText(LoadTimeText));
-            // A refused folder was not opened: it does not join the recent folders.
-            if (!bChangeOpen && !folderRefused) recentLists_.Add(bIsDir ? folder : path, bIsDir);
-            st.ImageShown = true;
-            chrome_.SetButtonState();
-            chrome_.SetMainMenuEnabled();
-            p.window.processPendingEvents();
-            if (!NoCache) RunCacheStep();
+            PublishOpen(request, listed, *elapsed);
             return true;
         }
     } catch (...) {
         // Any failure inside the pipeline ends in the failure display.
     }
-    ShowOpenFailure(NoCache);
+    ShowOpenFailure(request.NoCache);
     return false;
 }
 
-void Browsing::RunCacheStep() {
-    const FileSystem& fs = ctx_.ports.fs;
-    neighbours_.Step(ctx_.state, [&fs](std::string_view a, std::string_view b) { return fs.samePath(a, b); });
+std::optional<Browsing::ListedPath> Browsing::MakeImageList(std::string path) {
+    ViewerState& st = ctx_.state;
+    const Settings& set = ctx_.settings;
+    const Ports& p = ctx_.ports;
+    const SamePathFn same = SamePath();
+    ListedPath listed;
+    listed.isFolder = p.fs.isDirectory(path);
+    listed.folder = FolderPath(listed.isFolder ? path : GetFolderOfPath(path));
+    if (!same(listed.folder, st.ListFolder)) {
+        FolderScratch_.clear();
+        ListFolderImages(p.fs, listed.folder, FolderScratch_);
+        if (FolderScratch_.empty() && listed.isFolder) return std::nullopt;
+        if (st.ListFolder.empty() || set.Browse == 0) {
+            if (FolderScratch_.empty()) st.ImageList.assign(1, ImageListEntry{path, nullptr});
+            else st.ImageList = FolderScratch_;
+        }
+    }
+    if (listed.isFolder) {
+        if (st.ImageList.empty()) return std::nullopt;
+        if (set.Browse == 1 && !st.CurrentFile.empty()) {
+            // Events run while the box is up: the list may change under it.
+            p.dialogs.showMessage(std::string(text::kFolderNotInAddMode), MessageIcon::Warning);
+            listed.refused = true;
+            if (st.ImageList.empty()) return std::nullopt;
+            const int32_t current = std::clamp(st.CurrentIndex, 0, static_cast<int32_t>(st.ImageList.size()) - 1);
+            path = st.ImageList[static_cast<size_t>(current)].Path;
+            listed.folder = st.ListFolder;
+        } else {
+            path = st.ImageList[0].Path;
+        }
+    }
+    st.ListFolder = listed.folder;
+    listed.path = std::move(path);
+    return listed;
 }
 
-void Browsing::AdoptDecodedNeighbours() {
-    const FileSystem& fs = ctx_.ports.fs;
-    neighbours_.AdoptFinished(ctx_.state, [&fs](std::string_view a, std::string_view b) { return fs.samePath(a, b); });
+void Browsing::TakeListEntry(const std::string& path) {
+    ViewerState& st = ctx_.state;
+    const Ports& p = ctx_.ports;
+    p.imageBox.setImageBoxVisible(true);
+    p.imageBox.clearImageBox();
+    st.CurrentFile = path;
+    const int32_t i = FindInImageList(st, path, SamePath());
+    if (i >= 0) {
+        st.CurrentIndex = i;
+    } else {
+        if (ctx_.settings.Browse != 0 && !st.ImageList.empty()) {
+            const int32_t at = std::clamp(st.CurrentIndex + 1, 0, static_cast<int32_t>(st.ImageList.size()));
+            st.ImageList.insert(st.ImageList.begin() + at, ImageListEntry{path, nullptr});
+            st.CurrentIndex = at;
+        } else {
+            st.ImageList.push_back(ImageListEntry{path, nullptr});
+            st.CurrentIndex = static_cast<int32_t>(st.ImageList.size()) - 1;
+        }
+    }
+    p.window.setPanelText(0, PositionText(st.CurrentIndex, static_cast<int32_t>(st.ImageList.size())));
 }
+
+void Browsing::DecodeCurrent(const std::string& path, bool RestartLoad) {
+    ViewerState& st = ctx_.state;
+    const Ports& p = ctx_.ports;
+    const SamePathFn same = SamePath();
+    // An entry whose neighbour decode is under way: that decode is waited for, not
+    // repeated. A reload decodes afresh.
+    if (RestartLoad) neighbours_.CancelFor(path, same);
+    auto load = [&](const std::string& f) {
+        if (std::optional<PicturePtr> taken = neighbours_.TakeForOpen(st, f, same)) return *taken;
+        return LoadImageFile(st, p.fs, p.loader, f);
+    };
+    st.CurrentPicture =
+        PictureForOpen(st, RestartLoad, load, same, [&p](const std::string& f) { return p.fs.stamp(f); });
+}
+
+std::optional<double> Browsing::ShowCurrent(const std::string& path) {
+    ViewerState& st = ctx_.state;
+    const Settings& set = ctx_.settings;
+    const Ports& p = ctx_.ports;
+    p.window.setPanelText(3, GetFileSizeText(p.fs, path));
+    p.window.setPanelText(4, PathPanelText(path));
+    p.window.showFileIcon(path);
+
+    const PicturePtr picture = st.CurrentPicture;
+    std::optional<PictureMetrics> m;
+    if (picture) m = MeasurePicture(picture->widthHimetric(), picture->heightHimetric(), ctx_.tpp());
+    auto takeMetrics = [&] {
+        st.ImageWidthTw = m->widthTw;
+        st.ImageHeightTw = m->heightTw;
+    };
+    if (picture && m) {
+        takeMetrics();
+        const ImageKind kind = GetImageKind(p.fs, path);
+        st.CurrentIsGif = kind == ImageKind::GIF;
+        GifView& gif = p.gif;
+        if (st.CurrentIsGif) {
+            gif.setVisible(true);
+            // A GIF that does not parse (a loop count or delay out of range, a later frame
+            // without its control block, a truncated file the decoder still read) shows
+            // as the still picture it decoded to, never over the previous file's frames.
+            if (gif.LoadGIF(path)) {
+                // Decoders differ on a GIF's size (some give its first frame's); the
+                // logical screen is what the control shows.
+                const PixelSize screen = gif.logicalSize();
+                if (screen.width > 0 && screen.height > 0) {
+                    if (auto g = MeasurePicture(PixelsToHimetric(screen.width), PixelsToHimetric(screen.height),
+                                                ctx_.tpp()))
+                        m = g;
+                    takeMetrics();
+                }
+                p.window.setPanelText(2, SizeAndKindText(m->widthPx, m->heightPx, kind, gif.gifFrameCount()));
+                if (set.PlayGIF) gif.setAnimate(true);
+            } else {
+                gif.UnloadGIF();
+                gif.setVisible(false);
+                st.CurrentIsGif = false;
+            }
+        } else if (gif.visible()) {
+            gif.setVisible(false);
+            gif.UnloadGIF();
+        }
+        if (!st.CurrentIsGif) p.window.setPanelText(2, SizeAndKindText(m->widthPx, m->heightPx, kind));
+    }
+    if (!picture || !m || !picture->hasHandle()) return std::nullopt;
+    return view_.PaintImage(picture, set.ZoomType, set.AutoSize, true);
+}
+
+void Browsing::PublishOpen(const OpenRequest& request, const ListedPath& listed, double elapsed) {
+    ViewerState& st = ctx_.state;
+    const Ports& p = ctx_.ports;
+    if (!st.FullScreenOn) frame_.SetWinTitle();
+    const double LoadTime = LoadTimeSeconds(elapsed);
+    const std::string LoadTimeText = FormatLoadTime(LoadTime);
+    p.window.setPanelText(5, LoadTimePanelText(LoadTimeText));
+    // A refused folder was not opened: it does not join the recent folders.
+    if (!request.bChangeOpen && !listed.refused)
+        recentLists_.Add(listed.isFolder ? listed.folder : listed.path, listed.isFolder);
+    st.ImageShown = true;
+    chrome_.SetButtonState();
+    chrome_.SetMainMenuEnabled();
+    p.window.processPendingEvents();
+    if (!request.NoCache) RunCacheStep();
+}
+
+void Browsing::RunCacheStep() { neighbours_.Step(ctx_.state, SamePath()); }
+
+void Browsing::AdoptDecodedNeighbours() { neighbours_.AdoptFinished(ctx_.state, SamePath()); }
 
 void Browsing::ShowOpenFailure(bool NoCache) {
     ViewerState& st = ctx_.state;
@@ -191,33 +223,33 @@ void Browsing::ShowOpenFailure(bool NoCache) {
     if (!NoCache) Step([&] { RunCacheStep(); });
 }
 
-void Browsing::Reload() { ShellOpenImage(ctx_.state.CurrentFile, true, false, false); }
+void Browsing::Reload() { ShellOpenImage({.path = ctx_.state.CurrentFile, .RestartLoad = true}); }
 
 void Browsing::ChangeImage(bool next) {
     const ViewerState& st = ctx_.state;
     const int32_t target = st.CurrentIndex + (next ? 1 : -1);
     if (target < 0 || target >= int32_t(st.ImageList.size())) return;
-    ShellOpenImage(st.ImageList[static_cast<size_t>(target)].Path, false, false, true);
+    ShellOpenImage({.path = st.ImageList[static_cast<size_t>(target)].Path, .bChangeOpen = true});
 }
 
 void Browsing::GoToImage(int32_t index) {
     const ViewerState& st = ctx_.state;
     if (index < 0 || index >= int32_t(st.ImageList.size())) return;
-    ShellOpenImage(st.ImageList[static_cast<size_t>(index)].Path, false, false, false);
+    ShellOpenImage({.path = st.ImageList[static_cast<size_t>(index)].Path});
 }
 
 void Browsing::OpenFileCommand() {
     const std::string path = ctx_.ports.dialogs.showOpenDialog(std::string(text::kOpenTitle), OpenDialogFilters());
     if (path.empty()) return;
     ctx_.ports.window.processPendingEvents();  // the main window repaints where the dialog was
-    ShellOpenImage(path, false, false, false);
+    ShellOpenImage({.path = path});
 }
 
 void Browsing::OpenFolderCommand() {
     const std::string folder = ctx_.ports.dialogs.browseForFolder(std::string(text::kFolderTitle));
     if (folder.empty()) return;
     ctx_.ports.window.processPendingEvents();
-    ShellOpenImage(folder, false, false, false);
+    ShellOpenImage({.path = folder});
 }
 
 void Browsing::GoToCommand() {
@@ -233,7 +265,7 @@ void Browsing::GoToCommand() {
 }
 
 void Browsing::OpenDroppedFile(const std::string& path) {
-    if (!path.empty()) ShellOpenImage(path, false, false, false);
+    if (!path.empty()) ShellOpenImage({.path = path});
 }
 
 void Browsing::ReleaseAll() {

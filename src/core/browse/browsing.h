@@ -2,12 +2,14 @@
 // Browsing: the one open pipeline that every way of showing an image ends in, and the
 // moves through the browse list, the Open dialogs, the go-to box and dropped files.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/app/context.h"
 #include "core/app/frame.h"
 #include "core/browse/neighbour_cache.h"
+#include "core/browse/open_request.h"
 #include "core/chrome/chrome.h"
 #include "core/config/recent_lists.h"
 #include "core/view/image_view.h"
@@ -27,8 +29,9 @@ public:
           recentLists_(recentLists),
           neighbours_(ctx.ports.loader, ctx.ports.fs, [&w = ctx.ports.wakeup] { w.wake(); }) {}
 
-    // The one open pipeline: true when a picture was displayed.
-    bool ShellOpenImage(std::string strFileName, bool RestartLoad, bool NoCache, bool bChangeOpen);
+    // The one open pipeline, in four steps: the list (MakeImageList, TakeListEntry), the
+    // decode, the show, the publishing. True when a picture was displayed.
+    bool ShellOpenImage(OpenRequest request);
     // The current file decoded afresh; the cache stays.
     void Reload();
     void ChangeImage(bool next);
@@ -44,8 +47,29 @@ public:
     const NeighbourCache& neighbours() const { return neighbours_; }
 
 private:
+    // What the list step made of the asked path: the file to show, and for the recent lists
+    // the folder it was listed from.
+    struct ListedPath {
+        std::string path;
+        std::string folder;
+        bool isFolder = false;  // a folder was asked for: its first (or the current) file shows
+        bool refused = false;   // add mode showed the current image again instead
+    };
+    // The browse list built from the path's folder when that is not the listed one; none
+    // when there is nothing to show.
+    std::optional<ListedPath> MakeImageList(std::string path);
+    // The file becomes current: its entry found in the list, or added to it.
+    void TakeListEntry(const std::string& path);
+    // CurrentPicture from the cache, a neighbour decode under way, or the file.
+    void DecodeCurrent(const std::string& path, bool RestartLoad);
+    // The file's panels, the GIF control and the paint; the paint's milliseconds, none when
+    // there is no picture to paint.
+    std::optional<double> ShowCurrent(const std::string& path);
+    // Title, load time, recent lists and command states for a shown picture, then the cache step.
+    void PublishOpen(const OpenRequest& request, const ListedPath& listed, double elapsed);
     void ShowOpenFailure(bool NoCache);
     void RunCacheStep();
+    SamePathFn SamePath() const;
 
     ViewerContext& ctx_;
     ImageView& view_;

@@ -100,7 +100,7 @@ void RecentLists::Open(bool folder, int index) {
     const std::string path = list[static_cast<size_t>(index - 1)];
     const FileSystem& fs = ctx_.ports.fs;
     if (folder ? fs.isDirectory(path) : fs.isFile(path)) {
-        open_(path, !folder, false, false);
+        open_({.path = path, .RestartLoad = !folder});
         return;
     }
     ctx_.ports.dialogs.showMessage(std::string(folder ? text::kRecentFolderMissing : text::kRecentFileMissing),

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/app/context.h"
+#include "core/browse/open_request.h"
 #include "core/config/settings.h"
 #include "core/util/text.h"
 #include "platform/profile_store.h"
@@ -32,9 +33,9 @@ void SaveRecentList(const Settings& s, ProfileStore& ini);
 
 class RecentLists {
 public:
-    // How a chosen item is opened: (path, RestartLoad, NoCache, bChangeOpen); the coordinator
-    // hands it the open, which itself adds to these lists.
-    using OpenFn = std::function<bool(const std::string&, bool, bool, bool)>;
+    // How a chosen item is opened: the coordinator hands it the open pipeline, which itself
+    // adds to these lists.
+    using OpenFn = std::function<bool(OpenRequest)>;
     RecentLists(ViewerContext& ctx, OpenFn open) : ctx_(ctx), open_(std::move(open)) {}
 
     // The menus built from the settings at start (while the lists are on).

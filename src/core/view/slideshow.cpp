@@ -59,8 +59,8 @@ void Slideshow::Tick(bool mayRetry) {
     slideNextIndex_ = NextSlideIndex(random, random ? p.random.next() : 0.0, st.CurrentIndex, count);
     bool opened = false;
     Step([&] {
-        opened = browsing_.ShellOpenImage(st.ImageList[static_cast<size_t>(slideNextIndex_)].Path, false,
-                                                   random, false);
+        opened = browsing_.ShellOpenImage(
+            {.path = st.ImageList[static_cast<size_t>(slideNextIndex_)].Path, .NoCache = random});
     });
     // The failed file is current now and counts one second: the next comes a second sooner.
     if (!opened && mayRetry && slideNextIndex_ != count - 1) Tick(false);

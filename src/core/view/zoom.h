@@ -28,7 +28,7 @@ struct TwipsRect {
     friend bool operator==(const TwipsRect&, const TwipsRect&) = default;
 };
 
-// `ImageWidthPx` .. `ImageAspect` of a decoded picture.
+// A decoded picture's size in pixels and in twips at 100 %, and its aspect.
 struct PictureMetrics {
     int32_t widthPx = 0, heightPx = 0;
     float widthTw = 0, heightTw = 0;
