@@ -1,6 +1,7 @@
 #include "core/view/input.h"
 
 #include "core/app/viewer_app.h"
+#include "core/chrome/command_states.h"
 #include "core/util/scoped_flag.h"
 #include "core/view/key_map.h"
 
@@ -13,16 +14,9 @@ using Kind = HookEvent::Kind;
 // ---- keys ----
 
 void Input::OnKeyDown(int key, int modifiers) {
-    const ViewerState& st = ctx_.state;
-    const ImageCursor cursor = ctx_.app.view().imageCursor();
-    KeyContext kc;
-    kc.imageShown = st.ImageShown;
-    kc.moveMode = cursor == ImageCursor::Move;
-    kc.selectMode = cursor == ImageCursor::Select;
-    kc.fullScreen = st.FullScreenOn;
-    kc.hasFile = !st.CurrentFile.empty();
-    kc.keyScrolling = st.KeyScrolling;
-    for (Command c : KeyDownCommands(key, modifiers, kc)) ctx_.app.Run(c);
+    const bool moveMode = ctx_.app.view().imageCursor() == ImageCursor::Move;
+    const Conditions held = HeldConditions(ctx_.state, ctx_.settings, moveMode);
+    for (Command c : KeyDownCommands(key, modifiers, held)) ctx_.app.Run(c);
 }
 
 void Input::OnKeyUp() { ctx_.state.KeyScrolling = false; }
