@@ -8,38 +8,43 @@
 
 namespace lumvex {
 
-// The ids of the menu items; WM_COMMAND carries them, and tests address items by them.
+// The ids of the menu items; WM_COMMAND carries them, and tests address items by them. The
+// numbers are the program's own and never change. An item of the context menu that repeats
+// one of the bar's is named for it with "Context" in front.
 enum class MenuId : uint16_t {
     None = 0,
     // File
-    File = 100, Open = 101, OpenDir = 102, SptFile2 = 103, ResOpen = 104, SaveAs = 105,
+    FileMenu = 100, Open = 101, OpenFolder = 102, SeparatorAfterOpen = 103, Reload = 104, SaveAs = 105,
+    // The hidden separators that the recent files and folders follow, then the items themselves.
     RecentFile0 = 110, RecentFile1, RecentFile2, RecentFile3, RecentFile4, RecentFile5,
     RecentDir0 = 120, RecentDir1, RecentDir2, RecentDir3, RecentDir4, RecentDir5,
-    SptFile1 = 130, Exit = 199,
+    SeparatorBeforeExit = 130, Exit = 199,
     // Edit
-    Edit = 300, CopyFile = 301, CopyPicture = 302, CopyTo = 303, MoveTo = 304, OtherEdit = 305, Del = 306,
+    EditMenu = 300, CopyFile = 301, CopyPicture = 302, CopyTo = 303, MoveTo = 304, EditExternal = 305, Delete = 306,
     // Image
-    Image = 400, ZoomIn = 401, ZoomOut = 402, ZoomActual = 403, ZoomFit = 404, AutoSize = 405, FreeMove = 406,
+    ImageMenu = 400, ZoomIn = 401, ZoomOut = 402, ZoomActual = 403, ZoomFit = 404, AutoSize = 405, FreeMove = 406,
     // Tools
-    Tools = 500, FullScreen = 501, PlaySlide = 502, Wp = 503, WpCenter = 504, WpTile = 505, WpStretch = 506,
-    Assoc = 507, Set = 508,
+    ToolsMenu = 500, FullScreen = 501, Slideshow = 502, WallpaperSubmenu = 503, WallpaperCenter = 504,
+    WallpaperTile = 505, WallpaperStretch = 506, Associations = 507, Options = 508,
     // Context (pop-up only)
-    Context = 600, Next = 601, Previous = 602, First = 603, Last = 604, GoToImage = 605,
-    SizeConIn = 606, SizeConOut = 607, ZoomConActual = 608, ZoomConFit = 609, AutoSizeCon = 610,
-    FullScreenCon = 611, Play = 612, Wallpaper = 613, WallpaperCenter = 614, WallpaperTile = 615,
-    WallpaperStretch = 616, CopyImage = 617, OtherEditCon = 618, Other = 619, CopyToCon = 620,
-    MoveToCon = 621, GoFile = 622, OpenCon = 623,
+    ContextMenu = 600, Next = 601, Previous = 602, First = 603, Last = 604, GoTo = 605,
+    ContextZoomIn = 606, ContextZoomOut = 607, ContextZoomActual = 608, ContextZoomFit = 609, ContextAutoSize = 610,
+    ContextFullScreen = 611, ContextSlideshow = 612, ContextWallpaperSubmenu = 613, ContextWallpaperCenter = 614,
+    ContextWallpaperTile = 615, ContextWallpaperStretch = 616, ContextCopyPicture = 617, ContextEditExternal = 618,
+    ContextMoreSubmenu = 619, ContextCopyTo = 620, ContextMoveTo = 621, ShowInFolder = 622, ContextOpen = 623,
     // Selection (pop-up only)
-    Select = 700, CopySel = 701, SaveSel = 702, WallpaperSel = 703, WallpaperSelCenter = 704,
-    WallpaperSelTile = 705,
+    SelectionMenu = 700, CopySelection = 701, SaveSelection = 702, SelectionWallpaperSubmenu = 703,
+    SelectionWallpaperCenter = 704, SelectionWallpaperTile = 705,
     // Help
-    Help = 800, HelpText = 801, Hotkey = 802, About = 803,
+    HelpMenu = 800, HelpText = 801, Hotkeys = 802, About = 803,
 };
 
 // The system-menu command "置顶(&T)".
 inline constexpr uint16_t kOnTopSystemCommand = 235;
 
 inline constexpr int kToolbarButtons = 15;
+// Names no toolbar button.
+inline constexpr int kNoToolbarButton = -1;
 
 enum class MessageIcon { Information, Warning };
 

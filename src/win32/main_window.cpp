@@ -130,7 +130,7 @@ void MainWindow::BuildMenus() {
             HMENU popup = CreatePopupMenu();
             popupIds_.push_back({popup, e.id});
             if (e.depth == 0 && e.hidden) {
-                (e.id == MenuId::Context ? contextMenu_ : selectMenu_).reset(popup);
+                (e.id == MenuId::ContextMenu ? contextMenu_ : selectMenu_).reset(popup);
             } else {
                 HMENU owner = e.depth == 0 ? bar : parent;
                 AppendMenuW(owner, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popup), Caption(e).c_str());
@@ -146,7 +146,7 @@ void MainWindow::BuildMenus() {
         }
         if (e.hidden || !parent) continue;  // hidden separators come with the recent lists
         if (e.kind == MenuKind::Separator) AppendMenuW(parent, MF_SEPARATOR, static_cast<UINT_PTR>(e.id), nullptr);
-        else AppendMenuW(parent, MF_STRING | (IsRadio(e.check) ? MFT_RADIOCHECK : 0), static_cast<UINT_PTR>(e.id),
+        else AppendMenuW(parent, MF_STRING | (IsRadio(e.command) ? MFT_RADIOCHECK : 0), static_cast<UINT_PTR>(e.id),
                          Caption(e).c_str());
         if (e.shortcut.vk)
             accels.push_back({static_cast<BYTE>(FVIRTKEY | (e.shortcut.ctrl ? FCONTROL : 0)), e.shortcut.vk,
@@ -295,7 +295,7 @@ void MainWindow::setMenuEnabled(MenuId id, bool enabled) {
 void MainWindow::setRecentMenu(bool folders, const std::vector<std::string>& captions) {
     HMENU file = nullptr;
     for (auto& [menu, id] : popupIds_)
-        if (id == MenuId::File) file = menu;
+        if (id == MenuId::FileMenu) file = menu;
     if (!file) return;
     const UINT base = static_cast<UINT>(folders ? MenuId::RecentDir0 : MenuId::RecentFile0);
     for (UINT id = base; id <= base + 5; ++id) DeleteMenu(file, id, MF_BYCOMMAND);
@@ -429,7 +429,7 @@ int MainWindow::showCursor(bool show) { return ShowCursor(show ? TRUE : FALSE); 
 void MainWindow::popupContextMenu() {
     POINT p{};
     GetCursorPos(&p);
-    SetMenuDefaultItem(contextMenu_.get(), static_cast<UINT>(MenuId::FullScreenCon), FALSE);
+    SetMenuDefaultItem(contextMenu_.get(), static_cast<UINT>(MenuId::ContextFullScreen), FALSE);
     TrackPopupMenu(contextMenu_.get(), TPM_LEFTALIGN | TPM_RIGHTBUTTON, p.x, p.y, 0, hwnd(), nullptr);
 }
 

@@ -94,13 +94,13 @@ TEST(AutoSize, TheCursorGoesBackOverTheClickedButtonOnceOnly) {
     ASSERT_EQ(w.view.cursorReturns.size(), 1u);
     EXPECT_EQ(w.view.cursorReturns[0].first, 10);
     EXPECT_EQ(w.view.cursorReturns[0].second, (PixelPoint{7, 9}));
-    EXPECT_EQ(w.st.ReturnButton, 0);
+    EXPECT_EQ(w.st.ReturnButton, kNoToolbarButton);
 
     w.app.OnToolbarClick(11, {3, 3});  // full screen keeps no return point
     w.app.OnToolbarClick(11, {3, 3});
     w.app.Run(Command::ZoomIn);  // a later auto-size by key: no jump
     EXPECT_EQ(w.view.cursorReturns.size(), 1u);
-    EXPECT_EQ(w.st.ReturnButton, 0);
+    EXPECT_EQ(w.st.ReturnButton, kNoToolbarButton);
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ TEST(FullScreen, ViewingAreaCoversTheScreenAndLeavingRestoresTheWindow) {
     EXPECT_EQ(w.view.rect, (PixelRect{100 - 100, 80 - (80 + 20 + areaTop), 800 - 800 + 1024, 550 - area.height + 768}));
     EXPECT_EQ(w.view.layout.viewArea, (PixelRect{0, areaTop, 1024, 768}));
     EXPECT_TRUE(w.view.checked[MenuId::FullScreen]);
-    EXPECT_TRUE(w.view.checked[MenuId::FullScreenCon]);
+    EXPECT_TRUE(w.view.checked[MenuId::ContextFullScreen]);
     EXPECT_TRUE(w.view.buttonChecked[11]);
 
     w.app.Run(Command::FullScreen);
@@ -61,7 +61,7 @@ TEST(FullScreen, EveryEntryPointTogglesIt) {
     EXPECT_FALSE(w.st.FullScreenOn);
     w.app.OnKeyDown(27, 0);  // and does not enter it
     EXPECT_FALSE(w.st.FullScreenOn);
-    EXPECT_TRUE(w.app.OnCommand(MenuId::FullScreenCon));
+    EXPECT_TRUE(w.app.OnCommand(MenuId::ContextFullScreen));
     EXPECT_TRUE(w.st.FullScreenOn);
 }
 

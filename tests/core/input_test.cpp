@@ -101,7 +101,7 @@ TEST(Navigation, StepsStopAtTheEndsAndGoToRunsTheDialog) {
 
     // Cancelled dialogs open nothing.
     w.app.OnCommand(MenuId::Open);
-    w.app.OnCommand(MenuId::OpenDir);
+    w.app.OnCommand(MenuId::OpenFolder);
     EXPECT_EQ(w.view.dialogTitles, (std::vector<std::string>{"打开图片", "选择目录"}));
     EXPECT_EQ(w.view.filterCount, 10u);
     EXPECT_EQ(w.view.panels[0], "3/4");
@@ -221,11 +221,11 @@ TEST(Mouse, ContextMenuStatesAndZoomMark) {
     EXPECT_EQ(w.view.contextMenus, 1);
     EXPECT_TRUE(w.view.contextMenuUpSeen);
     EXPECT_FALSE(w.input().ContextMenuUp());
-    EXPECT_TRUE(w.view.checked[MenuId::ZoomConActual]);
-    EXPECT_FALSE(w.view.checked[MenuId::ZoomConFit]);
+    EXPECT_TRUE(w.view.checked[MenuId::ContextZoomActual]);
+    EXPECT_FALSE(w.view.checked[MenuId::ContextZoomFit]);
     EXPECT_FALSE(w.view.enabled[MenuId::Previous]);
     EXPECT_TRUE(w.view.enabled[MenuId::Next]);
-    EXPECT_TRUE(w.view.enabled[MenuId::GoToImage]);
+    EXPECT_TRUE(w.view.enabled[MenuId::GoTo]);
     // A double click is consumed: the next release only clears the flag.
     w.input().OnDoubleClick();
     w.input().OnImageMouseUp(1, 0, 0, 0);
@@ -266,7 +266,7 @@ TEST(Toolbar, ButtonsFollowOpensAndZoomModes) {
 TEST(Help, DialogsAndTheHelpFile) {
     World w(0);
     w.app.settings().AlwaysOnTop = true;
-    w.app.OnCommand(MenuId::Hotkey);
+    w.app.OnCommand(MenuId::Hotkeys);
     EXPECT_EQ(w.view.hotkeyLines.size(), 18u);
     EXPECT_TRUE(w.view.dialogTopMost);
     w.app.OnCommand(MenuId::About);

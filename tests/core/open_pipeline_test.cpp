@@ -198,7 +198,7 @@ TEST(OpenPipeline, ReloadDecodesAfreshAndNextAndBackShowTheFreshPicture) {
     const PicturePtr cachedB = w.st.ImageList[1].CachedPicture;
     ASSERT_NE(cachedB, nullptr);
     const size_t calls = w.loader.gdiPlusCalls.size();
-    ASSERT_TRUE(w.app.OnCommand(MenuId::ResOpen));
+    ASSERT_TRUE(w.app.OnCommand(MenuId::Reload));
     EXPECT_EQ(w.loader.gdiPlusCalls.size(), calls + 1);
     EXPECT_EQ(w.st.ImageList[1].CachedPicture, cachedB);
     const PicturePtr fresh = w.st.CurrentPicture;

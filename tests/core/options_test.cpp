@@ -88,7 +88,7 @@ TEST(Options, TheDialogIsFilledFromTheSettings) {
     EXPECT_FALSE(v.autoHideMouse);
     EXPECT_TRUE(v.autoFullScr);
     EXPECT_TRUE(w.optionsDialog.topMost) << "topmost exactly when the window is";
-    EXPECT_TRUE(w.app.OnCommand(MenuId::Set));
+    EXPECT_TRUE(w.app.OnCommand(MenuId::Options));
     EXPECT_EQ(w.optionsDialog.runs, 2);
 }
 

@@ -138,8 +138,8 @@ TEST(Selection, ShiftDragAtTwoHundredPercentShowsDisplayPixelsAndCopiesThem) {
     // or outside it is the context menu.
     w.input().OnImageMouseUp(kRight, 0, 60, 50);
     EXPECT_EQ(w.view.selectionMenus, 1);
-    for (MenuId id : {MenuId::CopySel, MenuId::SaveSel, MenuId::WallpaperSel, MenuId::WallpaperSelCenter,
-                      MenuId::WallpaperSelTile})
+    for (MenuId id : {MenuId::CopySelection, MenuId::SaveSelection, MenuId::SelectionWallpaperSubmenu,
+                      MenuId::SelectionWallpaperCenter, MenuId::SelectionWallpaperTile})
         EXPECT_TRUE(w.view.enabled[id]) << int(id);
     w.input().OnImageMouseUp(kRight, 0, 50, 60);
     w.input().OnImageMouseUp(kRight, 0, 300, 300);
@@ -147,7 +147,7 @@ TEST(Selection, ShiftDragAtTwoHundredPercentShowsDisplayPixelsAndCopiesThem) {
     EXPECT_EQ(w.view.contextMenus, 2);
 
     // Copy: the 100 x 50 display pixels under the frame, as a DIB.
-    w.app.OnCommand(MenuId::CopySel);
+    w.app.OnCommand(MenuId::CopySelection);
     ASSERT_EQ(w.clipboard.format, test::FakeClipboard::Format::Dib);
     const std::vector<uint8_t>& dib = w.clipboard.bytes;
     ASSERT_GE(dib.size(), 40u);
@@ -243,7 +243,8 @@ TEST(Selection, ClicksEscOpensZoomsAndFittedResizesRemoveTheFrame) {
 TEST(Selection, CommandsNeedAFrameWithAnArea) {
     World w;
     auto nothingDone = [&](const char* what) {
-        for (MenuId id : {MenuId::CopySel, MenuId::SaveSel, MenuId::WallpaperSelCenter, MenuId::WallpaperSelTile})
+        for (MenuId id : {MenuId::CopySelection, MenuId::SaveSelection, MenuId::SelectionWallpaperCenter,
+                          MenuId::SelectionWallpaperTile})
             w.app.OnCommand(id);
         EXPECT_EQ(w.clipboard.puts, 0) << what;
         EXPECT_EQ(w.saveDialog.calls, 0) << what;
@@ -260,7 +261,7 @@ TEST(Selection, CommandsNeedAFrameWithAnArea) {
     w.input().OnImageMouseUp(kLeft, 0, 50, 50);
     // A box that cannot give its pixels leaves the clipboard alone.
     w.selectionSurface.unreadable = true;
-    w.app.OnCommand(MenuId::CopySel);
+    w.app.OnCommand(MenuId::CopySelection);
     EXPECT_EQ(w.clipboard.puts, 0);
     // A move with the button held that did not start on the image draws nothing.
     World fresh;
@@ -271,7 +272,7 @@ TEST(Selection, CommandsNeedAFrameWithAnArea) {
 TEST(Selection, SaveAsksForABmpAndWritesTheDisplayedPixels) {
     World w;
     w.drag({20, 30}, {120, 80});
-    w.app.OnCommand(MenuId::SaveSel);
+    w.app.OnCommand(MenuId::SaveSelection);
     ASSERT_TRUE(w.saveDialog.asked);
     EXPECT_EQ(w.saveDialog.asked->title, "图像另存为");
     EXPECT_EQ(w.saveDialog.asked->defaultName, "新图像");
@@ -283,7 +284,7 @@ TEST(Selection, SaveAsksForABmpAndWritesTheDisplayedPixels) {
 
     w.fs.addDir("C:\\out");
     w.saveDialog.choose("C:\\out\\sel.bmp");
-    w.app.OnCommand(MenuId::SaveSel);
+    w.app.OnCommand(MenuId::SaveSelection);
     const std::string bmp = w.fs.bytesOf("C:\\out\\sel.bmp");
     ASSERT_GE(bmp.size(), 54u);
     EXPECT_EQ(bmp.substr(0, 2), "BM");
@@ -298,19 +299,19 @@ TEST(Selection, SaveAsksForABmpAndWritesTheDisplayedPixels) {
 
     // A file that cannot be written, or a dialog that failed, says so and keeps the old file.
     w.fs.failWrite = true;
-    w.app.OnCommand(MenuId::SaveSel);
+    w.app.OnCommand(MenuId::SaveSelection);
     EXPECT_EQ(w.view.messages, (std::vector<std::string>{"无法创建文件"}));
     EXPECT_EQ(w.fs.bytesOf("C:\\out\\sel.bmp"), bmp);
     w.fs.failWrite = false;
     w.saveDialog.answer = {SaveDialogAnswer::Outcome::Failed, "", 0};
-    w.app.OnCommand(MenuId::SaveSel);
+    w.app.OnCommand(MenuId::SaveSelection);
     EXPECT_EQ(w.view.messages.size(), 2u);
 }
 
 TEST(Selection, WallpaperTakesTheFramedPixels) {
     World w;
     w.drag({5, 6}, {45, 36});
-    w.app.OnCommand(MenuId::WallpaperSelTile);
+    w.app.OnCommand(MenuId::SelectionWallpaperTile);
     EXPECT_EQ(w.selectionSurface.lastRead, (PixelRect{5, 6, 40, 30}));
     EXPECT_TRUE(w.framed({5, 6, 40, 30}));
 }

@@ -39,14 +39,14 @@ TEST(Slideshow, StartsAndStopsWithItsTimersAndMarks) {
     EXPECT_EQ(w.playTimer.intervalMs, 1000);
     EXPECT_TRUE(w.hideMouseTimer.armed);
     EXPECT_EQ(w.hideMouseTimer.intervalMs, 3000);
-    EXPECT_TRUE(w.view.checked[MenuId::PlaySlide]);
-    EXPECT_TRUE(w.view.checked[MenuId::Play]);
+    EXPECT_TRUE(w.view.checked[MenuId::Slideshow]);
+    EXPECT_TRUE(w.view.checked[MenuId::ContextSlideshow]);
     EXPECT_TRUE(w.view.buttonChecked[12]);
     w.app.OnToolbarClick(12);
     EXPECT_FALSE(w.st.SlideShowOn);
     EXPECT_FALSE(w.playTimer.armed);
     EXPECT_FALSE(w.hideMouseTimer.armed);
-    EXPECT_FALSE(w.view.checked[MenuId::PlaySlide]);
+    EXPECT_FALSE(w.view.checked[MenuId::Slideshow]);
     EXPECT_FALSE(w.view.buttonChecked[12]);
 }
 

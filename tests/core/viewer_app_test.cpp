@@ -149,7 +149,7 @@ TEST(MenuTree, BarHasFiveMenusAndContextZoomItemsSitAtElevenAndTwelve) {
     for (const MenuEntry& e : MainMenuTree()) {
         if (e.depth == 0) {
             if (!e.hidden) bar.push_back(e.caption);
-            inContext = e.id == MenuId::Context;
+            inContext = e.id == MenuId::ContextMenu;
         } else if (inContext && e.depth == 1) {
             context.push_back(e.name);
         }

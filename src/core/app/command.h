@@ -23,25 +23,39 @@ enum class Command : uint8_t {
     // Keys only: the image box moved by the keyboard, a selection drag cancelled.
     CancelSelection, ScrollLeft, ScrollUp, ScrollRight, ScrollDown, EdgeLeft, EdgeTop, EdgeRight, EdgeBottom, Center,
 };
+inline constexpr int kCommandCount = static_cast<int>(Command::Center) + 1;
 
-// When an item or button is enabled (items without a rule are never disabled).
-enum class EnableRule : uint8_t {
-    Always,
-    FileCurrent,     // a file is current, shown or not
-    ImageShown,      // a file is current and its picture is shown
-    HasNext,         // a file after the current one
-    HasPrevious,     // a file before the current one
-    NotFirst,        // several files, the current one not the first
-    NotLast,         // several files, the current one not the last
-    SeveralFiles,    // more than one file in the list
-    ButtonPrevious,  // the toolbar's form: not the only file and not the first
-    ButtonNext,      // the toolbar's form: not the only file and not the last
-};
+// Where a command is run from. The context menu's items are aliases of the bar's and follow
+// the same rules, so both are the menu; accelerators are menu items too.
+enum class Surface : uint8_t { Menu, Toolbar, Key };
 
-// When an item or button shows its mark.
-enum class CheckRule : uint8_t { None, ZoomActual, ZoomFit, AutoSize, FreeMove, FullScreen, Slideshow, AlwaysOnTop };
+// Facts about the viewer's state that enabling rules and marks are made of. A rule is the
+// set of facts it needs, all of them; the empty set always holds.
+using Conditions = uint32_t;
+namespace cond {
+inline constexpr Conditions
+    FileCurrent = 1u << 0,    // a file is current, shown or not
+    ImageShown = 1u << 1,     // its picture is shown
+    BeforeLast = 1u << 2,     // CurrentIndex < the count of images - 1
+    AfterFirst = 1u << 3,     // CurrentIndex > 0
+    NotFirst = 1u << 4,       // CurrentIndex != 0
+    NotLast = 1u << 5,        // CurrentIndex + 1 != the count of images
+    SeveralFiles = 1u << 6,   // ImageCount > 1
+    NotOneFile = 1u << 7,     // ImageCount != 1
+    MoveMode = 1u << 8,       // an image larger than the area, no drag in progress
+    NotScrolling = 1u << 9,   // no arrow-key loop runs
+    FullScreen = 1u << 10,
+    Slideshow = 1u << 11,
+    ZoomActual = 1u << 12,    // zoom type 0
+    ZoomFit = 1u << 13,       // any other zoom type
+    AutoSize = 1u << 14,
+    FreeMove = 1u << 15,
+    OnTop = 1u << 16;
+}  // namespace cond
+
+constexpr bool Holds(Conditions needed, Conditions held) { return (needed & held) == needed; }
 
 // The two zoom types form a radio group: their items show the mark as a bullet.
-constexpr bool IsRadio(CheckRule r) { return r == CheckRule::ZoomActual || r == CheckRule::ZoomFit; }
+constexpr bool IsRadio(Command c) { return c == Command::ZoomActual || c == Command::ZoomFit; }
 
 }  // namespace lumvex

@@ -1,7 +1,7 @@
 #pragma once
-// The main window's menu tree as data: the Win32 side builds its menus and accelerators
-// from this table; each item names its command and the rules of its enabled and checked
-// states.
+// The main window's menu tree as data, the one table from menu ids to commands: the Win32
+// side builds its menus and accelerators from it; each item names the command it runs, whose
+// rules give the item its enabled and checked states.
 #include <cstdint>
 #include <span>
 
@@ -27,8 +27,8 @@ struct MenuEntry {
     Shortcut shortcut;
     bool hidden;          // not shown in the bar / in its menu
     Command command = Command::None;
-    EnableRule enable = EnableRule::Always;
-    CheckRule check = CheckRule::None;
+    // A submenu's item runs no command: what it needs to be enabled, as a rule does.
+    Conditions needs = 0;
 };
 
 // Depth-first, in display order.
@@ -42,5 +42,8 @@ struct MenuCommand {
     int index = 0;
 };
 MenuCommand CommandForMenu(MenuId id);
+
+// The command of a system-menu id; None for the system's own items.
+Command CommandForSystemMenu(unsigned id);
 
 }  // namespace lumvex

@@ -156,12 +156,10 @@ void ViewerApp::OnToolbarClick(int index, PixelPoint at) {
     }
     Run(ToolbarButtons()[static_cast<size_t>(index)].command);
     // Only this click's own auto-size may use it: no jump later.
-    state_.ReturnButton = 0;
+    state_.ReturnButton = kNoToolbarButton;
 }
 
-void ViewerApp::OnSystemCommand(unsigned id) {
-    if (id == kOnTopSystemCommand) Run(Command::ToggleOnTop);
-}
+void ViewerApp::OnSystemCommand(unsigned id) { Run(CommandForSystemMenu(id)); }
 
 // ---- window events ----
 

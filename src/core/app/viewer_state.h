@@ -8,6 +8,7 @@
 
 #include "platform/file_system.h"
 #include "platform/picture.h"
+#include "platform/ui_types.h"
 
 namespace lumvex {
 
@@ -40,9 +41,9 @@ struct ViewerState {
     int32_t TwipsPerPixelX = 15, TwipsPerPixelY = 15;
     int32_t WindowCenterX = 0, WindowCenterY = 0;
     bool AutoSizing = false;
-    // The toolbar button (0: none) and the point in it the cursor returns to after an
-    // auto-size that its click caused.
-    int32_t ReturnButton = 0;
+    // The toolbar button and the point in it the cursor returns to after an auto-size that
+    // its click caused.
+    int32_t ReturnButton = kNoToolbarButton;
     int32_t ReturnPointX = 0, ReturnPointY = 0;
 
     // Modes and input flags.

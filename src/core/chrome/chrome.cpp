@@ -4,34 +4,37 @@
 
 namespace lumvex {
 
+Conditions Chrome::Held() const { return HeldConditions(ctx_.state, ctx_.settings); }
+
 void Chrome::SetMainMenuEnabled() {
-    for (const auto& [id, on] : MenuEnabledStates(MenuGroup::Bar, ctx_.state)) ctx_.ports.commands.setMenuEnabled(id, on);
+    for (const auto& [id, on] : MenuEnabledStates(MenuGroup::Bar, Held())) ctx_.ports.commands.setMenuEnabled(id, on);
 }
 
 void Chrome::SetContextMenuEnabled() {
-    for (const auto& [id, on] : MenuEnabledStates(MenuGroup::Context, ctx_.state))
+    for (const auto& [id, on] : MenuEnabledStates(MenuGroup::Context, Held()))
         ctx_.ports.commands.setMenuEnabled(id, on);
 }
 
 void Chrome::SetButtonState() {
-    for (const auto& [index, on] : ToolbarEnabledStates(ctx_.state)) ctx_.ports.commands.setToolbarButtonEnabled(index, on);
+    for (const auto& [index, on] : ToolbarEnabledStates(Held())) ctx_.ports.commands.setToolbarButtonEnabled(index, on);
 }
 
 void Chrome::ApplyChecks() {
     CommandSurface& c = ctx_.ports.commands;
-    for (const auto& [id, on] : MenuCheckedStates(ctx_.state, ctx_.settings)) {
+    const Conditions held = Held();
+    for (const auto& [id, on] : MenuCheckedStates(held)) {
         bool& shown = menuMarks_[id];
         if (shown == on) continue;
         shown = on;
         c.setMenuChecked(id, on);
     }
-    for (const auto& [index, on] : ToolbarCheckedStates(ctx_.state, ctx_.settings)) {
+    for (const auto& [index, on] : ToolbarCheckedStates(held)) {
         bool& shown = buttonMarks_[static_cast<size_t>(index)];
         if (shown == on) continue;
         shown = on;
         c.setToolbarButtonChecked(index, on);
     }
-    const bool onTop = RuleHolds(CheckRule::AlwaysOnTop, ctx_.state, ctx_.settings);
+    const bool onTop = IsChecked(Command::ToggleOnTop, held);
     if (onTop != onTopMark_) {
         onTopMark_ = onTop;
         c.checkOnTopSystemMenu(onTop);
@@ -39,7 +42,8 @@ void Chrome::ApplyChecks() {
 }
 
 void Chrome::OnMenuPopup(MenuId id) {
-    if (id == MenuId::File || id == MenuId::Edit || id == MenuId::Image || id == MenuId::Tools) SetMainMenuEnabled();
+    if (id == MenuId::FileMenu || id == MenuId::EditMenu || id == MenuId::ImageMenu || id == MenuId::ToolsMenu)
+        SetMainMenuEnabled();
 }
 
 }  // namespace lumvex

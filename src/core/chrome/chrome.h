@@ -5,6 +5,7 @@
 #include <array>
 #include <map>
 
+#include "core/app/command.h"
 #include "core/app/context.h"
 #include "platform/ui_types.h"
 
@@ -23,6 +24,8 @@ public:
     void OnMenuPopup(MenuId id);
 
 private:
+    Conditions Held() const;
+
     ViewerContext& ctx_;
     // What the surfaces show now: every mark starts off.
     std::map<MenuId, bool> menuMarks_;

@@ -1,7 +1,7 @@
 #pragma once
-// The one place where command states are decided: whether an item or button is enabled and
-// whether it shows its mark, from the viewer's state and settings, by the rules that the
-// menu tree and the toolbar table carry.
+// The one place where command states are decided. One table says, per command, what each
+// surface needs of the viewer's state to enable it and which fact its mark shows; the menus
+// and the toolbar get the states of the commands their rows name.
 #include <utility>
 #include <vector>
 
@@ -12,8 +12,15 @@
 
 namespace lumvex {
 
-bool RuleHolds(EnableRule rule, const ViewerState& s);
-bool RuleHolds(CheckRule rule, const ViewerState& s, const Settings& settings);
+// The facts that hold now. Move mode is the image box's, known to the key handler only.
+Conditions HeldConditions(const ViewerState& s, const Settings& settings, bool moveMode = false);
+
+// What `surface` needs to enable `command`; nothing for a command it never disables.
+Conditions EnableNeeds(Command command, Surface surface);
+bool IsEnabled(Command command, Surface surface, Conditions held);
+// The fact the command's mark shows; nothing when it has no mark.
+Conditions MarkOf(Command command);
+bool IsChecked(Command command, Conditions held);
 
 // The menus whose items' states are set together.
 enum class MenuGroup { Bar, Context, Selection };
@@ -22,12 +29,12 @@ using MenuStates = std::vector<std::pair<MenuId, bool>>;
 using ButtonStates = std::vector<std::pair<int, bool>>;
 
 // Enabled states of the group's items that have a rule; the others are never disabled.
-MenuStates MenuEnabledStates(MenuGroup group, const ViewerState& s);
-// Marks of every menu item that has a check rule.
-MenuStates MenuCheckedStates(const ViewerState& s, const Settings& settings);
+MenuStates MenuEnabledStates(MenuGroup group, Conditions held);
+// Marks of every menu item whose command has one.
+MenuStates MenuCheckedStates(Conditions held);
 // Enabled states of the buttons that depend on the state, in the order they are set.
-ButtonStates ToolbarEnabledStates(const ViewerState& s);
+ButtonStates ToolbarEnabledStates(Conditions held);
 // Marks of the checkable buttons.
-ButtonStates ToolbarCheckedStates(const ViewerState& s, const Settings& settings);
+ButtonStates ToolbarCheckedStates(Conditions held);
 
 }  // namespace lumvex

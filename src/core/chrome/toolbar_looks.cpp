@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/chrome/command_states.h"
 #include "core/chrome/toolbar_rules.h"
 #include "core/util/text.h"
 
@@ -22,6 +23,11 @@ uint8_t* At(PixelBits& b, int32_t x, int32_t y) {
 
 // The first three bytes (blue, green, red) as a colour value.
 uint32_t ColorOf(const uint8_t* p) { return uint32_t(p[2]) | uint32_t(p[1]) << 8 | uint32_t(p[0]) << 16; }
+
+const ToolbarButton* ButtonAt(int index) {
+    if (index < 0 || index >= kToolbarButtons) return nullptr;
+    return &ToolbarButtons()[static_cast<size_t>(index)];
+}
 
 }  // namespace
 
@@ -61,8 +67,9 @@ void PaintBackground(PixelBits bits, uint32_t background) {
 }
 
 TwipsRect ToolbarButtonRect(int index) {
-    if (index < 0 || index >= kToolbarButtons) return {};
-    return {float(ToolbarButtons()[index].left), kButtonTopTw, kButtonWidthTw, kButtonHeightTw};
+    const ToolbarButton* b = ButtonAt(index);
+    if (!b) return {};
+    return {float(b->left), kButtonTopTw, kButtonWidthTw, kButtonHeightTw};
 }
 
 TwipsRect FrameAround(const TwipsRect& b) {
@@ -114,14 +121,25 @@ HoverAction TrackHover(int& hotButton, int hovered, bool hoveredEnabled, bool ho
     return hoveredEnabled && !hoveredChecked ? HoverAction::ShowAt : HoverAction::Hide;
 }
 
-bool StoresReturnPoint(int index, bool autoSize) { return index == 10 || (index >= 4 && index <= 8 && autoSize); }
+bool StoresReturnPoint(int index, bool autoSize) {
+    const ToolbarButton* b = ButtonAt(index);
+    if (!b) return false;
+    switch (b->returnPoint) {
+        case ReturnPoint::Never: return false;
+        case ReturnPoint::Always: return true;
+        case ReturnPoint::WhileAutoSize: return autoSize;
+    }
+    return false;
+}
 
 ButtonRelease ToolbarMouseUp(int index, int mouseButton, bool checked, PixelPoint p, PixelSize size, bool autoSize,
                              bool pressedHere) {
     ButtonRelease r;
     if (mouseButton != kLeftButton) return r;
-    // A still unchecked button 8 to 12 keeps its pressed frame: it is about to be checked.
-    r.resetHover = index < 8 || index > 12 || checked || !pressedHere;
+    // A still unchecked checkable button keeps its pressed frame: it is about to be checked.
+    const ToolbarButton* b = ButtonAt(index);
+    const bool checkable = b && MarkOf(b->command) != 0;
+    r.resetHover = !checkable || checked || !pressedHere;
     if (!pressedHere) return r;
     if (p.x < 0 || p.x > size.width || p.y < 0 || p.y > size.height) return r;
     r.storeReturnPoint = StoresReturnPoint(index, autoSize);

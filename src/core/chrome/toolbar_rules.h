@@ -1,7 +1,9 @@
 #pragma once
-// The toolbar as data: where each button sits, its tooltip, the command a click runs and
-// the rules of its enabled and checked states.
+// The toolbar as data: where each button sits, its tooltip, the command a click runs (whose
+// rules give the button its enabled and checked states), when its state is set and whether
+// a click on it brings the cursor back over it.
 #include <array>
+#include <cstdint>
 #include <span>
 
 #include "core/app/command.h"
@@ -9,17 +11,19 @@
 
 namespace lumvex {
 
+// Whether a click stores its point, so that the cursor is put back over the button once the
+// window has resized itself.
+enum class ReturnPoint : uint8_t { Never, Always, WhileAutoSize };
+
 struct ToolbarButton {
     int left;             // twips in the toolbar strip; every button is 315 x 300 at y 15
     const char* tooltip;
     Command command;      // the command a click runs
-    EnableRule enable = EnableRule::Always;
-    CheckRule check = CheckRule::None;
+    // The buttons whose state depends on the viewer's are set in this order (1 first) while
+    // a file is current, and in the table's order while none is; 0: never disabled.
+    uint8_t enableOrder = 0;
+    ReturnPoint returnPoint = ReturnPoint::Never;
 };
 std::span<const ToolbarButton> ToolbarButtons();
-
-// The order in which the state-dependent buttons are set: 2, 3, 6, 7, 4, 5, and while no
-// file is current 2, 3, 4, 5, 6, 7.
-std::span<const int> ToolbarEnableOrder(bool fileCurrent);
 
 }  // namespace lumvex

@@ -61,9 +61,9 @@ void AutoSize::FitWindowToImage(bool stretchZoom) {
     });
     // Back over the button whose click moved the window.
     Step([&] {
-        if (st.ReturnButton == 0) return;
+        if (st.ReturnButton == kNoToolbarButton) return;
         ctx_.ports.commands.putCursorOnButton(st.ReturnButton, {st.ReturnPointX, st.ReturnPointY});
-        st.ReturnButton = 0;
+        st.ReturnButton = kNoToolbarButton;
     });
     if (stretchZoom) Step([&] { view_.ImageCenter(); });
 }

@@ -1,5 +1,6 @@
 #include "core/view/input.h"
 
+#include "core/chrome/command_states.h"
 #include "core/util/scoped_flag.h"
 #include "core/view/key_map.h"
 
@@ -12,16 +13,8 @@ using Kind = HookEvent::Kind;
 // ---- keys ----
 
 std::vector<Command> Input::CommandsForKey(int key, int modifiers) const {
-    const ViewerState& st = ctx_.state;
-    const ImageCursor cursor = view_.imageCursor();
-    KeyContext kc;
-    kc.imageShown = st.ImageShown;
-    kc.moveMode = cursor == ImageCursor::Move;
-    kc.selectMode = cursor == ImageCursor::Select;
-    kc.fullScreen = st.FullScreenOn;
-    kc.hasFile = !st.CurrentFile.empty();
-    kc.keyScrolling = st.KeyScrolling;
-    return KeyDownCommands(key, modifiers, kc);
+    const bool moveMode = view_.imageCursor() == ImageCursor::Move;
+    return KeyDownCommands(key, modifiers, HeldConditions(ctx_.state, ctx_.settings, moveMode));
 }
 
 void Input::OnKeyUp() { ctx_.state.KeyScrolling = false; }

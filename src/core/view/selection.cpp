@@ -113,7 +113,7 @@ void Selection::PopupMenu() {
     bool inSelectionMenu = false;
     for (const MenuEntry& e : MainMenuTree()) {
         if (e.depth == 0) {
-            inSelectionMenu = e.id == MenuId::Select;
+            inSelectionMenu = e.id == MenuId::SelectionMenu;
             continue;
         }
         if (inSelectionMenu && e.kind != MenuKind::Separator) ctx_.ports.commands.setMenuEnabled(e.id, FrameShown());
