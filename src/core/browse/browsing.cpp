@@ -160,6 +160,7 @@ bool Browsing::ShellOpenImage(std::string path, bool RestartLoad, bool NoCache, 
         }
     } catch (...) {
         // Any failure inside the pipeline ends in the failure display.
+        TraceCurrentException(p.log, "open");
     }
     ShowOpenFailure(NoCache);
     return false;
@@ -180,9 +181,9 @@ void Browsing::ShowOpenFailure(bool NoCache) {
     const Ports& p = ctx_.ports;
     // The failure display must appear even when a step of it fails.
     st.ImageShown = false;
-    Step([&] { ctx_.app.selection().Hide(); });
-    Step([&] { ctx_.app.chrome().SetButtonState(); });
-    Step([&] { ctx_.app.chrome().SetMainMenuEnabled(); });
+    Step(p.log, "open failure: hide selection", [&] { ctx_.app.selection().Hide(); });
+    Step(p.log, "open failure: SetButtonState", [&] { ctx_.app.chrome().SetButtonState(); });
+    Step(p.log, "open failure: SetMainMenuEnabled", [&] { ctx_.app.chrome().SetMainMenuEnabled(); });
     p.imageBox.clearImageBox();
     st.CurrentPicture.reset();
     p.imageBox.setImageBoxVisible(false);
@@ -196,7 +197,7 @@ void Browsing::ShowOpenFailure(bool NoCache) {
     p.window.setPanelText(1, "");
     p.window.setPanelText(2, "");
     p.window.setPanelText(5, std::string(text::kFileInvalid));
-    if (!NoCache) Step([&] { RunCacheStep(); });
+    if (!NoCache) Step(p.log, "open failure: cache step", [&] { RunCacheStep(); });
 }
 
 void Browsing::Reload() { ShellOpenImage(ctx_.state.CurrentFile, true, false, false); }

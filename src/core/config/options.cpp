@@ -5,7 +5,6 @@
 #include "core/app/paths.h"
 #include "core/app/viewer_app.h"
 #include "core/texts.h"
-#include "core/util/step.h"
 #include "core/util/text.h"
 
 namespace lumvex {
@@ -79,20 +78,14 @@ void Options::Apply(const OptionsValues& v) {
     s.AutoHideMouse = v.autoHideMouse;
     s.AutoFullScr = v.autoFullScr;
     // Stores AlwaysOnTop; while full screen only the setting and its marks change.
-    Step([&] { app.frame().SetWinOnTop(v.alwaysOnTop); });
-    Step([&] { ctx_.ports.window.setViewBackground(BackColorRgb(s.BackColor)); });
-    Step([&] { app.slideshow().OnAutoHideMouseChanged(); });
-    Step([&] {
-        if (st.ImageShown && st.CurrentIsGif) ctx_.ports.gif.setAnimate(s.PlayGIF);
-    });
-    Step([&] {
-        if (!s.ListRecent) app.recentLists().Clear();
-    });
+    app.frame().SetWinOnTop(v.alwaysOnTop);
+    ctx_.ports.window.setViewBackground(BackColorRgb(s.BackColor));
+    app.slideshow().OnAutoHideMouseChanged();
+    if (st.ImageShown && st.CurrentIsGif) ctx_.ports.gif.setAnimate(s.PlayGIF);
+    if (!s.ListRecent) app.recentLists().Clear();
     if (v.listFullPath != s.ListFullPath) {
         s.ListFullPath = v.listFullPath;
-        Step([&] {
-            if (s.ListRecent) app.recentLists().Recaption();
-        });
+        if (s.ListRecent) app.recentLists().Recaption();
     }
     const int32_t browse = std::clamp(v.browse, 0, 1);
     if (browse != s.Browse) {

@@ -42,7 +42,7 @@ void AutoSize::FitWindowToImage(bool stretchZoom) {
     if (st.FullScreenOn || w.windowState() != WindowState::Normal) return;
     // The stored centre stays where the user left the window.
     ScopedFlag sizing(st.AutoSizing);
-    Step([&] {
+    Step(ctx_.ports.log, "auto-size: fit window", [&] {
         const PixelSize inner = stretchZoom ? PixelSize{ctx_.app.view().imageBox().width, ctx_.app.view().imageBox().height}
                                             : PixelSize{RoundHalfEven(st.ImageWidthTw / st.TwipsPerPixelX),
                                                         RoundHalfEven(st.ImageHeightTw / st.TwipsPerPixelY)};
@@ -61,12 +61,12 @@ void AutoSize::FitWindowToImage(bool stretchZoom) {
         }
     });
     // Back over the button whose click moved the window.
-    Step([&] {
+    Step(ctx_.ports.log, "auto-size: cursor back on its button", [&] {
         if (st.ReturnButton == 0) return;
         ctx_.ports.commands.putCursorOnButton(st.ReturnButton, {st.ReturnPointX, st.ReturnPointY});
         st.ReturnButton = 0;
     });
-    if (stretchZoom) Step([&] { ctx_.app.view().ImageCenter(); });
+    if (stretchZoom) Step(ctx_.ports.log, "auto-size: centre image", [&] { ctx_.app.view().ImageCenter(); });
 }
 
 }  // namespace lumvex

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/app/viewer_app.h"
-#include "core/util/step.h"
 
 namespace lumvex {
 namespace {
@@ -58,14 +57,12 @@ void Slideshow::Tick(bool mayRetry) {
     const bool random = ctx_.settings.RandomPlay;
     st.SlideNextIndex = NextSlideIndex(random, random ? p.random.next() : 0.0, st.CurrentIndex, st.ImageCount);
     if (st.SlideNextIndex >= static_cast<int32_t>(st.ImageList.size())) return;
-    bool opened = false;
-    Step([&] {
-        opened = ctx_.app.browsing().ShellOpenImage(st.ImageList[static_cast<size_t>(st.SlideNextIndex)].Path, false,
-                                                   random, false);
-    });
+    // The open shows its own failure display and answers false.
+    const bool opened = ctx_.app.browsing().ShellOpenImage(st.ImageList[static_cast<size_t>(st.SlideNextIndex)].Path,
+                                                           false, random, false);
     // The failed file is current now and counts one second: the next comes a second sooner.
     if (!opened && mayRetry && st.SlideNextIndex != st.ImageCount - 1) Tick(false);
-    Step([&] { p.window.processPendingEvents(); });
+    p.window.processPendingEvents();
 }
 
 void Slideshow::OnHideMouseTick() {
