@@ -12,7 +12,8 @@ namespace lumvex {
 class Browsing {
 public:
     explicit Browsing(ViewerContext& ctx)
-        : ctx_(ctx), neighbours_(ctx.ports.loader, ctx.ports.fs, [&w = ctx.ports.wakeup] { w.wake(); }) {}
+        : ctx_(ctx),
+          neighbours_(ctx.ports.loader, ctx.ports.fs, [&w = ctx.ports.wakeup] { w.wake(); }, ctx.ports.log) {}
 
     // The one open pipeline: true when a picture was displayed.
     bool ShellOpenImage(std::string strFileName, bool RestartLoad, bool NoCache, bool bChangeOpen);
