@@ -492,6 +492,8 @@ LRESULT GifWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             KillTimer(hwnd(), kTimerId);
             armed_ = false;
             holdFineTimer(false);
+            // The open GIF and its drawing surfaces go with the window.
+            if (control_) control_->UnloadGIF();
             break;
         default: break;
     }

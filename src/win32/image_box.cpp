@@ -170,6 +170,11 @@ LRESULT ImageBox::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_MOUSEMOVE: case WM_CAPTURECHANGED:
             if (onMouse) onMouse(msg, wp, lp);
             return 0;
+        case WM_DESTROY:
+            // The pictures go with the window, not whenever the box object does.
+            Clear();
+            preview_.reset();
+            break;
     }
     return Default(msg, wp, lp);
 }

@@ -74,7 +74,7 @@ EncoderParameterBlock::EncoderParameterBlock(const EncoderSettings& settings) {
 
 std::vector<std::uint8_t> Win32ImageEncoder::encode(const Raster& image, const EncoderSettings& settings) {
     if (!Consistent(image.width, image.height, image.argb.size())) return {};
-    if (!GdiPlusSession()) return {};
+    if (!GdiPlusReady()) return {};
     const EncoderParameterBlock block(settings);
     if (!block.ok()) return {};
     // Made from the pixels themselves, straight alpha as they are: a bitmap handle would
@@ -93,7 +93,7 @@ std::vector<std::uint8_t> Win32ImageEncoder::encodeIndexed(const IndexedRaster& 
         return {};
     for (std::uint8_t i : image.indices)
         if (i >= image.palette.size()) return {};
-    if (!GdiPlusSession()) return {};
+    if (!GdiPlusReady()) return {};
     const EncoderParameterBlock block(settings);
     if (!block.ok()) return {};
     BitmapOwner bitmap;

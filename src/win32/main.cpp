@@ -1,14 +1,17 @@
 // Process entry: builds the platform adapters, the application object and the main
-// window, then runs the message loop on this one user-interface thread.
+// window, then runs the message loop on this one user-interface thread. Lifetimes follow
+// the order of declaration: whatever something uses is declared before it, so it is
+// destroyed after it.
 #include <windows.h>
 #include <commctrl.h>
-#include <ole2.h>
 
 #include <random>
 
 #include "core/app/viewer_app.h"
+#include "core/config/settings.h"
 #include "win32/association_dialog_win32.h"
 #include "win32/clipboard_win32.h"
+#include "win32/debug_log_win32.h"
 #include "win32/desktop_wallpaper_win32.h"
 #include "win32/file_operations_win32.h"
 #include "win32/file_system_win32.h"
@@ -16,6 +19,7 @@
 #include "win32/gdiplus_session.h"
 #include "win32/image_encoder_win32.h"
 #include "win32/main_window.h"
+#include "win32/ole_session.h"
 #include "win32/options_dialog_win32.h"
 #include "win32/picture_loader_win32.h"
 #include "win32/profile_store_win32.h"
@@ -26,6 +30,7 @@
 #include "win32/shell_registration_win32.h"
 #include "win32/shell_verbs_win32.h"
 #include "win32/text_conv.h"
+#include "win32/ui_wakeup_win32.h"
 
 namespace {
 
@@ -54,15 +59,19 @@ std::wstring ArgumentsText() {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-    // Single-threaded apartment: the OLE picture objects live on this thread.
-    OleInitialize(nullptr);
+    // First, so that they end last: every picture object, window and decode is gone by then.
+    win::OleSession ole;
+    win::GdiPlusSession gdiplus;
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&icc);
 
     win::Win32FileSystem fs;
+    win::Win32DebugLog debugLog([&fs] { return GetDataFolder(fs); });
     win::Win32ProfileStore ini;
     win::Win32PictureLoader loader;
     win::Win32Clock clock;
+    // Before the application object, which owns the decode worker that wakes through it.
+    win::Win32UiWakeup wakeup;
     win::MainWindow window;
     if (!window.CreateMain()) return 1;
     StdRandom random;
@@ -81,7 +90,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     ViewerApp app({window, window, window, window, window, fs, ini, loader, clock, window.gifView(),
                    window.playTimer(), window.hideMouseTimer(), random, clipboard, saveDialog, registry, assocDialog,
                    shellRegistration, optionsDialog, encoder, selectionSurface, fileOps, questions, shellVerbs,
-                   desktop, window});
+                   desktop, wakeup, debugLog});
+    const auto woken = wakeup.Connect([&app] { app.OnBackgroundWork(); });
     app.Initialize(win::ScreenTwipsPerPixel());
     window.Attach(app);
     app.Load(win::Utf8(ArgumentsText()));
@@ -92,8 +102,5 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
-    // Every thread that decoded has ended with the list's release at unload.
-    win::EndGdiPlusSession();
-    OleUninitialize();
     return static_cast<int>(msg.wParam);
 }

@@ -20,7 +20,6 @@ namespace {
 constexpr COLORREF kGrey = RGB(128, 128, 128);
 constexpr UINT_PTR kTrackTimer = 1;  // timTrack: the toolbar's hover tracking
 constexpr UINT_PTR kPlayTimer = 2, kHideMouseTimer = 3;
-constexpr UINT kDecodedMessage = WM_APP + 1;  // the decode worker has results to collect
 
 void Place(HWND h, const PixelRect& r) {
     SetWindowPos(h, nullptr, r.left, r.top, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -528,8 +527,6 @@ void MainWindow::processPendingEvents() {
     }
 }
 
-void MainWindow::wake() { PostMessageW(hwnd(), kDecodedMessage, 0, 0); }
-
 LRESULT MainWindow::AnswerStats(WPARAM query) const {
     if (!app_) return -1;
     const OpenStatistics stats = app_->Statistics();
@@ -558,9 +555,6 @@ void MainWindow::Unload() {
 LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == StatsMessage()) return AnswerStats(wp);
     switch (msg) {
-        case kDecodedMessage:
-            if (app_) app_->OnBackgroundWork();
-            return 0;
         case WM_PAINT: {
             scoped_paint paint(hwnd());
             PaintTopLines(paint.get());

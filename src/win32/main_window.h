@@ -13,7 +13,6 @@
 #include "platform/image_box_port.h"
 #include "platform/shell.h"
 #include "platform/timer.h"
-#include "platform/ui_wakeup.h"
 #include "platform/window_port.h"
 #include "win32/controls.h"
 #include "win32/handles.h"
@@ -43,8 +42,7 @@ class MainWindow : public Window,
                    public CommandSurface,
                    public ImageBoxPort,
                    public Dialogs,
-                   public Shell,
-                   public UiWakeup {
+                   public Shell {
 public:
     MainWindow();
     ~MainWindow() override;
@@ -119,7 +117,6 @@ public:
     void openWithShell(const std::string& path) override;
     void close() override;
     void processPendingEvents() override;
-    void wake() override;
 
 protected:
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;

@@ -51,7 +51,7 @@ PicturePtr Win32PictureLoader::loadWithGdiPlus(const std::string& path, int quar
 
 DecodedBitmapPtr Win32PictureLoader::DecodeOnly(const std::string& path, int quarterTurns, bool mirror) {
     using namespace Gdiplus;
-    if (!GdiPlusSession()) return nullptr;
+    if (!GdiPlusReady()) return nullptr;
     HBITMAP bitmap = nullptr;
     GpImage* image = nullptr;
     if (DllExports::GdipLoadImageFromFile(Wide(path).c_str(), &image) == Ok && image) {

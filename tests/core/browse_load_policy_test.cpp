@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -118,7 +119,7 @@ struct CacheWorld {
         s.CurrentFile = s.ImageList[static_cast<size_t>(i)].Path;
         s.CurrentPicture = PictureForOpen(s, false, load);
         s.ImageShown = s.CurrentPicture != nullptr;
-        LoadImageCatch(s, load);
+        LoadImageCatch(s, catchLoad);
     }
     std::set<int> cached() const {
         std::set<int> out;
@@ -133,6 +134,7 @@ struct CacheWorld {
         loads.push_back(path);
         return broken.count(path) ? nullptr : MakePicture();
     };
+    CacheLoadFn catchLoad = [this](const std::string& path, const std::optional<FileStamp>&) { return load(path); };
 };
 
 TEST(LoadImageCatch, OnlyTheCurrentEntryAndItsNeighboursHoldPictures) {
@@ -175,7 +177,7 @@ TEST(LoadImageCatch, ReloadStoresItsFreshPictureAndKeepsTheNeighbours) {
     PicturePtr cached = w.s.ImageList[2].CachedPicture, left = w.s.ImageList[1].CachedPicture;
     w.loads.clear();
     w.s.CurrentPicture = PictureForOpen(w.s, true, w.load);  // reload decodes afresh
-    LoadImageCatch(w.s, w.load);
+    LoadImageCatch(w.s, w.catchLoad);
     EXPECT_EQ(w.loads, std::vector<std::string>{"C:\\p\\2.jpg"});
     EXPECT_NE(w.s.CurrentPicture, cached);
     EXPECT_EQ(w.s.ImageList[2].CachedPicture, w.s.CurrentPicture) << "the old picture must not come back";
@@ -190,7 +192,7 @@ TEST(LoadImageCatch, FailedEntriesHoldNothingAndAreTriedAgain) {
     EXPECT_EQ(w.cached(), (std::set<int>{0}));
     w.broken.clear();
     w.loads.clear();
-    LoadImageCatch(w.s, w.load);
+    LoadImageCatch(w.s, w.catchLoad);
     EXPECT_EQ(w.cached(), (std::set<int>{0, 1, 2}));
     EXPECT_EQ(w.loads, (std::vector<std::string>{"C:\\p\\1.jpg", "C:\\p\\2.jpg"}));
 }
@@ -201,7 +203,7 @@ TEST(LoadImageCatch, AdoptsOnlyThePictureOfTheCurrentFile) {
     w.s.CurrentFile = "c:\\P\\1.JPG";  // same file, other spelling
     w.s.CurrentPicture = MakePicture();
     w.s.ImageShown = true;
-    LoadImageCatch(w.s, w.load);
+    LoadImageCatch(w.s, w.catchLoad);
     EXPECT_EQ(w.s.ImageList[1].CachedPicture, w.s.CurrentPicture);
 
     CacheWorld stale(3);
@@ -209,16 +211,42 @@ TEST(LoadImageCatch, AdoptsOnlyThePictureOfTheCurrentFile) {
     stale.s.CurrentFile = "C:\\p\\elsewhere.jpg";
     stale.s.CurrentPicture = MakePicture();
     stale.s.ImageShown = true;
-    LoadImageCatch(stale.s, stale.load);
+    LoadImageCatch(stale.s, stale.catchLoad);
     EXPECT_NE(stale.s.ImageList[1].CachedPicture, stale.s.CurrentPicture);
     EXPECT_NE(stale.s.ImageList[1].CachedPicture, nullptr);
+}
+
+TEST(LoadImageCatch, EachDecodeIsHandedTheStampOfItsOwnFileAndKeepsIt) {
+    CacheWorld w(5);
+    std::map<std::string, FileStamp> stamps;
+    for (uint64_t i = 0; i < 5; ++i) stamps[w.s.ImageList[i].Path] = {100 + i, i};
+    const StampFn stamp = [&](const std::string& path) -> std::optional<FileStamp> { return stamps.at(path); };
+    std::vector<std::pair<std::string, std::optional<FileStamp>>> handed;
+    const CacheLoadFn load = [&](const std::string& path, const std::optional<FileStamp>& taken) {
+        handed.emplace_back(path, taken);
+        return MakePicture();
+    };
+    w.s.CurrentIndex = 2;
+    w.s.CurrentFile = w.s.ImageList[2].Path;
+    LoadImageCatch(w.s, load, PathEquals, stamp);
+    ASSERT_EQ(handed.size(), 3u);
+    for (auto& [path, taken] : handed) EXPECT_EQ(taken, stamps.at(path)) << path;
+    for (size_t i = 1; i <= 3; ++i) EXPECT_EQ(w.s.ImageList[i].CachedStamp, stamps.at(w.s.ImageList[i].Path)) << i;
+    // A neighbour's file rewritten since: decoded again, and handed its new stamp.
+    stamps[w.s.ImageList[3].Path].size = 999;
+    handed.clear();
+    LoadImageCatch(w.s, load, PathEquals, stamp);
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed[0].first, w.s.ImageList[3].Path);
+    EXPECT_EQ(handed[0].second, stamps.at(w.s.ImageList[3].Path));
+    EXPECT_EQ(w.s.ImageList[3].CachedStamp, handed[0].second);
 }
 
 TEST(LoadImageCatch, ListChangedByADecodeIsNotWrittenPast) {
     CacheWorld w(6);
     w.s.CurrentIndex = 2;
     int calls = 0;
-    LoadFn shrinking = [&](const std::string&) -> PicturePtr {
+    CacheLoadFn shrinking = [&](const std::string&, const std::optional<FileStamp>&) -> PicturePtr {
         if (++calls == 1) {
             w.s.ImageList.resize(1);  // what a nested open could leave behind
         }
@@ -230,7 +258,7 @@ TEST(LoadImageCatch, ListChangedByADecodeIsNotWrittenPast) {
 
     CacheWorld inconsistent(3);
     inconsistent.s.CurrentIndex = 9;
-    LoadImageCatch(inconsistent.s, inconsistent.load);
+    LoadImageCatch(inconsistent.s, inconsistent.catchLoad);
     EXPECT_TRUE(inconsistent.cached().empty());
     EXPECT_EQ(PictureForOpen(inconsistent.s, false, nullptr), nullptr);
 }

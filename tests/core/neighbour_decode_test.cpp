@@ -157,6 +157,29 @@ TEST(NeighbourDecode, FailedNeighbourHoldsNothingAndIsTriedAgainByTheNextStep) {
     EXPECT_EQ(CallsFor(w.loader, Pic(1)), 2u);
 }
 
+TEST(NeighbourDecode, ADecodeThatThrowsOnTheWorkerDecodedNothingAndLeavesALine) {
+    World w(3);
+    {
+        std::lock_guard lock(w.loader.mutex);
+        w.loader.throwing.insert(FoldCase(Pic(1)));
+    }
+    ASSERT_TRUE(w.app.browsing().ShellOpenImage(Pic(0), false, false, false));
+    w.settle();
+    // As any decode that gave nothing: the fallback once, no picture, tried again later.
+    EXPECT_EQ(w.cached(), (std::set<int>{0}));
+    EXPECT_EQ(w.loader.pictureLoaderCalls, (std::vector<std::string>{Pic(1)}));
+    const std::vector<std::string> lines = w.debugLog.lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "neighbour decode of " + Pic(1) + " failed: std::bad_alloc");
+    {
+        std::lock_guard lock(w.loader.mutex);
+        w.loader.throwing.clear();
+    }
+    w.app.browsing().ChangeImage(true);  // the same worker goes on decoding
+    w.settle();
+    EXPECT_EQ(w.cached(), (std::set<int>{0, 1, 2}));
+}
+
 TEST(NeighbourDecode, ReloadDecodesAfreshEvenWithADecodeOfTheFileUnderWay) {
     World w(3);
     w.gate.hold(Pic(1));
@@ -278,7 +301,8 @@ TEST(DecodeWorker, QueueCancelAndTakeFollowTheirRules) {
     loader.gate = &gate;
     for (int i = 0; i < 4; ++i) loader.acceptGdiPlus(Pic(i));
     std::atomic<int> wakes{0};
-    DecodeWorker worker(loader, [&] { ++wakes; });
+    test::MemoryDebugLog log;
+    DecodeWorker worker(loader, [&] { ++wakes; }, log);
     gate.hold(Pic(0));
     const uint64_t a = worker.Queue({Pic(0)});
     const uint64_t b = worker.Queue({Pic(1)});

@@ -3,6 +3,7 @@
 #include "platform/association_dialog.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
+#include "platform/debug_log.h"
 #include "platform/command_surface.h"
 #include "platform/desktop_wallpaper.h"
 #include "platform/dialogs.h"
@@ -55,6 +56,7 @@ struct Ports {
     ShellVerbs& shellVerbs;
     DesktopWallpaper& desktop;
     UiWakeup& wakeup;  // a background decode has finished
+    DebugLog& log;     // what a guarded step or a background decode failed at
 };
 
 }  // namespace lumvex

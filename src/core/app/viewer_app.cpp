@@ -31,60 +31,64 @@ ViewerApp::ViewerApp(Ports ports, ProgramVersion version)
       associations_(ctx_),
       help_(ctx_, version_) {}
 
-// ---- start-up and shutdown: every step runs even when one before it failed ----
+// ---- start-up and shutdown: every step runs even when one before it failed; a failed
+// step leaves its line in the debug log ----
 
 void ViewerApp::Initialize(TwipsPerPixel tpp) {
     state_.TwipsPerPixelX = tpp.x;
     state_.TwipsPerPixelY = tpp.y;
-    Step([&] { LoadSettings(settings_, ports_.fs, ports_.ini); });
+    Step(ports_.log, "start-up: load settings", [&] { LoadSettings(settings_, ports_.fs, ports_.ini); });
 }
 
 void ViewerApp::Load(const std::string& rawCommandLine) {
-    Step([&] { InitBase(); });
-    Step([&] { ports_.window.acceptDroppedFiles(true); });
-    Step([&] { ports_.window.installMessageHook(true); });
-    Step([&] {
+    Step(ports_.log, "start-up: InitBase", [&] { InitBase(); });
+    Step(ports_.log, "start-up: accept dropped files", [&] { ports_.window.acceptDroppedFiles(true); });
+    Step(ports_.log, "start-up: install message hook",
+         [&] { ports_.window.installMessageHook(true); });
+    Step(ports_.log, "start-up: read command line", [&] {
         commandLine_ = CleanCommandLine(rawCommandLine);
         // A path typed relative to a console's folder has no folder part of its own; the
         // browse list would be built from the wrong folder.
         if (!commandLine_.empty() && !IsAbsolutePath(commandLine_))
             commandLine_ = ports_.fs.absolutePath(commandLine_);
     });
-    Step([&] { frame_.ResizeControl(); });
-    Step([&] { ports_.window.show(); });
-    Step([&] {
+    Step(ports_.log, "start-up: ResizeControl", [&] { frame_.ResizeControl(); });
+    Step(ports_.log, "start-up: show window", [&] { ports_.window.show(); });
+    Step(ports_.log, "start-up: open command line", [&] {
         if (commandLine_.empty()) return;
         browsing_.ShellOpenImage({.path = commandLine_});
         ports_.window.processPendingEvents();
     });
-    Step([&] { associations_.CheckAtStart(); });
+    Step(ports_.log, "start-up: check associations", [&] { associations_.CheckAtStart(); });
 }
 
 void ViewerApp::InitBase() {
-    Step([&] { frame_.SetWinTitle(); });
-    Step([&] { ports_.commands.addOnTopSystemMenu(); });
-    Step([&] { frame_.PlaceAtStart(); });
-    Step([&] { frame_.UpdateCenterPos(); });
-    Step([&] { view_.SelectZoomType(settings_.ZoomType); });
-    Step([&] { ports_.window.setViewBackground(BackColorRgb(settings_.BackColor)); });
-    Step([&] { recentLists_.Load(); });
-    Step([&] { chrome_.ApplyChecks(); });
-    Step([&] { chrome_.SetMainMenuEnabled(); });
-    Step([&] { chrome_.SetContextMenuEnabled(); });
-    Step([&] { chrome_.SetButtonState(); });
-    Step([&] {
+    Step(ports_.log, "InitBase: SetWinTitle", [&] { frame_.SetWinTitle(); });
+    Step(ports_.log, "InitBase: AddOnTopSystemMenu", [&] { ports_.commands.addOnTopSystemMenu(); });
+    Step(ports_.log, "InitBase: place window", [&] { frame_.PlaceAtStart(); });
+    Step(ports_.log, "InitBase: UpdateCenterPos", [&] { frame_.UpdateCenterPos(); });
+    Step(ports_.log, "InitBase: zoom type", [&] { view_.SelectZoomType(settings_.ZoomType); });
+    Step(ports_.log, "InitBase: ApplyBackColor",
+         [&] { ports_.window.setViewBackground(BackColorRgb(settings_.BackColor)); });
+    Step(ports_.log, "InitBase: recent menus", [&] { recentLists_.Load(); });
+    Step(ports_.log, "InitBase: check marks", [&] { chrome_.ApplyChecks(); });
+    Step(ports_.log, "InitBase: SetMainMenuEnabled", [&] { chrome_.SetMainMenuEnabled(); });
+    Step(ports_.log, "InitBase: SetContextMenuEnabled", [&] { chrome_.SetContextMenuEnabled(); });
+    Step(ports_.log, "InitBase: SetButtonState", [&] { chrome_.SetButtonState(); });
+    Step(ports_.log, "InitBase: SetWinOnTop", [&] {
         if (settings_.AlwaysOnTop) frame_.SetWinOnTop(true);
     });
 }
 
 void ViewerApp::QueryUnload() {
-    Step([&] { browsing_.ReleaseAll(); });
-    Step([&] { ports_.window.acceptDroppedFiles(false); });
-    Step([&] { ports_.window.installMessageHook(false); });
+    Step(ports_.log, "shutdown: release pictures", [&] { browsing_.ReleaseAll(); });
+    Step(ports_.log, "shutdown: refuse dropped files", [&] { ports_.window.acceptDroppedFiles(false); });
+    Step(ports_.log, "shutdown: remove message hook",
+         [&] { ports_.window.installMessageHook(false); });
     state_.KeyScrolling = false;
-    Step([&] { recentLists_.Save(); });
-    Step([&] { frame_.SaveWindowRecord(); });
-    Step([&] { SaveSettings(settings_, ports_.ini); });
+    Step(ports_.log, "shutdown: SaveRecentFileArray", [&] { recentLists_.Save(); });
+    Step(ports_.log, "shutdown: SaveWinSize", [&] { frame_.SaveWindowRecord(); });
+    Step(ports_.log, "shutdown: SaveSettings", [&] { SaveSettings(settings_, ports_.ini); });
 }
 
 // ---- the one dispatch ----

@@ -48,6 +48,7 @@ bool Browsing::ShellOpenImage(OpenRequest request) {
         }
     } catch (...) {
         // Any failure inside the pipeline ends in the failure display.
+        TraceCurrentException(p.log, "open");
     }
     ShowOpenFailure(request.NoCache);
     return false;
@@ -204,9 +205,9 @@ void Browsing::ShowOpenFailure(bool NoCache) {
     const Ports& p = ctx_.ports;
     // The failure display must appear even when a step of it fails.
     st.ImageShown = false;
-    Step([&] { selection_.Hide(); });
-    Step([&] { chrome_.SetButtonState(); });
-    Step([&] { chrome_.SetMainMenuEnabled(); });
+    Step(p.log, "open failure: hide selection", [&] { selection_.Hide(); });
+    Step(p.log, "open failure: SetButtonState", [&] { chrome_.SetButtonState(); });
+    Step(p.log, "open failure: SetMainMenuEnabled", [&] { chrome_.SetMainMenuEnabled(); });
     p.imageBox.clearImageBox();
     st.CurrentPicture.reset();
     p.imageBox.setImageBoxVisible(false);
@@ -220,7 +221,7 @@ void Browsing::ShowOpenFailure(bool NoCache) {
     p.window.setPanelText(1, "");
     p.window.setPanelText(2, "");
     p.window.setPanelText(5, std::string(text::kFileInvalid));
-    if (!NoCache) Step([&] { RunCacheStep(); });
+    if (!NoCache) Step(p.log, "open failure: cache step", [&] { RunCacheStep(); });
 }
 
 void Browsing::Reload() { ShellOpenImage({.path = ctx_.state.CurrentFile, .RestartLoad = true}); }

@@ -27,7 +27,7 @@ public:
           chrome_(chrome),
           selection_(selection),
           recentLists_(recentLists),
-          neighbours_(ctx.ports.loader, ctx.ports.fs, [&w = ctx.ports.wakeup] { w.wake(); }) {}
+          neighbours_(ctx.ports.loader, ctx.ports.fs, [&w = ctx.ports.wakeup] { w.wake(); }, ctx.ports.log) {}
 
     // The one open pipeline, in four steps: the list (MakeImageList, TakeListEntry), the
     // decode, the show, the publishing. True when a picture was displayed.

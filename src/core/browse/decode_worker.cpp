@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "core/util/step.h"
+
 namespace lumvex {
 
-DecodeWorker::DecodeWorker(PictureLoader& loader, std::function<void()> wake)
-    : loader_(loader), wake_(std::move(wake)), thread_([this] { Run(); }) {}
+DecodeWorker::DecodeWorker(PictureLoader& loader, std::function<void()> wake, DebugLog& log)
+    : loader_(loader), wake_(std::move(wake)), log_(log), thread_([this] { Run(); }) {}
 
 DecodeWorker::~DecodeWorker() {
     {
@@ -85,6 +87,20 @@ void DecodeWorker::WaitIdle() const {
     cv_.wait(lock, [&] { return queue_.empty() && running_ == 0; });
 }
 
+DecodedBitmapPtr DecodeWorker::Decode(const LoadPlan& plan) noexcept {
+    // Nothing may leave the thread: an exception here would end the process.
+    try {
+        return DecodePlanned(loader_, plan);
+    } catch (...) {
+        try {
+            TraceCurrentException(log_, "neighbour decode of " + plan.path);
+        } catch (...) {  // no memory even for the line's name
+            TraceCurrentException(log_, "neighbour decode");
+        }
+        return nullptr;
+    }
+}
+
 void DecodeWorker::Run() {
     std::unique_lock lock(m_);
     for (;;) {
@@ -95,7 +111,7 @@ void DecodeWorker::Run() {
         running_ = job.ticket;
         runningCancelled_ = false;
         lock.unlock();
-        DecodedBitmapPtr decoded = DecodePlanned(loader_, job.plan);
+        DecodedBitmapPtr decoded = Decode(job.plan);
         lock.lock();
         const bool keep = !runningCancelled_;
         ++completed_;

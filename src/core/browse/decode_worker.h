@@ -3,7 +3,8 @@
 // keeps answering while a large photo decodes. It only ever runs the GDI+ step of a load;
 // making the picture object is left to the user-interface thread, which collects the
 // results when `wake` (called on the worker) has told it that some are ready. `wake` must
-// not wait for anything: it runs while the worker holds its lock.
+// not wait for anything: it runs while the worker holds its lock. A decode that throws
+// (a buffer it cannot have, for one) has decoded nothing; the debug log notes it.
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "core/browse/load_policy.h"
+#include "platform/debug_log.h"
 #include "platform/picture_loader.h"
 
 namespace lumvex {
@@ -27,7 +29,7 @@ struct DecodeResult {
 
 class DecodeWorker {
 public:
-    DecodeWorker(PictureLoader& loader, std::function<void()> wake);
+    DecodeWorker(PictureLoader& loader, std::function<void()> wake, DebugLog& log);
     ~DecodeWorker();  // drops what is queued, waits for a running decode, ends the thread
     DecodeWorker(const DecodeWorker&) = delete;
     DecodeWorker& operator=(const DecodeWorker&) = delete;
@@ -58,9 +60,11 @@ private:
         LoadPlan plan;
     };
     void Run();
+    DecodedBitmapPtr Decode(const LoadPlan& plan) noexcept;
 
     PictureLoader& loader_;
     std::function<void()> wake_;
+    DebugLog& log_;
     mutable std::mutex m_;
     mutable std::condition_variable cv_;
     std::deque<Job> queue_;

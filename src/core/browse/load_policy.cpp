@@ -91,7 +91,7 @@ PicturePtr PictureForOpen(ViewerState& state, bool RestartLoad, const LoadFn& lo
     return picture;
 }
 
-void LoadImageCatch(ViewerState& state, const LoadFn& load, const SamePathFn& same, const StampFn& stamp) {
+void LoadImageCatch(ViewerState& state, const CacheLoadFn& load, const SamePathFn& same, const StampFn& stamp) {
     const int64_t current = state.CurrentIndex;
     // Indexes, not references: `load` may run for a while and the list is re-read each time.
     for (size_t i = 0; i < state.ImageList.size(); ++i) {
@@ -114,7 +114,7 @@ void LoadImageCatch(ViewerState& state, const LoadFn& load, const SamePathFn& sa
             state.ImageList[i].CachedStamp = state.CurrentStamp;
             continue;
         }
-        PicturePtr picture = load ? load(path) : nullptr;
+        PicturePtr picture = load ? load(path, now) : nullptr;
         if (i < state.ImageList.size() && state.ImageList[i].Path == path) {
             state.ImageList[i].CachedPicture = std::move(picture);
             state.ImageList[i].CachedStamp = now;

@@ -51,6 +51,9 @@ int32_t PixelsToHimetric(int32_t pixels);
 
 using LoadFn = std::function<PicturePtr(const std::string& path)>;
 using StampFn = std::function<std::optional<FileStamp>(const std::string& path)>;
+// A cache step's decode, given the stamp taken of the file just before it (none without a
+// StampFn), which the picture is kept with.
+using CacheLoadFn = std::function<PicturePtr(const std::string& path, const std::optional<FileStamp>& stamp)>;
 
 // The picture an open shows for the current entry: its cached picture (the same object),
 // or a fresh decode. A fresh decode asked for with `RestartLoad` replaces the entry's
@@ -69,9 +72,9 @@ PicturePtr PictureForOpen(ViewerState& state, bool RestartLoad, const LoadFn& lo
 // decoding the same file a second time; only when nothing is shown is it decoded. An entry
 // that already holds a picture keeps it, unless `stamp` is given and tells that the file
 // changed since the picture was decoded: then the picture goes and the file is decoded
-// again. Each picture stored keeps the stamp taken just before its decode
-// (`CurrentStamp` for the picture on display).
-void LoadImageCatch(ViewerState& state, const LoadFn& load, const SamePathFn& same = PathEquals,
+// again. Each picture stored keeps the stamp taken just before its decode, which `load`
+// is handed too (`CurrentStamp` for the picture on display).
+void LoadImageCatch(ViewerState& state, const CacheLoadFn& load, const SamePathFn& same = PathEquals,
                     const StampFn& stamp = {});
 
 }  // namespace lumvex

@@ -6,56 +6,58 @@
 
 namespace lumvex {
 
-NeighbourCache::NeighbourCache(PictureLoader& loader, const FileSystem& fs, std::function<void()> wake)
-    : loader_(loader), fs_(fs), wake_(std::move(wake)) {}
+NeighbourCache::NeighbourCache(PictureLoader& loader, const FileSystem& fs, std::function<void()> wake, DebugLog& log)
+    : loader_(loader), fs_(fs), wake_(std::move(wake)), log_(log) {}
 
 NeighbourCache::~NeighbourCache() { Stop(); }
 
-DecodeWorker& NeighbourCache::Worker() {
-    if (!worker_) worker_ = std::make_unique<DecodeWorker>(loader_, wake_);
-    return *worker_;
+NeighbourCache::Decodes& NeighbourCache::Started() {
+    if (!decodes_) decodes_ = std::make_unique<Decodes>(loader_, wake_, log_);
+    return *decodes_;
 }
 
 void NeighbourCache::Step(ViewerState& st, const SamePathFn& same) {
     std::vector<std::string> wanted;
-    // LoadImageCatch looks at each file's stamp just before it asks for that file's load:
-    // the load below reuses that look rather than reading the stamp again.
-    std::optional<FileStamp> now;
-    const StampFn stamp = [&](const std::string& path) { return now = fs_.stamp(path); };
     LoadImageCatch(
         st,
-        [&](const std::string& path) -> PicturePtr {
+        [&](const std::string& path, const std::optional<FileStamp>& stamp) -> PicturePtr {
             wanted.push_back(path);
-            auto underWay = std::find_if(pending_.begin(), pending_.end(),
-                                         [&](const Pending& p) { return same(p.path, path); });
-            if (underWay != pending_.end()) {
-                if (underWay->stamp == now) return nullptr;  // adopted when it ends
-                worker_->Cancel(underWay->ticket);           // it reads a version of the file now gone
-                pending_.erase(underWay);
+            if (decodes_) {
+                std::vector<Pending>& pending = decodes_->pending;
+                auto underWay =
+                    std::find_if(pending.begin(), pending.end(), [&](const Pending& p) { return same(p.path, path); });
+                if (underWay != pending.end()) {
+                    if (underWay->stamp == stamp) return nullptr;      // adopted when it ends
+                    decodes_->worker.Cancel(underWay->ticket);         // it reads a version of the file now gone
+                    pending.erase(underWay);
+                }
             }
             LoadPlan plan = PlanLoad(st, fs_, loader_, path);
-            plan.stamp = now;
+            plan.stamp = stamp;
             // Metafiles are read, not decoded to pixels: quick enough to load in place; a refused
             // picture needs nothing at all.
             if (plan.refused || plan.route != LoaderRoute::GdiPlusThenPictureLoader) return FinishLoad(loader_, plan, nullptr);
-            pending_.push_back({Worker().Queue(std::move(plan)), path, now});
+            Decodes& d = Started();
+            d.pending.push_back({d.worker.Queue(std::move(plan)), path, stamp});
             return nullptr;
         },
-        same, stamp);
+        same, [this](const std::string& path) { return fs_.stamp(path); });
+    if (!decodes_) return;
     // Decodes for entries that are no longer neighbours (or got a picture meanwhile) go.
-    std::erase_if(pending_, [&](const Pending& p) {
+    std::erase_if(decodes_->pending, [&](const Pending& p) {
         const bool keep = std::any_of(wanted.begin(), wanted.end(), [&](const std::string& w) { return same(w, p.path); });
-        if (!keep) worker_->Cancel(p.ticket);
+        if (!keep) decodes_->worker.Cancel(p.ticket);
         return !keep;
     });
 }
 
 void NeighbourCache::AdoptFinished(ViewerState& st, const SamePathFn& same) {
-    if (!worker_) return;
-    for (DecodeResult& r : worker_->TakeFinished()) {
-        auto it = std::find_if(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.ticket == r.ticket; });
-        if (it == pending_.end()) continue;
-        pending_.erase(it);
+    if (!decodes_) return;
+    std::vector<Pending>& pending = decodes_->pending;
+    for (DecodeResult& r : decodes_->worker.TakeFinished()) {
+        auto it = std::find_if(pending.begin(), pending.end(), [&](const Pending& p) { return p.ticket == r.ticket; });
+        if (it == pending.end()) continue;
+        pending.erase(it);
         const int64_t current = st.CurrentIndex;
         const int64_t count = static_cast<int64_t>(st.ImageList.size());
         for (int64_t i = std::max<int64_t>(current - 1, 0); i <= current + 1 && i < count; ++i) {
@@ -69,16 +71,18 @@ void NeighbourCache::AdoptFinished(ViewerState& st, const SamePathFn& same) {
 }
 
 std::optional<PicturePtr> NeighbourCache::TakeForOpen(ViewerState& st, const std::string& path, const SamePathFn& same) {
-    auto it = std::find_if(pending_.begin(), pending_.end(), [&](const Pending& p) { return same(p.path, path); });
-    if (it == pending_.end()) return std::nullopt;
+    if (!decodes_) return std::nullopt;
+    std::vector<Pending>& pending = decodes_->pending;
+    auto it = std::find_if(pending.begin(), pending.end(), [&](const Pending& p) { return same(p.path, path); });
+    if (it == pending.end()) return std::nullopt;
     const uint64_t ticket = it->ticket;
     const bool current = it->stamp == fs_.stamp(path);
-    pending_.erase(it);
+    pending.erase(it);
     if (!current) {
-        worker_->Cancel(ticket);
+        decodes_->worker.Cancel(ticket);
         return std::nullopt;
     }
-    std::optional<DecodeResult> r = worker_->TakeWhenDone(ticket);
+    std::optional<DecodeResult> r = decodes_->worker.TakeWhenDone(ticket);
     if (!r) return std::nullopt;
     st.LastLoadKind = static_cast<int32_t>(GetImageKind(fs_, path));
     if (!r->ran) r->decoded = DecodePlanned(loader_, r->plan);  // still queued: decoded here, once
@@ -86,17 +90,17 @@ std::optional<PicturePtr> NeighbourCache::TakeForOpen(ViewerState& st, const std
 }
 
 void NeighbourCache::CancelFor(const std::string& path, const SamePathFn& same) {
-    std::erase_if(pending_, [&](const Pending& p) {
+    if (!decodes_) return;
+    std::erase_if(decodes_->pending, [&](const Pending& p) {
         if (!same(p.path, path)) return false;
-        worker_->Cancel(p.ticket);
+        decodes_->worker.Cancel(p.ticket);
         return true;
     });
 }
 
 void NeighbourCache::Stop() {
-    pending_.clear();
-    if (worker_) completed_ += worker_->Completed();
-    worker_.reset();
+    if (decodes_) completed_ += decodes_->worker.Completed();
+    decodes_.reset();
 }
 
 }  // namespace lumvex

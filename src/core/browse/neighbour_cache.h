@@ -15,6 +15,7 @@
 #include "core/app/viewer_state.h"
 #include "core/browse/decode_worker.h"
 #include "core/util/text.h"
+#include "platform/debug_log.h"
 #include "platform/file_system.h"
 #include "platform/picture_loader.h"
 
@@ -22,7 +23,7 @@ namespace lumvex {
 
 class NeighbourCache {
 public:
-    NeighbourCache(PictureLoader& loader, const FileSystem& fs, std::function<void()> wake);
+    NeighbourCache(PictureLoader& loader, const FileSystem& fs, std::function<void()> wake, DebugLog& log);
     ~NeighbourCache();
 
     // The cache step: afterwards only entries CurrentIndex - 1 .. + 1 hold pictures or
@@ -41,11 +42,11 @@ public:
     // Everything given up and the worker ended (shutdown, release of the list).
     void Stop();
 
-    size_t InFlight() const { return worker_ ? worker_->InFlight() : 0; }
-    uint64_t Completed() const { return completed_ + (worker_ ? worker_->Completed() : 0); }
+    size_t InFlight() const { return decodes_ ? decodes_->worker.InFlight() : 0; }
+    uint64_t Completed() const { return completed_ + (decodes_ ? decodes_->worker.Completed() : 0); }
     // Until the worker has nothing queued or running (tests and measurements).
     void WaitIdle() const {
-        if (worker_) worker_->WaitIdle();
+        if (decodes_) decodes_->worker.WaitIdle();
     }
 
 private:
@@ -54,14 +55,22 @@ private:
         std::string path;
         std::optional<FileStamp> stamp;  // the file as its decode was planned
     };
-    DecodeWorker& Worker();
+    // The worker with the decodes given to it: no decode is pending without a worker to
+    // cancel it or wait for it.
+    struct Decodes {
+        Decodes(PictureLoader& loader, std::function<void()> wake, DebugLog& log)
+            : worker(loader, std::move(wake), log) {}
+        DecodeWorker worker;
+        std::vector<Pending> pending;
+    };
+    Decodes& Started();
 
     PictureLoader& loader_;
     const FileSystem& fs_;
     std::function<void()> wake_;
-    std::vector<Pending> pending_;
+    DebugLog& log_;
     uint64_t completed_ = 0;  // of the workers already ended
-    std::unique_ptr<DecodeWorker> worker_;  // started with the first decode
+    std::unique_ptr<Decodes> decodes_;  // started with the first decode
 };
 
 }  // namespace lumvex

@@ -4,7 +4,6 @@
 
 #include "core/app/paths.h"
 #include "core/texts.h"
-#include "core/util/step.h"
 #include "core/util/text.h"
 
 namespace lumvex {
@@ -77,20 +76,14 @@ void Options::Apply(const OptionsValues& v) {
     s.AutoHideMouse = v.autoHideMouse;
     s.AutoFullScr = v.autoFullScr;
     // Stores AlwaysOnTop; while full screen only the setting and its marks change.
-    Step([&] { frame_.SetWinOnTop(v.alwaysOnTop); });
-    Step([&] { ctx_.ports.window.setViewBackground(BackColorRgb(s.BackColor)); });
-    Step([&] { slideshow_.OnAutoHideMouseChanged(); });
-    Step([&] {
-        if (st.ImageShown && st.CurrentIsGif) ctx_.ports.gif.setAnimate(s.PlayGIF);
-    });
-    Step([&] {
-        if (!s.ListRecent) recentLists_.Clear();
-    });
+    frame_.SetWinOnTop(v.alwaysOnTop);
+    ctx_.ports.window.setViewBackground(BackColorRgb(s.BackColor));
+    slideshow_.OnAutoHideMouseChanged();
+    if (st.ImageShown && st.CurrentIsGif) ctx_.ports.gif.setAnimate(s.PlayGIF);
+    if (!s.ListRecent) recentLists_.Clear();
     if (v.listFullPath != s.ListFullPath) {
         s.ListFullPath = v.listFullPath;
-        Step([&] {
-            if (s.ListRecent) recentLists_.Recaption();
-        });
+        if (s.ListRecent) recentLists_.Recaption();
     }
     const int32_t browse = std::clamp(v.browse, 0, 1);
     if (browse != s.Browse) {

@@ -53,10 +53,8 @@ void LoadRecentList(Settings& s, const ProfileStore& ini) {
         std::array<std::string, 5>& slots = folder ? s.RecentDir : s.RecentFile;
         std::vector<std::string> read;
         for (int n = 1; n <= kRecentCount; ++n) {
-            Step([&] {
-                std::optional<std::string> v = ini.read(s.IniPath, kSection, KeyName(folder, n));
-                if (v && !v->empty()) read.push_back(*v);
-            });
+            std::optional<std::string> v = ini.read(s.IniPath, kSection, KeyName(folder, n));
+            if (v && !v->empty()) read.push_back(*v);
         }
         // A missing or empty key in between closes up: File1 and File3 become the first two.
         slots = {};
@@ -69,10 +67,9 @@ void SaveRecentList(const Settings& s, ProfileStore& ini) {
     for (int n = 1; n <= kRecentCount; ++n) {
         for (bool folder : {false, true}) {
             const std::string& p = (folder ? s.RecentDir : s.RecentFile)[static_cast<size_t>(n - 1)];
-            Step([&] {
-                if (p.empty()) ini.remove(s.IniPath, kSection, KeyName(folder, n));
-                else ini.write(s.IniPath, kSection, KeyName(folder, n), p);
-            });
+            // A failed write loses that entry only.
+            if (p.empty()) ini.remove(s.IniPath, kSection, KeyName(folder, n));
+            else ini.write(s.IniPath, kSection, KeyName(folder, n), p);
         }
     }
 }
@@ -82,8 +79,8 @@ void RecentLists::Load() {
     const SamePathFn same = [this](std::string_view a, std::string_view b) { return ctx_.ports.fs.samePath(a, b); };
     files_ = Compact(ctx_.settings.RecentFile, same);
     dirs_ = Compact(ctx_.settings.RecentDir, same);
-    Step([&] { Show(false); });
-    Step([&] { Show(true); });
+    Show(false);
+    Show(true);
 }
 
 void RecentLists::Add(const std::string& path, bool isFolder) {
@@ -109,9 +106,7 @@ void RecentLists::Open(bool folder, int index) {
 
 void RecentLists::Save() {
     const ViewerState& st = ctx_.state;
-    Step([&] {
-        if (!st.CurrentFile.empty() && st.ImageShown) Add(st.CurrentFile, false);
-    });
+    if (!st.CurrentFile.empty() && st.ImageShown) Add(st.CurrentFile, false);
     Settings& s = ctx_.settings;
     s.RecentFile = {};
     s.RecentDir = {};
@@ -124,13 +119,15 @@ void RecentLists::Clear() {
     const size_t counts[2] = {files_.size(), dirs_.size()};
     files_.clear();
     dirs_.clear();
-    Step([&] { Show(false); });
-    Step([&] { Show(true); });
+    // Every key is emptied even when a menu or another key fails.
+    DebugLog& log = ctx_.ports.log;
+    Step(log, "clear recent files: menu", [&] { Show(false); });
+    Step(log, "clear recent folders: menu", [&] { Show(true); });
     if (s.IniPath.empty()) return;
     ProfileStore& ini = ctx_.ports.ini;
     for (bool folder : {false, true}) {
         for (int n = 1; n <= kRecentCount; ++n) {
-            Step([&] {
+            Step(log, "clear recent lists: key", [&] {
                 // The removed entries' keys, and any other that still names a path: nothing
                 // of the lists stays behind in the file.
                 const std::string key = KeyName(folder, n);

@@ -3,7 +3,6 @@
 #include "core/config/recent_lists.h"
 
 #include "core/util/text.h"
-#include "core/util/step.h"
 
 namespace lumvex {
 namespace {
@@ -55,7 +54,7 @@ constexpr WndKey kWndKeys[] = {
 
 
 void WriteInt(ProfileStore& ini, const std::string& path, const char* section, const char* key, int32_t v) {
-    Step([&] { ini.write(path, section, key, std::to_string(v)); });
+    ini.write(path, section, key, std::to_string(v));  // a failed write loses that value only
 }
 
 }  // namespace
@@ -72,36 +71,27 @@ std::string GetDataFolder(FileSystem& fs) {
     if (base.empty()) return {};
     if (base.back() == '\\') base.pop_back();
     std::string folder = base + "\\" + kAppTitle;
-    Step([&] {
-        if (!fs.isDirectory(folder)) fs.createDirectory(folder);
-    });
+    if (!fs.isDirectory(folder)) fs.createDirectory(folder);  // not created: reads give defaults, writes are lost
     return folder;
 }
 
 void LoadSettings(Settings& s, FileSystem& fs, ProfileStore& ini) {
-    Step([&] {
-        std::string folder = GetDataFolder(fs);
-        if (!folder.empty()) s.IniPath = folder + "\\Set.ini";
-    });
+    if (std::string folder = GetDataFolder(fs); !folder.empty()) s.IniPath = folder + "\\Set.ini";
     const std::string& path = s.IniPath;
     for (const Key& k : kKeys) {
-        Step([&] {
-            int32_t v = path.empty() ? k.def : ReadProfileInt(ini, path, k.section, k.key, k.def);
-            if (k.flag) s.*k.flag = v != 0;
-            else s.*k.number = v;
-        });
+        const int32_t v = path.empty() ? k.def : ReadProfileInt(ini, path, k.section, k.key, k.def);
+        if (k.flag) s.*k.flag = v != 0;
+        else s.*k.number = v;
     }
     if (s.SaveSize) {
         for (const WndKey& k : kWndKeys)
-            Step([&] { s.Wnd.*k.field = path.empty() ? 0 : ReadProfileInt(ini, path, "Wnd", k.key, 0); });
+            s.Wnd.*k.field = path.empty() ? 0 : ReadProfileInt(ini, path, "Wnd", k.key, 0);
     }
-    Step([&] {
-        s.Installed = !path.empty() && ReadProfileInt(ini, path, "Install", "Installed", 0) != 0;
-        if (!s.Installed && !path.empty()) ini.write(path, "Install", "Installed", "1");
-    });
+    s.Installed = !path.empty() && ReadProfileInt(ini, path, "Install", "Installed", 0) != 0;
+    if (!s.Installed && !path.empty()) ini.write(path, "Install", "Installed", "1");
     for (const Key& k : kKeys)
         if (k.number && (s.*k.number < k.lo || s.*k.number > k.hi)) s.*k.number = k.fallback;
-    if (s.ListRecent) Step([&] { LoadRecentList(s, ini); });
+    if (s.ListRecent) LoadRecentList(s, ini);
 }
 
 void SaveSettings(const Settings& s, ProfileStore& ini) {
@@ -118,7 +108,7 @@ void SaveSettings(const Settings& s, ProfileStore& ini) {
             WriteInt(ini, path, "Wnd", "Max", s.Wnd.Max);
         }
     }
-    if (s.ListRecent) Step([&] { SaveRecentList(s, ini); });
+    if (s.ListRecent) SaveRecentList(s, ini);
 }
 
 }  // namespace lumvex

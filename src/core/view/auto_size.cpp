@@ -41,7 +41,7 @@ void AutoSize::FitWindowToImage(bool stretchZoom) {
     if (st.FullScreenOn || w.windowState() != WindowState::Normal) return;
     // The stored centre stays where the user left the window.
     ScopedFlag sizing(st.AutoSizing);
-    Step([&] {
+    Step(ctx_.ports.log, "auto-size: fit window", [&] {
         const PixelSize inner = stretchZoom ? PixelSize{view_.imageBox().width, view_.imageBox().height}
                                             : PixelSize{RoundHalfEven(st.ImageWidthTw / st.TwipsPerPixelX),
                                                         RoundHalfEven(st.ImageHeightTw / st.TwipsPerPixelY)};
@@ -60,12 +60,12 @@ void AutoSize::FitWindowToImage(bool stretchZoom) {
         }
     });
     // Back over the button whose click moved the window.
-    Step([&] {
+    Step(ctx_.ports.log, "auto-size: cursor back on its button", [&] {
         if (st.ReturnButton == kNoToolbarButton) return;
         ctx_.ports.commands.putCursorOnButton(st.ReturnButton, {st.ReturnPointX, st.ReturnPointY});
         st.ReturnButton = kNoToolbarButton;
     });
-    if (stretchZoom) Step([&] { view_.ImageCenter(); });
+    if (stretchZoom) Step(ctx_.ports.log, "auto-size: centre image", [&] { view_.ImageCenter(); });
 }
 
 }  // namespace lumvex

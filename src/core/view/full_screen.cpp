@@ -14,36 +14,36 @@ void FullScreen::Toggle() {
     chrome_.ApplyChecks();
     if (ctx_.state.FullScreenOn) Enter();
     else Leave();
-    Step([&] { view_.ImageCenter(); });
-    Step([&] { ctx_.ports.window.processPendingEvents(); });
+    Step(ctx_.ports.log, "full screen: centre image", [&] { view_.ImageCenter(); });
+    Step(ctx_.ports.log, "full screen: pending events", [&] { ctx_.ports.window.processPendingEvents(); });
 }
 
 // Every step is on its own: a failing style change still leaves the window moved.
 void FullScreen::Enter() {
     WindowPort& w = ctx_.ports.window;
-    Step([&] { restoreRect_ = w.windowRect(); });
-    Step([&] { w.setFrameless(true); });
-    Step([&] {
+    Step(ctx_.ports.log, "enter full screen: keep window rectangle", [&] { restoreRect_ = w.windowRect(); });
+    Step(ctx_.ports.log, "enter full screen: remove frame", [&] { w.setFrameless(true); });
+    Step(ctx_.ports.log, "enter full screen: cover screen", [&] {
         // Measured for the client size the frameless window has now.
         const PixelRect area = ComputeMainLayout(w.clientSize(), ctx_.tpp()).viewArea;
         w.moveWindow(FullScreenRect(w.windowRect(), ctx_.ports.imageBox.viewAreaOrigin(), {area.width, area.height},
                                     w.screenSize()));
     });
-    Step([&] { frame_.ResizeControl(); });
-    Step([&] { w.setTopMost(true); });
+    Step(ctx_.ports.log, "enter full screen: ResizeControl", [&] { frame_.ResizeControl(); });
+    Step(ctx_.ports.log, "enter full screen: topmost", [&] { w.setTopMost(true); });
 }
 
 void FullScreen::Leave() {
     WindowPort& w = ctx_.ports.window;
-    Step([&] { w.setFrameless(false); });
-    Step([&] { w.moveWindow(restoreRect_); });
-    Step([&] { frame_.ResizeControl(); });
+    Step(ctx_.ports.log, "leave full screen: restore frame", [&] { w.setFrameless(false); });
+    Step(ctx_.ports.log, "leave full screen: restore window rectangle", [&] { w.moveWindow(restoreRect_); });
+    Step(ctx_.ports.log, "leave full screen: ResizeControl", [&] { frame_.ResizeControl(); });
     // The open pipeline left the title alone while full screen.
-    Step([&] {
+    Step(ctx_.ports.log, "leave full screen: SetWinTitle", [&] {
         if (!ctx_.state.CurrentFile.empty()) frame_.SetWinTitle();
     });
     // A change of always-on-top made while full screen takes effect now.
-    Step([&] { w.setTopMost(ctx_.settings.AlwaysOnTop); });
+    Step(ctx_.ports.log, "leave full screen: topmost as set", [&] { w.setTopMost(ctx_.settings.AlwaysOnTop); });
 }
 
 }  // namespace lumvex

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "core/util/step.h"
-
 namespace lumvex {
 namespace {
 constexpr int32_t kTickMs = 1000, kHideMouseMs = 3000;
@@ -57,14 +55,13 @@ void Slideshow::Tick(bool mayRetry) {
     if (view_.imageCursor() == ImageCursor::Grab) return;  // a drag is going on
     const bool random = ctx_.settings.RandomPlay;
     slideNextIndex_ = NextSlideIndex(random, random ? p.random.next() : 0.0, st.CurrentIndex, count);
-    bool opened = false;
-    Step([&] {
-        opened = browsing_.ShellOpenImage(
-            {.path = st.ImageList[static_cast<size_t>(slideNextIndex_)].Path, .NoCache = random});
-    });
+    if (slideNextIndex_ >= count) return;
+    // The open shows its own failure display and answers false.
+    const bool opened =
+        browsing_.ShellOpenImage({.path = st.ImageList[static_cast<size_t>(slideNextIndex_)].Path, .NoCache = random});
     // The failed file is current now and counts one second: the next comes a second sooner.
     if (!opened && mayRetry && slideNextIndex_ != count - 1) Tick(false);
-    Step([&] { p.window.processPendingEvents(); });
+    p.window.processPendingEvents();
 }
 
 void Slideshow::OnHideMouseTick() {

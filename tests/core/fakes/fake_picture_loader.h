@@ -5,6 +5,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -69,6 +71,7 @@ public:
             gdiPlusCalls.push_back(path);
             lastTurn = {quarterTurns, mirror};
             p = Find(gdiPlus, path);
+            if (throwing.count(FoldCase(path))) throw std::bad_alloc();  // as a buffer it could not have
         }
         if (gate) gate->pass(path);
         return p ? std::make_unique<Decoded>(std::move(p)) : nullptr;
@@ -85,6 +88,7 @@ public:
     // Decodable paths (folded) and what each decoder gives for them; a fresh picture per call
     // unless a test stores a fixed one.
     std::map<std::string, PicturePtr> gdiPlus, pictureLoader;
+    std::set<std::string> throwing;  // folded paths whose GDI+ decode throws
     std::vector<std::string> gdiPlusCalls, pictureLoaderCalls;
     std::pair<int, bool> lastTurn{0, false};
     uint64_t memory = 0;  // what processMemoryBytes() reports

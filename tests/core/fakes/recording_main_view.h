@@ -3,6 +3,8 @@
 // side: frame, command surfaces, image box, dialogs and shell.
 #include <functional>
 #include <map>
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,7 @@ public:
     PixelSize screenSize() const override { return screen; }
     std::vector<PixelRect> workAreas() const override { return {{0, 0, screen.width, screen.height - 28}}; }
     void moveWindow(const PixelRect& r) override {
+        failIfAsked("moveWindow");
         rect = r;
         if (clientFollowsMoves) client = {r.width - frame.width, r.height - frame.height};
         log.push_back("move");
@@ -42,6 +45,7 @@ public:
     void setTopMost(bool on) override { topMost = on; }
     // Without caption and border the client takes the whole outer rectangle but the menu.
     void setFrameless(bool remove) override {
+        failIfAsked("setFrameless");
         frameless = remove;
         frame = remove ? PixelSize{0, menuHeight} : framed;
         client = {rect.width - frame.width, rect.height - frame.height};
@@ -57,8 +61,12 @@ public:
         return it == panels.end() ? std::string() : it->second;
     }
     void setMenuChecked(MenuId id, bool c) override { checked[id] = c; }
-    void setMenuEnabled(MenuId id, bool e) override { enabled[id] = e; }
+    void setMenuEnabled(MenuId id, bool e) override {
+        failIfAsked("setMenuEnabled");
+        enabled[id] = e;
+    }
     void setRecentMenu(bool folders, const std::vector<std::string>& captions) override {
+        failIfAsked("setRecentMenu");
         (folders ? recentDirCaptions : recentFileCaptions) = captions;
     }
     void showMessage(const std::string& text, MessageIcon icon) override {
@@ -77,9 +85,19 @@ public:
     void showPreview(PicturePtr p, const PixelRect&) override { preview = std::move(p); }
     void hidePreview() override { preview.reset(); }
     void setImageCursor(ImageCursor c) override { cursor = c; }
-    void showFileIcon(const std::string& path) override { iconPath = path; }
-    void acceptDroppedFiles(bool on) override { acceptingDrops = on; }
-    bool installMessageHook(bool on) override { hookInstalled = on; return on; }
+    void showFileIcon(const std::string& path) override {
+        failIfAsked("showFileIcon");
+        iconPath = path;
+    }
+    void acceptDroppedFiles(bool on) override {
+        failIfAsked("acceptDroppedFiles");
+        acceptingDrops = on;
+    }
+    bool installMessageHook(bool on) override {
+        failIfAsked("installMessageHook");
+        hookInstalled = on;
+        return on;
+    }
     void setScreenZoomCursor(bool on) override { zoomCursor = on; }
     void clipCursor(const std::optional<PixelRect>& r) override { clip = r; }
     void releaseMouseCapture() override { ++captureReleases; }
@@ -186,6 +204,13 @@ public:
     bool dialogTopMost = false;
     std::vector<std::string> recentFileCaptions, recentDirCaptions;
     std::vector<std::string> log;
+    // Calls, by name, that throw as a window call failing in a way it cannot report would.
+    std::set<std::string> failing;
+
+private:
+    void failIfAsked(const char* call) const {
+        if (failing.count(call)) throw std::runtime_error(std::string(call) + " refused");
+    }
 };
 
 }  // namespace lumvex::test

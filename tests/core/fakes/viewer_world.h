@@ -18,6 +18,7 @@
 #include "fakes/fake_shell_verbs.h"
 #include "fakes/fake_timer.h"
 #include "fakes/fake_wakeup.h"
+#include "fakes/memory_debug_log.h"
 #include "fakes/memory_file_system.h"
 #include "fakes/memory_profile_store.h"
 #include "fakes/recording_main_view.h"
@@ -46,9 +47,10 @@ struct ViewerWorld {
     FakeShellVerbs shellVerbs;
     FakeDesktopWallpaper desktop;
     FakeWakeup wakeup;
+    MemoryDebugLog debugLog;
     ViewerApp app{{view, view, view, view, view, fs, ini, loader, clock, gif, playTimer, hideMouseTimer, random,
                    clipboard, saveDialog, registry, assocDialog, shellRegistration, optionsDialog, encoder,
-                   selectionSurface, fileOps, questions, shellVerbs, desktop, wakeup}};
+                   selectionSurface, fileOps, questions, shellVerbs, desktop, wakeup, debugLog}};
     ViewerState& st = app.state();
 
     // The modules, for tests that drive one directly or read what it keeps.
