@@ -315,7 +315,8 @@ TEST(AssocRegistry, ARefusedKeyNeverLeavesAnExtensionNamingAMissingOrHalfWritten
         const RegistryRead ext = r.cls(".png");
         if (ext == Text("pngfile")) return true;
         if (ext != Text("Lumvex.png")) return false;
-        return r.cls("Lumvex.png") == Text("Lumvex PNG 图像") && r.cls("Lumvex.png\\DefaultIcon") == Text(kData + "\\FileIcon\\3.ico") &&
+        return r.cls("Lumvex.png") == Text("Lumvex PNG 图像") &&
+               r.cls("Lumvex.png\\DefaultIcon") == Text(kData + "\\FileIcon\\3.ico") &&
                r.cls("Lumvex.png\\shell") == Text("Open") && r.cls("Lumvex.png\\shell\\Open") == Text("打开(&O)") &&
                r.cls("Lumvex.png\\shell\\Open\\command") == Text(kCommand);
     };
