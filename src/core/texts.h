@@ -68,6 +68,7 @@ inline constexpr T kAssocOpenBox = "文件> 用 Lumvex 查看(&V)";
 inline constexpr T kAssocViewBox = "目录> 用 Lumvex 浏览(&B)";
 inline constexpr T kAssocCheckBox = "启动时检查关联(&C)";
 inline constexpr T kAssocFolderItem = "目录> 用 Lumvex 浏览";  // in the failure list
+inline constexpr T kAssocRegistrationItem = "程序注册 (App Paths, 默认程序)";  // in the failure list
 inline constexpr T kAssocFailed = "无法修改以下文件类型的关联:";
 inline constexpr T kAssocOpenVerb = "打开(&O)";
 inline constexpr T kAssocFileVerb = "用 Lumvex 查看";

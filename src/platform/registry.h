@@ -8,6 +8,10 @@ namespace lumvex {
 
 enum class RegistryRoot { CurrentUser, LocalMachine, ClassesRoot };
 
+// The two string types: plain (REG_SZ) and one whose %NAME% parts the reader expands
+// (REG_EXPAND_SZ). A value put back must keep the type it had.
+enum class RegistryTextKind { Plain, Expandable };
+
 struct RegistryRead {
     enum class State {
         Missing,     // no such value (or no such key)
@@ -15,7 +19,8 @@ struct RegistryRead {
         Unreadable,  // there is a value, but not a string, or it could not be read
     };
     State state = State::Missing;
-    std::string text;
+    std::string text;  // up to the first NUL, as every reader of the value sees it
+    RegistryTextKind kind = RegistryTextKind::Plain;
 };
 
 struct Registry {
@@ -24,7 +29,7 @@ struct Registry {
     // Creates the key when missing. The value is written whole, with its terminating NUL.
     // False when refused (access denied, for example).
     virtual bool writeString(RegistryRoot root, const std::string& key, const std::string& name,
-                             const std::string& value) = 0;
+                             const std::string& value, RegistryTextKind kind = RegistryTextKind::Plain) = 0;
     // True when the value is gone afterwards, also when it was never there.
     virtual bool deleteValue(RegistryRoot root, const std::string& key, const std::string& name) = 0;
     // The key with everything under it; true when it is gone afterwards.

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "win32/text_conv.h"
@@ -25,9 +26,13 @@ struct Key {
     }
 };
 
+// Windows would take such a path or name only up to the NUL, reaching another key.
+bool HasNul(const std::string& s) { return s.find('\0') != std::string::npos; }
+
 }  // namespace
 
 RegistryRead Win32Registry::readString(RegistryRoot root, const std::string& key, const std::string& name) const {
+    if (HasNul(key) || HasNul(name)) return {RegistryRead::State::Unreadable, {}};
     Key k;
     LONG rc = RegOpenKeyExW(RootKey(root), Wide(key).c_str(), 0, KEY_QUERY_VALUE, &k.h);
     if (rc == ERROR_FILE_NOT_FOUND) return {};
@@ -45,25 +50,31 @@ RegistryRead Win32Registry::readString(RegistryRoot root, const std::string& key
         }
         if (rc != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return {RegistryRead::State::Unreadable, {}};
         std::wstring text(reinterpret_cast<const wchar_t*>(data.data()), size / sizeof(wchar_t));
-        while (!text.empty() && text.back() == L'\0') text.pop_back();
-        return {RegistryRead::State::Text, Utf8(text)};
+        // Windows reads a string up to its first NUL: what follows is no part of the name a
+        // key path would be built from.
+        text.resize(std::min(text.size(), text.find(L'\0')));
+        return {RegistryRead::State::Text, Utf8(text),
+                type == REG_EXPAND_SZ ? RegistryTextKind::Expandable : RegistryTextKind::Plain};
     }
     return {RegistryRead::State::Unreadable, {}};
 }
 
 bool Win32Registry::writeString(RegistryRoot root, const std::string& key, const std::string& name,
-                                const std::string& value) {
+                                const std::string& value, RegistryTextKind kind) {
+    if (HasNul(key) || HasNul(name)) return false;
     Key k;
     if (RegCreateKeyExW(RootKey(root), Wide(key).c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &k.h, nullptr) !=
         ERROR_SUCCESS)
         return false;
     const std::wstring text = Wide(value);
     const DWORD bytes = static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t));  // with the NUL
-    return RegSetValueExW(k.h, Wide(name).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()), bytes) ==
+    const DWORD type = kind == RegistryTextKind::Expandable ? REG_EXPAND_SZ : REG_SZ;
+    return RegSetValueExW(k.h, Wide(name).c_str(), 0, type, reinterpret_cast<const BYTE*>(text.c_str()), bytes) ==
            ERROR_SUCCESS;
 }
 
 bool Win32Registry::deleteValue(RegistryRoot root, const std::string& key, const std::string& name) {
+    if (HasNul(key) || HasNul(name)) return false;
     Key k;
     LONG rc = RegOpenKeyExW(RootKey(root), Wide(key).c_str(), 0, KEY_SET_VALUE, &k.h);
     if (rc == ERROR_FILE_NOT_FOUND) return true;
@@ -73,7 +84,7 @@ bool Win32Registry::deleteValue(RegistryRoot root, const std::string& key, const
 }
 
 bool Win32Registry::deleteKey(RegistryRoot root, const std::string& key) {
-    if (key.empty()) return false;  // never a whole root
+    if (key.empty() || HasNul(key)) return false;  // never a whole root, nor a cut path
     const LONG rc = RegDeleteTreeW(RootKey(root), Wide(key).c_str());
     if (rc != ERROR_SUCCESS && rc != ERROR_FILE_NOT_FOUND) return false;
     // RegDeleteTree empties the key; the key itself goes with RegDeleteKey.
@@ -82,6 +93,7 @@ bool Win32Registry::deleteKey(RegistryRoot root, const std::string& key) {
 }
 
 bool Win32Registry::keyExists(RegistryRoot root, const std::string& key) const {
+    if (HasNul(key)) return false;
     Key k;
     return RegOpenKeyExW(RootKey(root), Wide(key).c_str(), 0, KEY_QUERY_VALUE, &k.h) == ERROR_SUCCESS;
 }

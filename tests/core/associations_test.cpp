@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <ostream>
 
 #include "core/commands/assoc_registry.h"
@@ -14,6 +16,7 @@ namespace lumvex {
 void PrintTo(const RegistryRead& r, std::ostream* os) {
     static const char* const kStates[] = {"Missing", "Text", "Unreadable"};
     *os << kStates[static_cast<int>(r.state)] << " \"" << r.text << "\"";
+    if (r.kind == RegistryTextKind::Expandable) *os << " (expandable)";
 }
 
 namespace {
@@ -212,6 +215,146 @@ TEST(AssocRegistry, RefusedWritesAreNamedAndNothingIsTakenWithoutItsBackup) {
     Rig locked;
     locked.reg.deny(kUser, kClasses + ".bmp");
     EXPECT_TRUE(locked.apply(0).empty());
+}
+
+using Snapshot = std::map<std::string, std::map<std::string, RegistryRead>>;
+
+// What the association writer does not own, as a snapshot: everything but its classes, the
+// extensions' default and backup values, its OpenWithProgids values, its verbs, App Paths,
+// its capabilities and its registered-application value. Keys left without values are
+// dropped, so that the empty parents a write creates do not count.
+Snapshot NotOwned(Snapshot all) {
+    const auto has = [](const std::string& key, const char* part) { return key.find(part) != std::string::npos; };
+    for (auto it = all.begin(); it != all.end();) {
+        const std::string& key = it->first;
+        auto& values = it->second;
+        if (has(key, "\\classes\\lumvex.") || has(key, "\\shell\\lumvexview") || has(key, "\\app paths\\lumvex.exe") ||
+            has(key, "\\software\\lumvex\\capabilities")) {
+            values.clear();
+        }
+        for (std::string_view ext : kAssocExtensions) {
+            if (key == "0\\" + FoldCase(kClasses) + std::string(ext)) {
+                values.erase("");
+                values.erase("lumvexbackup");
+            }
+            if (key == "0\\" + FoldCase(kClasses) + std::string(ext) + "\\openwithprogids")
+                values.erase("lumvex" + std::string(ext));
+        }
+        if (key == "0\\software\\registeredapplications") values.erase("lumvex");
+        it = values.empty() ? all.erase(it) : std::next(it);
+    }
+    return all;
+}
+
+// Windows reads a class default up to its first NUL, and cuts a key path built from the
+// whole text at the NUL too: "Other\0junk" + "\shell\LumvexView" reaches the class Other.
+TEST(AssocRegistry, AValueWithANulInsideChangesNothingTheViewerDoesNotOwn) {
+    const std::string values[] = {std::string("Other\0junk", 10), std::string("\0x", 2), std::string("Other\0", 6)};
+    for (const std::string& value : values) {
+        const std::string seen = value.substr(0, value.find('\0'));
+        for (bool uncutReads : {false, true}) {
+            for (bool open : {false, true}) {
+                for (int32_t mask : {0, kJpg}) {
+                    const std::string what = "\"" + seen + "\" uncut=" + std::to_string(uncutReads) +
+                                             " open=" + std::to_string(open) + " mask=" + std::to_string(mask);
+                    Rig r;
+                    r.reg.uncutReads = uncutReads;
+                    r.seed(".jpg", "", value);
+                    r.seed(".jpg", "Content Type", "image/jpeg");
+                    r.seed("Other", "", "Other's picture");
+                    r.seed("Other\\DefaultIcon", "", "other.exe,1");
+                    r.seed("Other\\shell\\open\\command", "", "other.exe \"%1\"");
+                    const Snapshot before = NotOwned(r.reg.snapshot());
+
+                    EXPECT_TRUE(r.apply(mask, open).empty()) << what;
+                    EXPECT_EQ(NotOwned(r.reg.snapshot()), before) << what;
+                    // The view verb goes to the class Windows sees, and to none when the cut
+                    // leaves nothing.
+                    EXPECT_EQ(r.reg.keyExists(kUser, kClasses + "Other\\shell\\LumvexView"), open && mask == 0 && !seen.empty())
+                        << what;
+                    if (mask == 0) continue;
+                    EXPECT_EQ(r.cls(".jpg"), Text("Lumvex.jpg")) << what;
+                    EXPECT_EQ(r.cls(".jpg", "LumvexBackup"), Text(seen)) << what;
+                    EXPECT_TRUE(r.apply(0, open).empty()) << what;
+                    EXPECT_EQ(r.cls(".jpg"), Text(seen)) << what << ": given back as Windows read it";
+                    EXPECT_EQ(NotOwned(r.reg.snapshot()), before) << what;
+                }
+            }
+        }
+    }
+}
+
+TEST(AssocRegistry, AnEmptyOrNulCutDefaultNamesNoClassSoNothingIsLost) {
+    for (const std::string& value : {std::string(), std::string("\0x", 2)}) {
+        Rig r;
+        r.apply(kPng);
+        r.seed(".png", "", value);
+        EXPECT_FALSE(r.assoc().IsAssocLost(kPng));
+    }
+}
+
+// After any one refused key, every extension names its old class or a complete one of the
+// viewer's; what was refused is named in the one message.
+TEST(AssocRegistry, ARefusedKeyNeverLeavesAnExtensionNamingAMissingOrHalfWrittenClass) {
+    struct Case {
+        const char* key;  // under the per-user root
+        bool registration;
+    } cases[] = {
+        {"Software\\Classes\\.png", false},
+        {"Software\\Classes\\Lumvex.png", false},
+        {"Software\\Classes\\Lumvex.png\\DefaultIcon", false},
+        {"Software\\Classes\\Lumvex.png\\shell", false},
+        {"Software\\Classes\\Lumvex.png\\shell\\Open", false},
+        {"Software\\Classes\\Lumvex.png\\shell\\Open\\command", false},
+        {"Software\\Classes\\.png\\OpenWithProgids", false},
+        {"Software\\Lumvex\\Capabilities", true},
+        {"Software\\RegisteredApplications", true},
+        {"Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Lumvex.exe", true},
+    };
+    const auto namesOldOrComplete = [](const Rig& r) {
+        const RegistryRead ext = r.cls(".png");
+        if (ext == Text("pngfile")) return true;
+        if (ext != Text("Lumvex.png")) return false;
+        return r.cls("Lumvex.png") == Text("Lumvex PNG 图像") &&
+               r.cls("Lumvex.png\\DefaultIcon") == Text(kData + "\\FileIcon\\3.ico") &&
+               r.cls("Lumvex.png\\shell") == Text("Open") && r.cls("Lumvex.png\\shell\\Open") == Text("打开(&O)") &&
+               r.cls("Lumvex.png\\shell\\Open\\command") == Text(kCommand);
+    };
+    for (const Case& c : cases) {
+        for (bool selecting : {true, false}) {
+            const std::string what = std::string(c.key) + (selecting ? " selecting" : " deselecting");
+            Rig r;
+            r.seed(".png", "", "pngfile");
+            if (!selecting) {
+                ASSERT_TRUE(r.apply(kPng, true).empty());
+            }
+            r.reg.deny(kUser, c.key);
+            const std::vector<std::string> failed = r.apply(selecting ? kPng : 0, true);
+            EXPECT_TRUE(namesOldOrComplete(r)) << what << ": .png names " << ::testing::PrintToString(r.cls(".png"));
+            EXPECT_FALSE(failed.empty()) << what;
+            const bool named = std::find(failed.begin(), failed.end(), "程序注册 (App Paths, 默认程序)") != failed.end();
+            EXPECT_EQ(named, c.registration) << what;
+            // Nothing is left that names a class of the viewer's that is gone.
+            if (r.cls(".png") == Text("Lumvex.png")) {
+                EXPECT_TRUE(r.reg.keyExists(kUser, kClasses + "Lumvex.png")) << what;
+            }
+        }
+    }
+}
+
+// A default of type REG_EXPAND_SZ goes into the backup with its type, and comes back with
+// it; the backup's text stays what an earlier version reads.
+TEST(AssocRegistry, TheTypeOfTheOldValueIsKeptWithTheBackupAndGivenBack) {
+    Rig r;
+    r.reg.writeString(kUser, kClasses + ".png", "", "pngfile", RegistryTextKind::Expandable);
+    r.seed(".gif", "", "giffile");
+    ASSERT_TRUE(r.apply(kPng | kGif).empty());
+    EXPECT_EQ(r.cls(".png", "LumvexBackup"), (RegistryRead{State::Text, "pngfile", RegistryTextKind::Expandable}));
+    EXPECT_EQ(r.cls(".gif", "LumvexBackup"), Text("giffile"));
+    EXPECT_EQ(r.cls(".png"), Text("Lumvex.png")) << "the viewer's own value is a plain string";
+    ASSERT_TRUE(r.apply(0).empty());
+    EXPECT_EQ(r.cls(".png"), (RegistryRead{State::Text, "pngfile", RegistryTextKind::Expandable}));
+    EXPECT_EQ(r.cls(".gif"), Text("giffile"));
 }
 
 TEST(AssocRegistry, LostOnlyWhenASelectedTypesPerUserDefaultNamesAnotherClass) {

@@ -21,7 +21,8 @@ std::string Dump(const test::FakeRegistry& registry) {
     std::string out;
     for (const auto& [key, values] : registry.snapshot()) {
         out += key + "\n";
-        for (const auto& [name, v] : values) out += "  " + name + "=" + std::to_string(int(v.state)) + ":" + v.text + "\n";
+        for (const auto& [name, v] : values)
+            out += "  " + name + "=" + std::to_string(int(v.state)) + "/" + std::to_string(int(v.kind)) + ":" + v.text + "\n";
     }
     return out;
 }
@@ -143,10 +144,11 @@ TEST(Wallpaper, ABitmapThatCannotBeWrittenStopsBeforeRegistryAndSystem) {
 }
 
 TEST(Wallpaper, ARefusingSystemGetsTheOldValuesBack) {
-    // Values that were there come back as they were; values that were not are removed.
+    // Values that were there come back as they were, in their own type; values that were not
+    // are removed.
     World had("C:\\pics\\a.bmp", kBmpBytes);
     had.registry.writeString(RegistryRoot::CurrentUser, kDesktop, "TileWallpaper", "1");
-    had.registry.writeString(RegistryRoot::CurrentUser, kDesktop, "WallpaperStyle", "10");
+    had.registry.writeString(RegistryRoot::CurrentUser, kDesktop, "WallpaperStyle", "10", RegistryTextKind::Expandable);
     had.registry.writeString(RegistryRoot::CurrentUser, kDesktop, "Wallpaper", "C:\\old.bmp");
     const std::string before = Dump(had.registry);
     had.desktop.refuse = true;

@@ -99,6 +99,32 @@ TEST_F(AssocTest, SelectAndDeselectGiveBackAValueAnEmptyValueAndNoValueExactly) 
     EXPECT_NE(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Lumvex\\Capabilities", 0, KEY_READ, &h), ERROR_SUCCESS);
 }
 
+TEST_F(AssocTest, AnExpandableDefaultComesBackExpandableAndANulInsideReachesNoOtherClass) {
+    const std::wstring png = L"pngfile\0";
+    RegSetKeyValueW(HKEY_CURRENT_USER, (kClasses + L".png").c_str(), nullptr, REG_EXPAND_SZ, png.data(),
+                    static_cast<DWORD>(png.size() * sizeof(wchar_t)));
+    const std::wstring jpg(L"pngfile\0junk\0", 13);  // names pngfile to Windows
+    RegSetKeyValueW(HKEY_CURRENT_USER, (kClasses + L".jpg").c_str(), nullptr, REG_SZ, jpg.data(),
+                    static_cast<DWORD>(jpg.size() * sizeof(wchar_t)));
+    Seed(kClasses + L"pngfile", L"PNG picture");
+    Seed(kClasses + L"pngfile\\shell\\open\\command", L"other.exe \"%1\"");
+
+    ASSERT_TRUE(assoc.ApplyAssociations(1 << 3, false, false).empty());
+    const Raw backup = ReadRaw(kClasses + L".png", L"LumvexBackup");
+    EXPECT_EQ(backup.type, DWORD{REG_EXPAND_SZ});
+    EXPECT_EQ(backup.text, png) << "the text an earlier version reads";
+    EXPECT_EQ(ReadRaw(kClasses + L"pngfile").text, std::wstring(L"PNG picture", 12)) << "the verb's removal stays in its key";
+    EXPECT_EQ(ReadRaw(kClasses + L"pngfile\\shell\\open\\command").rc, ERROR_SUCCESS);
+
+    ASSERT_TRUE(assoc.ApplyAssociations(0, true, false).empty());
+    const Raw restored = ReadRaw(kClasses + L".png");
+    EXPECT_EQ(restored.type, DWORD{REG_EXPAND_SZ});
+    EXPECT_EQ(restored.text, png);
+    EXPECT_EQ(ReadRaw(kClasses + L"pngfile").text, std::wstring(L"PNG picture", 12)) << "the verb goes below, not over it";
+    EXPECT_EQ(ReadRaw(kClasses + L"pngfile\\shell\\LumvexView").text, std::wstring(L"用 Lumvex 查看", 12));
+    EXPECT_EQ(ReadRaw(kClasses + L".jpg").text, jpg) << "an unselected extension is left as it was";
+}
+
 TEST_F(AssocTest, AValueThatIsNoStringIsLeftAloneAndTheTypeReported) {
     const DWORD number = 5;
     RegSetKeyValueW(HKEY_CURRENT_USER, (kClasses + L".bmp").c_str(), nullptr, REG_DWORD, &number, sizeof number);

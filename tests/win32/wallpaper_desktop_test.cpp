@@ -42,7 +42,8 @@ TEST(WallpaperDesktop, TheSystemTakesTheBitmapAndRemembersIt) {
         << "the choice is kept in the user's profile";
 
     SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, before.data(), SPIF_UPDATEINIFILE);
-    if (saved.state == RegistryRead::State::Text) reg.writeString(RegistryRoot::CurrentUser, key, "Wallpaper", saved.text);
+    if (saved.state == RegistryRead::State::Text)
+        reg.writeString(RegistryRoot::CurrentUser, key, "Wallpaper", saved.text, saved.kind);
     else reg.deleteValue(RegistryRoot::CurrentUser, key, "Wallpaper");
 }
 

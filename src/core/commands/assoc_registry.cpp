@@ -1,5 +1,6 @@
 #include "core/commands/assoc_registry.h"
 
+#include <algorithm>
 #include <set>
 
 #include "core/texts.h"
@@ -13,10 +14,22 @@ constexpr RegistryRoot kUser = RegistryRoot::CurrentUser;
 
 bool SameProgId(std::string_view a, std::string_view b) { return FoldCase(a) == FoldCase(b); }
 
-// A class name the viewer may put a verb under: a backslash would reach into another key.
-bool IsClassName(std::string_view s) { return !s.empty() && s.find('\\') == std::string_view::npos; }
+// A class name the viewer may put a verb under: a backslash would reach into another key,
+// and an empty name is no class.
+bool IsClassName(std::string_view s) { return !s.empty() && s.find_first_of(std::string_view("\\\0", 2)) == s.npos; }
 
 std::string S(std::string_view v) { return std::string(v); }
+
+// A string as Windows reads it: up to its first NUL.
+RegistryRead CutAtNul(RegistryRead r) {
+    r.text.resize(std::min(r.text.size(), r.text.find('\0')));
+    return r;
+}
+
+// `key` is `base` or lies below it (both folded).
+bool Within(std::string_view key, std::string_view base) {
+    return key.substr(0, base.size()) == base && (key.size() == base.size() || key[base.size()] == '\\');
+}
 
 }  // namespace
 
@@ -33,22 +46,58 @@ std::string AssocRegistry::ClassKey(std::string_view name) const { return S(kCla
 
 std::string AssocRegistry::CommandLine() const { return "\"" + shell_.exePath() + "\" \"%1\""; }
 
-bool AssocRegistry::Write(const std::string& key, std::string_view name, const std::string& value) {
-    return reg_.writeString(kUser, key, S(name), value);
+// Every change goes through here: whatever a read value says, nothing but the viewer's own
+// keys and values is written or deleted. `name` is null for a whole key.
+bool AssocRegistry::Owns(const std::string& key, const std::string* name) const {
+    if (key.find('\0') != key.npos || (name && name->find('\0') != name->npos)) return false;
+    const std::string k = FoldCase(key);
+    const std::string n = name ? FoldCase(*name) : std::string();
+    const std::string classes = FoldCase(kClasses);
+    for (int index = 0; index < kAssocExtensionCount; ++index) {
+        const std::string ext = FoldCase(kAssocExtensions[index]), progId = FoldCase(AssocProgId(index));
+        if (Within(k, classes + progId)) return true;
+        if (k == classes + ext) return name && (n.empty() || n == FoldCase(kBackupValue));
+        if (k == classes + ext + "\\openwithprogids") return name && n == progId;
+    }
+    if (k.rfind(classes, 0) == 0) {
+        // A verb of the viewer's under any one class, Directory and Drive among them.
+        const std::string rest = k.substr(classes.size());
+        const size_t slash = rest.find('\\');
+        return slash != 0 && slash != rest.npos && Within(rest.substr(slash), "\\shell\\" + FoldCase(kVerbKey));
+    }
+    if (k == FoldCase(kAppPaths)) return name && (n.empty() || n == "path");
+    if (Within(k, FoldCase(kCapabilities))) return true;
+    if (k == FoldCase(kRegisteredApps)) return name && n == FoldCase(text::kAppName);
+    return false;
+}
+
+RegistryRead AssocRegistry::Read(const std::string& key, std::string_view name) const {
+    return CutAtNul(reg_.readString(kUser, key, S(name)));
+}
+
+bool AssocRegistry::Write(const std::string& key, std::string_view name, const std::string& value,
+                          RegistryTextKind kind) {
+    const std::string n = S(name);
+    return Owns(key, &n) && reg_.writeString(kUser, key, n, value, kind);
+}
+
+bool AssocRegistry::DeleteValue(const std::string& key, std::string_view name) {
+    const std::string n = S(name);
+    return Owns(key, &n) && reg_.deleteValue(kUser, key, n);
 }
 
 // Nothing of the viewer's there: nothing to do, and nothing to report when the key is locked.
 bool AssocRegistry::DeleteTreeIfThere(const std::string& key) {
-    return !reg_.keyExists(kUser, key) || reg_.deleteKey(kUser, key);
+    return Owns(key, nullptr) && (!reg_.keyExists(kUser, key) || reg_.deleteKey(kUser, key));
 }
 
 bool AssocRegistry::DeleteValueIfThere(const std::string& key, std::string_view name) {
-    return reg_.readString(kUser, key, S(name)).state == RegistryRead::State::Missing || reg_.deleteValue(kUser, key, S(name));
+    return Read(key, name).state == RegistryRead::State::Missing || DeleteValue(key, name);
 }
 
 std::string AssocRegistry::EffectiveProgId(std::string_view ext) const {
-    RegistryRead r = reg_.readString(kUser, ClassKey(ext), "");
-    if (r.state == RegistryRead::State::Missing) r = reg_.readString(RegistryRoot::ClassesRoot, S(ext), "");
+    RegistryRead r = Read(ClassKey(ext), "");
+    if (r.state == RegistryRead::State::Missing) r = CutAtNul(reg_.readString(RegistryRoot::ClassesRoot, S(ext), ""));
     return r.state == RegistryRead::State::Text && IsClassName(r.text) ? r.text : std::string();
 }
 
@@ -65,18 +114,11 @@ std::string AssocRegistry::GetTypeIcon(int bit) {
 bool AssocRegistry::ApplySelected(int index, const std::string& icon, const std::string& command) {
     const std::string ext = S(kAssocExtensions[index]);
     const std::string extKey = ClassKey(ext), progId = AssocProgId(index);
-    const RegistryRead before = reg_.readString(kUser, extKey, "");
+    const RegistryRead before = Read(extKey, "");
     // A value that cannot be read could be a real association: taking the extension over
     // would lose it, so the extension is left as it is.
     if (before.state == RegistryRead::State::Unreadable) return false;
-    if (before.state == RegistryRead::State::Missing || !SameProgId(before.text, progId)) {
-        // The backup says what the per-user key held: no backup value for no value. The
-        // extension is taken over only once its backup is in place.
-        const bool saved = before.state == RegistryRead::State::Missing
-                               ? reg_.deleteValue(kUser, extKey, S(kBackupValue))
-                               : Write(extKey, kBackupValue, before.text);
-        if (!saved || !Write(extKey, "", progId)) return false;
-    }
+    // The class whole first: an extension is never pointed at a missing or half-written one.
     const std::string cls = ClassKey(progId);
     const std::string description = S(text::kAppName) + S(text::kAssocTypeTexts[GetTypeBit(index)]);
     bool ok = Write(cls, "", description);
@@ -84,8 +126,17 @@ bool AssocRegistry::ApplySelected(int index, const std::string& icon, const std:
     ok = Write(cls + "\\shell", "", "Open") && ok;
     ok = Write(cls + "\\shell\\Open", "", S(text::kAssocOpenVerb)) && ok;
     ok = Write(cls + "\\shell\\Open\\command", "", command) && ok;
+    if (!ok) return false;
+    if (before.state == RegistryRead::State::Missing || !SameProgId(before.text, progId)) {
+        // The backup says what the per-user key held, in its own type: no backup value for
+        // no value. The extension is taken over only once its backup is in place.
+        const bool saved = before.state == RegistryRead::State::Missing
+                               ? DeleteValue(extKey, kBackupValue)
+                               : Write(extKey, kBackupValue, before.text, before.kind);
+        if (!saved || !Write(extKey, "", progId)) return false;
+    }
     // What "Open with" and Default apps offer; the user's own choice there stays theirs.
-    ok = Write(extKey + "\\OpenWithProgids", progId, "") && ok;
+    ok = Write(extKey + "\\OpenWithProgids", progId, "");
     ok = Write(S(kCapabilities) + "\\FileAssociations", ext, progId) && ok;
     return ok;
 }
@@ -93,15 +144,16 @@ bool AssocRegistry::ApplySelected(int index, const std::string& icon, const std:
 bool AssocRegistry::ApplyDeselected(int index) {
     const std::string ext = S(kAssocExtensions[index]);
     const std::string extKey = ClassKey(ext), progId = AssocProgId(index);
-    bool ok = true;
-    const RegistryRead now = reg_.readString(kUser, extKey, "");
+    const RegistryRead now = Read(extKey, "");
     if (now.state == RegistryRead::State::Text && SameProgId(now.text, progId)) {
-        // Back to what the per-user key held; with no readable backup the value goes, so
-        // the extension never names a class that is about to be deleted.
-        const RegistryRead backup = reg_.readString(kUser, extKey, S(kBackupValue));
-        ok = backup.state == RegistryRead::State::Text ? Write(extKey, "", backup.text) : reg_.deleteValue(kUser, extKey, "");
+        // Back to what the per-user key held; with no readable backup the value goes. Only
+        // then may the class go: the extension must never name a deleted class.
+        const RegistryRead backup = Read(extKey, kBackupValue);
+        const bool restored = backup.state == RegistryRead::State::Text ? Write(extKey, "", backup.text, backup.kind)
+                                                                        : DeleteValue(extKey, "");
+        if (!restored) return false;
     }
-    ok = DeleteTreeIfThere(ClassKey(progId)) && ok;
+    bool ok = DeleteTreeIfThere(ClassKey(progId));
     ok = DeleteValueIfThere(extKey + "\\OpenWithProgids", progId) && ok;
     ok = DeleteValueIfThere(S(kCapabilities) + "\\FileAssociations", ext) && ok;
     return ok;
@@ -129,17 +181,22 @@ bool AssocRegistry::ApplyFolderVerbs(bool view, const std::string& command) {
     return ok;
 }
 
-void AssocRegistry::ApplyRegistration(int32_t mask, const std::string& exe) {
+bool AssocRegistry::ApplyRegistration(int32_t mask, const std::string& exe) {
     const std::string caps = S(kCapabilities);
-    if (mask == 0) {
-        DeleteValueIfThere(S(kRegisteredApps), text::kAppName);
-        DeleteTreeIfThere(caps);
-        return;
+    bool ok = true;
+    if (!exe.empty()) {
+        const size_t slash = exe.find_last_of('\\');
+        ok = Write(S(kAppPaths), "", exe);
+        ok = Write(S(kAppPaths), "Path", exe.substr(0, slash == std::string::npos ? 0 : slash)) && ok;
     }
-    Write(caps, "ApplicationName", S(text::kAppName));
-    Write(caps, "ApplicationDescription", S(text::kAssocAppDescription));
-    if (!exe.empty()) Write(caps, "ApplicationIcon", exe + ",0");
-    Write(S(kRegisteredApps), text::kAppName, caps);
+    if (mask == 0) {
+        ok = DeleteValueIfThere(S(kRegisteredApps), text::kAppName) && ok;
+        return DeleteTreeIfThere(caps) && ok;
+    }
+    ok = Write(caps, "ApplicationName", S(text::kAppName)) && ok;
+    ok = Write(caps, "ApplicationDescription", S(text::kAssocAppDescription)) && ok;
+    if (!exe.empty()) ok = Write(caps, "ApplicationIcon", exe + ",0") && ok;
+    return Write(S(kRegisteredApps), text::kAppName, caps) && ok;
 }
 
 std::vector<std::string> AssocRegistry::ApplyAssociations(int32_t mask, bool open, bool view) {
@@ -168,17 +225,13 @@ std::vector<std::string> AssocRegistry::ApplyAssociations(int32_t mask, bool ope
         if (!ok) failed.insert(bit);
     }
     const bool foldersOk = ApplyFolderVerbs(view, command);
-    if (!exe.empty()) {
-        const std::string appPaths = S(kAppPaths);
-        Write(appPaths, "", exe);
-        Write(appPaths, "Path", exe.substr(0, exe.find_last_of('\\') == std::string::npos ? 0 : exe.find_last_of('\\')));
-    }
-    ApplyRegistration(mask, exe);
+    const bool registered = ApplyRegistration(mask, exe);
     shell_.notifyAssocChanged();
 
     std::vector<std::string> names;
     for (int bit : failed) names.push_back(S(text::kAssocTypeNames[bit]));
     if (!foldersOk) names.push_back(S(text::kAssocFolderItem));
+    if (!registered) names.push_back(S(text::kAssocRegistrationItem));
     return names;
 }
 
@@ -187,8 +240,8 @@ bool AssocRegistry::IsAssocLost(int32_t mask) const {
     // shell is theirs, and a machine-wide value is not the viewer's to keep.
     for (int index = 0; index < kAssocExtensionCount; ++index) {
         if (!((mask >> GetTypeBit(index)) & 1)) continue;
-        const RegistryRead r = reg_.readString(kUser, ClassKey(kAssocExtensions[index]), "");
-        if (r.state != RegistryRead::State::Text) continue;
+        const RegistryRead r = Read(ClassKey(kAssocExtensions[index]), "");
+        if (r.state != RegistryRead::State::Text || r.text.empty()) continue;  // no class named
         if (!SameProgId(r.text, AssocProgId(index))) return true;
     }
     return false;

@@ -63,8 +63,13 @@ private:
     bool ApplyDeselected(int index);
     bool ApplyVerb(const std::string& progId, bool open, const std::string& command);
     bool ApplyFolderVerbs(bool view, const std::string& command);
-    void ApplyRegistration(int32_t mask, const std::string& exe);
-    bool Write(const std::string& key, std::string_view name, const std::string& value);
+    // App Paths, the capabilities and the registered application; false when one was refused.
+    bool ApplyRegistration(int32_t mask, const std::string& exe);
+    bool Owns(const std::string& key, const std::string* name) const;
+    RegistryRead Read(const std::string& key, std::string_view name) const;
+    bool Write(const std::string& key, std::string_view name, const std::string& value,
+               RegistryTextKind kind = RegistryTextKind::Plain);
+    bool DeleteValue(const std::string& key, std::string_view name);
     bool DeleteTreeIfThere(const std::string& key);
     bool DeleteValueIfThere(const std::string& key, std::string_view name);
 

@@ -17,7 +17,7 @@ void Restore(Registry& reg, const char* name, const RegistryRead& old) {
     const std::string key(kDesktopKey);
     switch (old.state) {
         case RegistryRead::State::Missing: reg.deleteValue(RegistryRoot::CurrentUser, key, name); break;
-        case RegistryRead::State::Text: reg.writeString(RegistryRoot::CurrentUser, key, name, old.text); break;
+        case RegistryRead::State::Text: reg.writeString(RegistryRoot::CurrentUser, key, name, old.text, old.kind); break;
         case RegistryRead::State::Unreadable: break;  // not a string: nothing this port could write back
     }
 }
