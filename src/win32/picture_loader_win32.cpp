@@ -80,7 +80,7 @@ PicturePtr Win32PictureLoader::pictureFromDecoded(DecodedBitmapPtr decoded) {
 PicturePtr Win32PictureLoader::loadWithPictureLoader(const std::string& path, int quarterTurns, bool mirror) {
     using namespace Gdiplus;
     PicturePtr picture = LoadPictureFile(Wide(path));
-    auto* ole = dynamic_cast<OlePicture*>(picture.get());
+    const auto* ole = dynamic_cast<const OlePicture*>(picture.get());
     if (!ole || ((quarterTurns & 3) == 0 && !mirror)) return picture;
     // Only a bitmap is turned; a metafile or an icon has no orientation to honour.
     SHORT type = PICTYPE_UNINITIALIZED;
