@@ -28,9 +28,10 @@ struct PictureLoader {
     virtual PicturePtr loadWithGdiPlus(const std::string& path, int quarterTurns = 0, bool mirror = false) {
         return pictureFromDecoded(decodeWithGdiPlus(path, quarterTurns, mirror));
     }
-    // The toolkit's picture loader: the only one used for metafiles, and the fallback.
-    // User-interface thread only.
-    virtual PicturePtr loadWithPictureLoader(const std::string& path) = 0;
+    // The toolkit's picture loader: the only one used for metafiles, and the fallback. A
+    // bitmap it makes is turned and mirrored as for decodeWithGdiPlus. User-interface
+    // thread only.
+    virtual PicturePtr loadWithPictureLoader(const std::string& path, int quarterTurns = 0, bool mirror = false) = 0;
     // The memory, in bytes, that the process can have, which every decoded picture comes
     // out of; 0 when unknown.
     virtual uint64_t processMemoryBytes() const { return 0; }

@@ -170,7 +170,7 @@ bool MainWindow::PreTranslate(MSG& msg) {
     return accel_ && TranslateAcceleratorW(hwnd(), accel_.get(), &msg);
 }
 
-void MainWindow::setTitle(const std::string& text) { SetWindowTextW(hwnd(), Wide(text).c_str()); }
+void MainWindow::setTitle(const std::string& text) { SetWindowTextW(hwnd(), WideForDisplay(text).c_str()); }
 
 PixelRect MainWindow::windowRect() const {
     RECT r{};
@@ -270,7 +270,7 @@ void MainWindow::setViewBackground(uint32_t rgb) {
 }
 
 void MainWindow::setPanelText(int panel, const std::string& text) {
-    if (panel >= 0 && panel < kPanelCount) panels_[panel].SetText(Wide(text));
+    if (panel >= 0 && panel < kPanelCount) panels_[panel].SetText(WideForDisplay(text));
 }
 
 std::string MainWindow::panelText(int panel) const {
@@ -316,11 +316,11 @@ void MainWindow::setRecentMenu(bool folders, const std::vector<std::string>& cap
         while (pos < count && idAt(pos) >= files && idAt(pos) <= files + 5) ++pos;
     InsertMenuW(file, static_cast<UINT>(pos++), MF_BYPOSITION | MF_SEPARATOR, base, nullptr);
     for (size_t i = 0; i < captions.size() && i < 5; ++i)
-        InsertMenuW(file, static_cast<UINT>(pos++), MF_BYPOSITION | MF_STRING, base + 1 + i, Wide(captions[i]).c_str());
+        InsertMenuW(file, static_cast<UINT>(pos++), MF_BYPOSITION | MF_STRING, base + 1 + i, WideForDisplay(captions[i]).c_str());
 }
 
 void MainWindow::showMessage(const std::string& text, MessageIcon icon) {
-    MessageBoxW(hwnd(), Wide(text).c_str(), Wide(text::kAppName).c_str(),
+    MessageBoxW(hwnd(), WideForDisplay(text).c_str(), Wide(text::kAppName).c_str(),
                 MB_OK | (icon == MessageIcon::Warning ? MB_ICONWARNING : MB_ICONINFORMATION));
 }
 

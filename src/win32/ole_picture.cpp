@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/image/image_header.h"
 #include "win32/gdi_util.h"
 #include "win32/handles.h"
 
@@ -121,6 +122,9 @@ PicturePtr LoadPictureFile(const std::wstring& path) {
     void* p = GlobalLock(mem.get());
     DWORD got = 0;
     bool ok = p && ReadFile(f.get(), p, static_cast<DWORD>(size.QuadPart), &got, nullptr) && got == size.QuadPart;
+    // The loader reads past the end of what it does not know, whoever calls this: it gets
+    // only files of its formats whose headers fit, checked on the very bytes it is given.
+    ok = ok && PictureLoaderMayRead(std::span(static_cast<const std::byte*>(p), got));
     if (p) GlobalUnlock(mem.get());
     if (!ok) return nullptr;
     return PictureFromGlobal(std::move(mem), static_cast<size_t>(size.QuadPart));

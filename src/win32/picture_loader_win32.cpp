@@ -33,6 +33,13 @@ int ReductionFor(HBITMAP bitmap) {
     if (!GetObjectW(bitmap, sizeof bm, &bm)) return 1;
     return ReductionFactor(bm.bmWidth, bm.bmHeight, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
 }
+// Turned once, where the bitmap is made. The turn and the mirror are two steps: decoders
+// disagree on the order of the combined rotate-and-flip types.
+void Turn(Gdiplus::GpImage* image, int quarterTurns, bool mirror) {
+    using namespace Gdiplus;
+    if (const int q = quarterTurns & 3) DllExports::GdipImageRotateFlip(image, static_cast<RotateFlipType>(q));
+    if (mirror) DllExports::GdipImageRotateFlip(image, RotateNoneFlipX);
+}
 }  // namespace
 
 DecodedBitmapPtr Win32PictureLoader::decodeWithGdiPlus(const std::string& path, int quarterTurns, bool mirror) {
@@ -55,10 +62,7 @@ DecodedBitmapPtr Win32PictureLoader::DecodeOnly(const std::string& path, int qua
     HBITMAP bitmap = nullptr;
     GpImage* image = nullptr;
     if (DllExports::GdipLoadImageFromFile(Wide(path).c_str(), &image) == Ok && image) {
-        // Turned once, here, where the bitmap is made. The turn and the mirror are two
-        // steps: decoders disagree on the order of the combined rotate-and-flip types.
-        if (const int q = quarterTurns & 3) DllExports::GdipImageRotateFlip(image, static_cast<RotateFlipType>(q));
-        if (mirror) DllExports::GdipImageRotateFlip(image, RotateNoneFlipX);
+        Turn(image, quarterTurns, mirror);
         if (DllExports::GdipCreateHBITMAPFromBitmap(reinterpret_cast<GpBitmap*>(image), &bitmap, 0) != Ok) bitmap = nullptr;
         DllExports::GdipDisposeImage(image);
     }
@@ -73,7 +77,28 @@ PicturePtr Win32PictureLoader::pictureFromDecoded(DecodedBitmapPtr decoded) {
                              d->reducedSize);
 }
 
-PicturePtr Win32PictureLoader::loadWithPictureLoader(const std::string& path) { return LoadPictureFile(Wide(path)); }
+PicturePtr Win32PictureLoader::loadWithPictureLoader(const std::string& path, int quarterTurns, bool mirror) {
+    using namespace Gdiplus;
+    PicturePtr picture = LoadPictureFile(Wide(path));
+    const auto* ole = dynamic_cast<const OlePicture*>(picture.get());
+    if (!ole || ((quarterTurns & 3) == 0 && !mirror)) return picture;
+    // Only a bitmap is turned; a metafile or an icon has no orientation to honour.
+    SHORT type = PICTYPE_UNINITIALIZED;
+    OLE_HANDLE handle = 0;
+    if (FAILED(ole->get()->get_Type(&type)) || type != PICTYPE_BITMAP || FAILED(ole->get()->get_Handle(&handle)) ||
+        !handle || !GdiPlusSession())
+        return picture;
+    GpBitmap* copy = nullptr;
+    const auto bitmap = reinterpret_cast<HBITMAP>(static_cast<UINT_PTR>(handle));
+    if (DllExports::GdipCreateBitmapFromHBITMAP(bitmap, nullptr, &copy) != Ok || !copy) return picture;
+    Turn(reinterpret_cast<GpImage*>(copy), quarterTurns, mirror);
+    HBITMAP turned = nullptr;
+    if (DllExports::GdipCreateHBITMAPFromBitmap(copy, &turned, 0) != Ok) turned = nullptr;
+    DllExports::GdipDisposeImage(reinterpret_cast<GpImage*>(copy));
+    // Should the turn fail, the picture is shown as stored rather than not at all.
+    PicturePtr upright = turned ? PictureFromBitmap(turned, /*premultipliedAlpha=*/true) : nullptr;
+    return upright ? upright : picture;
+}
 
 uint64_t Win32PictureLoader::processMemoryBytes() const {
     MEMORYSTATUSEX m{};

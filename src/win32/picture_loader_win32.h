@@ -9,7 +9,7 @@ public:
     DecodedBitmapPtr decodeWithGdiPlus(const std::string& path, int quarterTurns, bool mirror) override;
     PicturePtr pictureFromDecoded(DecodedBitmapPtr decoded) override;
     PicturePtr loadWithGdiPlus(const std::string& path, int quarterTurns, bool mirror) override;
-    PicturePtr loadWithPictureLoader(const std::string& path) override;
+    PicturePtr loadWithPictureLoader(const std::string& path, int quarterTurns = 0, bool mirror = false) override;
     uint64_t processMemoryBytes() const override;
 
 private:

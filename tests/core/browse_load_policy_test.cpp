@@ -11,6 +11,7 @@
 #include "core/browse/orientation.h"
 #include "fakes/fake_picture_loader.h"
 #include "fakes/memory_file_system.h"
+#include "../hostile/hostile_files.h"
 
 namespace lumvex {
 namespace {
@@ -20,11 +21,15 @@ using test::MakePicture;
 using test::MemoryFileSystem;
 using namespace std::string_literals;
 
-const std::string kPng = "\x89PNG\r\n\x1a\n";
-const std::string kWmf = "\xD7\xCD\xC6\x9A\0\0";
-const std::string kEmf = std::string("\x01\0\0\0\x6C\0\0\0", 8);
+const std::string kPng = hostile::Png(4, 4);
+const std::string kWmf = hostile::PlaceableWmf(100, 100, 96);
+const std::string kEmf = hostile::Emf(1000, 1000);
 
+// The route by content, and the picture loader tried only with a file of its own formats
+// whose headers fit the file: it reads out of bounds on anything else.
 TEST(LoadImageFile, RouteFollowsTheKindByContent) {
+    std::string cursor("\0\0\2\0\1\0\x10\x10\0\0\1\0\x20\0\x28\0\0\0\x16\0\0\0", 22);
+    cursor += std::string("\x28", 1) + std::string(39, '\0');
     struct {
         const char* name;
         std::string bytes;
@@ -36,10 +41,16 @@ TEST(LoadImageFile, RouteFollowsTheKindByContent) {
         {"named.wmf", kPng, true, false, true, false, true, ImageKind::PNG},  // the name does not route
         {"m.wmf", kWmf, true, true, false, true, true, ImageKind::WMF},        // GDI+ never touches metafiles
         {"m.dat", kEmf, true, true, false, true, true, ImageKind::EMF},
-        {"c.cur", "\0\0\2\0"s, false, true, true, true, true, ImageKind::CUR},  // fallback
-        {"x.bin", "junk", false, true, true, true, true, ImageKind::Unknown},  // Unknown still tries both
-        {"bad.jpg", "\xFF\xD8\xFF", false, false, true, true, false, ImageKind::JPEG},
-        {"gone.png", "", false, false, true, true, false, ImageKind::Unknown},
+        {"c.cur", cursor, false, true, true, true, true, ImageKind::CUR},  // fallback
+        {"x.bin", "junk", false, true, true, false, false, ImageKind::Unknown},  // Unknown: GDI+ only
+        {"bad.jpg", "\xFF\xD8\xFF", false, true, true, false, false, ImageKind::JPEG},
+        {"gone.png", "", false, false, true, false, false, ImageKind::Unknown},
+        {"signature.wmf", kWmf.substr(0, 6), false, true, false, false, false, ImageKind::WMF},
+        {"cut.emf", kEmf.substr(0, 100), false, true, false, false, false, ImageKind::EMF},
+        {"archive.bmp", hostile::Zip(), false, true, true, false, false, ImageKind::Unknown},
+        {"photo.avif", hostile::Real(hostile::kRealAvif8, sizeof hostile::kRealAvif8), false, true, true, false,
+         false, ImageKind::Unknown},
+        {"cut.bmp", hostile::Bmp(3, 2), false, true, true, false, false, ImageKind::BMP},
     };
     for (auto& c : cases) {
         MemoryFileSystem fs;
@@ -67,7 +78,7 @@ TEST(LoadImageFile, PhotosAreTurnedByTheirOrientationOthersAsStored) {
     std::string jpeg = "\xFF\xD8\xFF\xE1"s;
     jpeg += char((exif.size() + 2) >> 8);
     jpeg += char((exif.size() + 2) & 0xFF);
-    jpeg += exif + "\xFF\xDA"s;
+    jpeg += exif + hostile::Jpeg(8, 8).substr(2);
     struct {
         const char* name;
         std::string bytes;
@@ -88,6 +99,21 @@ TEST(LoadImageFile, PhotosAreTurnedByTheirOrientationOthersAsStored) {
         ViewerState s;
         ASSERT_NE(LoadImageFile(s, fs, loader, path), nullptr) << c.name;
         EXPECT_EQ(loader.lastTurn, c.turn) << c.name;
+    }
+    // A photo GDI+ cannot decode is turned by the picture loader, on either path of a load.
+    for (bool planned : {false, true}) {
+        MemoryFileSystem fs;
+        FakePictureLoader loader;
+        const std::string path = "C:\\p\\portrait.jpg";
+        fs.addFile(path, jpeg);
+        loader.acceptPictureLoader(path);
+        ViewerState s;
+        const LoadPlan plan = PlanLoad(s, fs, loader, path);
+        const PicturePtr p = planned ? FinishLoad(loader, plan, DecodePlanned(loader, plan))
+                                     : LoadImageFile(s, fs, loader, path);
+        ASSERT_NE(p, nullptr) << planned;
+        EXPECT_EQ(loader.pictureLoaderCalls.size(), 1u) << planned;
+        EXPECT_EQ(loader.lastLoaderTurn, (std::pair{1, false})) << planned;
     }
     EXPECT_EQ(TurnFor(5), (OrientationTurn{1, true}));
     EXPECT_EQ(TurnFor(4), (OrientationTurn{2, true}));

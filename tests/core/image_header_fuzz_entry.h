@@ -39,6 +39,13 @@ inline std::string ImageHeaderOneInput(const uint8_t* data, size_t size) {
         pieces.allFramePixels != whole.allFramePixels)
         return "a reader of small pieces gives another claim";
 
+    // The picture loader's check reads the same through small pieces, and passes only files
+    // of the loader's formats.
+    const bool mayRead = PictureLoaderMayRead(bytes);
+    if (PictureLoaderMayRead(exact, size) != mayRead) return "a reader of small pieces gives another loader check";
+    if (mayRead && (whole.format == HeaderFormat::None || whole.format == HeaderFormat::Tiff))
+        return "the picture loader may read a file not of its formats";
+
     // A file cut short claims no more than the whole.
     if (size > 1) {
         const size_t cut = (size_t{data[0]} << 8 | data[size - 1]) % size;

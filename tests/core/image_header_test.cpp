@@ -128,3 +128,96 @@ TEST(ImageHeader, ReadsThroughAWindowAndSurvivesAShrinkingFile) {
 
 }  // namespace
 }  // namespace lumvex
+
+namespace lumvex {
+namespace {
+
+bool LoaderMayRead(const std::string& bytes) {
+    return PictureLoaderMayRead(std::span(reinterpret_cast<const std::byte*>(bytes.data()), bytes.size()));
+}
+
+// The samples whole and cut at every small length and every block boundary: the loader gets
+// a cut file only once its headers are complete (a GIF's screen and colour table, a JPEG's
+// frame header, a PNG's IHDR); a bitmap, icon or metafile only whole, since their loaders
+// read the sizes they state. A TIFF never.
+TEST(PictureLoaderCheck, TheSamplesPassOnlyWithTheirHeadersComplete) {
+    const struct {
+        const char* name;
+        size_t firstLength;  // the shortest cut the loader may read; 0: none
+    } rows[] = {
+        {"checker.bmp", 57654}, {"wheel.gif", 782},    {"彩球.gif", 206},   {"黄昏.jpg", 177},
+        {"rings.png", 33},      {"风景.png", 33},       {"glyph.ico", 24000}, {"arrow.cur", 13942},
+        {"house.wmf", 672},     {"sailboat.emf", 1048}, {"plasma.tif", 0},
+    };
+    for (const auto& r : rows) {
+        const std::string good = Sample(r.name);
+        ASSERT_FALSE(good.empty()) << r.name;
+        std::vector<hostile::Case> cases = hostile::SmallCuts(r.name, good);
+        for (hostile::Case& k : hostile::Broken(r.name, good, 0))
+            if (k.name.find("-cut") != std::string::npos) cases.push_back(std::move(k));
+        cases.push_back({r.name, good});
+        for (size_t n : {r.firstLength - 1, r.firstLength})
+            if (r.firstLength > 1 && n < good.size()) cases.push_back({hostile::Variant(r.name, "at" + std::to_string(n)), good.substr(0, n)});
+        for (const hostile::Case& k : cases) {
+            const bool want = r.firstLength != 0 && k.bytes.size() >= r.firstLength;
+            EXPECT_EQ(LoaderMayRead(k.bytes), want) << k.name << " (" << k.bytes.size() << " bytes)";
+        }
+    }
+}
+
+// Files of other formats, also under the names of the loader's, and headers whose sizes
+// point past the end of the file.
+TEST(PictureLoaderCheck, RefusesForeignFilesAndHeadersThatOverrunTheFile) {
+    for (const hostile::Case& k : hostile::Foreign()) EXPECT_FALSE(LoaderMayRead(k.bytes)) << k.name;
+
+    using hostile::Le32;
+    auto with = [](std::string b, size_t at, uint32_t v) {
+        std::string le;
+        Le32(le, v);
+        return b.replace(at, 4, le);
+    };
+    const std::string bmp = hostile::Bmp(2, 1);                         // 8 bytes of rows, 12 given
+    const std::string wmf = hostile::PlaceableWmf(100, 100, 96), emf = hostile::Emf(1000, 1000);
+    std::string icon("\0\0\1\0\1\0", 6);
+    icon += std::string("\x10\x10\0\0\1\0\x20\0", 8);
+    Le32(icon, 40);
+    Le32(icon, 22);
+    icon += with(std::string(40, '\0'), 0, 40);
+    std::string coreBmp = "BM";
+    Le32(coreBmp, 14 + 12 + 4);
+    Le32(coreBmp, 0);
+    Le32(coreBmp, 14 + 12);
+    Le32(coreBmp, 12);
+    coreBmp += std::string("\x01\0\x01\0\x01\0\x18\0", 8) + std::string(4, '\0');
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool mayRead;
+    } rows[] = {
+        {"bitmap", bmp, true},
+        {"bitmap with the old core header", coreBmp, true},
+        {"bitmap rows past the end", hostile::Bmp(3, 2), false},
+        {"bitmap pixels offset past the end", with(bmp, 10, 4096), false},
+        {"bitmap pixels offset inside the headers", with(bmp, 10, 20), false},
+        {"bitmap info header of 200 bytes", with(bmp, 14, 200), false},
+        {"bitmap of run lengths, its data short", with(hostile::Bmp(300, 300), 30, 1), true},
+        {"icon", icon, true},
+        {"icon image past the end", with(icon, 14, 41), false},
+        {"icon image inside the directory", with(icon, 18, 6), false},
+        {"icon of no images", icon.substr(0, 4) + std::string(2, '\0') + icon.substr(6), false},
+        {"metafile", wmf, true},
+        {"metafile size past the end", with(wmf, 28, 13), false},
+        {"metafile header of 10 words", wmf.substr(0, 24) + std::string("\x0A\0", 2) + wmf.substr(26), false},
+        {"enhanced metafile", emf, true},
+        {"enhanced metafile length past the end", with(emf, 48, uint32_t(emf.size() + 4)), false},
+        {"enhanced metafile header record of 80 bytes", with(emf, 4, 80), false},
+        {"enhanced metafile without its signature", with(emf, 40, 0), false},
+        {"GIF8 of no known version", "GIF88a" + hostile::Gif(1, 1, 1, 1).substr(6), false},
+        {"JPEG frame header cut", hostile::Jpeg(10, 10).substr(0, 2 + 18 + 69 + 10), false},
+        {"JPEG", hostile::Jpeg(10, 10), true},
+    };
+    for (const auto& r : rows) EXPECT_EQ(LoaderMayRead(r.bytes), r.mayRead) << r.what;
+}
+
+}  // namespace
+}  // namespace lumvex

@@ -13,6 +13,7 @@
 namespace lumvex {
 namespace {
 
+using namespace std::string_literals;
 const std::string kPng = "\x89PNG\r\n\x1a\n0000000000000000";
 
 std::string Pic(int i) { return "C:\\p\\" + std::to_string(i) + ".png"; }
@@ -143,7 +144,8 @@ TEST(NeighbourDecode, StepsBackAndForthAdoptEachDecodeIntoItsOwnEntryOnly) {
 
 TEST(NeighbourDecode, FailedNeighbourHoldsNothingAndIsTriedAgainByTheNextStep) {
     World w(3);
-    w.fs.addFile(Pic(1), "not a picture at all....");
+    // A picture GDI+ cannot decode, with headers the picture loader may be given.
+    w.fs.addFile(Pic(1), "\x89PNG\r\n\x1a\n\0\0\0\x0DIHDR\0\0\0\x10\0\0\0\x10\x08\x06\0\0\0\0\0\0\0"s);
     {
         std::lock_guard lock(w.loader.mutex);
         w.loader.gdiPlus.erase(FoldCase(Pic(1)));

@@ -11,6 +11,7 @@
 
 #include "../hostile/hostile_files.h"
 #include "core/browse/image_list.h"
+#include "core/image/image_header.h"
 #include "fakes/viewer_world.h"
 
 namespace lumvex::fuzz {
@@ -35,18 +36,23 @@ inline std::string PathOf(unsigned i) {
     return names[i % 8];
 }
 
-// 0: a picture the decoder reads, 1: one it cannot, 2: a header claiming too much.
+// 0: a picture the decoder reads, 1: one it cannot, 2: a header claiming too much, 3: a
+// file of another format (a zip, cut at `size`) that the picture loader would take.
 inline void Put(PipelineWorld& w, const std::string& path, unsigned what, unsigned size) {
     const uint32_t side = 1 + size % 4000;
-    const hostile::Bytes bytes = what % 3 == 2 ? hostile::Png(65535, 65535) : hostile::Png(side, side);
+    const hostile::Bytes zip = hostile::Zip();
+    const hostile::Bytes bytes = what % 4 == 2   ? hostile::Png(65535, 65535)
+                                 : what % 4 == 3 ? zip.substr(0, 1 + size % zip.size())
+                                                 : hostile::Png(side, side);
     w.fs.addFile(path, bytes);
-    if (what % 3 == 0) w.loader.acceptGdiPlus(path, test::MakePixelPicture(int32_t(side), int32_t(side)));
+    if (what % 4 == 0) w.loader.acceptGdiPlus(path, test::MakePixelPicture(int32_t(side), int32_t(side)));
     else w.loader.gdiPlus.erase(FoldCase(path));
+    if (what % 4 == 3) w.loader.acceptPictureLoader(path);
 }
 
 // `local`: the last step ended in a cache step, so only the current entry and its
-// neighbours may hold pictures. `calls`: decodes made before this step.
-inline std::string Check(PipelineWorld& w, bool local, size_t calls) {
+// neighbours may hold pictures. `calls`, `loaderCalls`: decodes made before this step.
+inline std::string Check(PipelineWorld& w, bool local, size_t calls, size_t loaderCalls) {
     const ViewerState& st = w.st;
     int cached = 0;
     for (size_t i = 0; i < st.ImageList.size(); ++i) {
@@ -68,6 +74,10 @@ inline std::string Check(PipelineWorld& w, bool local, size_t calls) {
     for (size_t k = calls; k < w.loader.gdiPlusCalls.size(); ++k)
         if (w.fs.bytesOf(w.loader.gdiPlusCalls[k]) == hostile::Png(65535, 65535))
             return "an oversized picture reached the decoder";
+    for (size_t k = loaderCalls; k < w.loader.pictureLoaderCalls.size(); ++k)
+        if (const hostile::Bytes bytes = w.fs.bytesOf(w.loader.pictureLoaderCalls[k]);
+            !PictureLoaderMayRead(std::span(reinterpret_cast<const std::byte*>(bytes.data()), bytes.size())))
+            return "the picture loader was handed a file not of its formats";
     return {};
 }
 
@@ -87,7 +97,7 @@ inline std::string OpenPipelineOneInput(const uint8_t* data, size_t size) {
     bool local = true;
     while (i < size && steps++ < 64) {
         const unsigned op = next(), arg = next();
-        const size_t calls = w.loader.gdiPlusCalls.size();
+        const size_t calls = w.loader.gdiPlusCalls.size(), loaderCalls = w.loader.pictureLoaderCalls.size();
         const uint64_t generation = w.st.OpenGeneration;
         switch (op % 11) {
             case 0:  // the flags as the callers pass them
@@ -124,7 +134,7 @@ inline std::string OpenPipelineOneInput(const uint8_t* data, size_t size) {
         const bool opened = w.st.OpenGeneration != generation;
         if (op % 11 == 0 && (arg & 24) == 16) local = false;
         else if (opened && op % 11 != 9) local = true;
-        if (std::string fault = Check(w, local, calls); !fault.empty())
+        if (std::string fault = Check(w, local, calls, loaderCalls); !fault.empty())
             return fault + " after step " + std::to_string(steps) + " (op " + std::to_string(op % 11) + ")";
     }
     return {};

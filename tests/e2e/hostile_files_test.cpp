@@ -53,6 +53,13 @@ std::wstring Snapshot(const std::wstring& folder) {
 
 bool IsHostile(const std::wstring& name) { return name.rfind(L"000-", 0) != 0 && name.rfind(L"zzz-", 0) != 0; }
 
+// Whether a folder's list takes a file of this name: one with an extension of an image kind.
+bool Listed(const std::string& name) {
+    const size_t dot = name.rfind('.');
+    return dot != std::string::npos &&
+           std::string("/bmp/gif/jpg/png/ico/cur/tif/wmf/emf/").find("/" + name.substr(dot + 1) + "/") != std::string::npos;
+}
+
 // A folder whose listing starts and ends with a good picture, the hostile files between.
 struct HostileFolder {
     TempFolder dir;
@@ -61,11 +68,11 @@ struct HostileFolder {
         WriteBmp(dir / L"000-good.bmp", 64, 32);
         WriteBmp(dir / L"zzz-good.bmp", 40, 30);
     }
-    // Adds a file unless one of that name is there; files without an extension are never
-    // listed, so they are left out.
+    // Adds a file unless one of that name is there; files the list would not take are left
+    // out.
     void add(const hostile::Case& k) {
         const std::wstring path = dir / W(k.name);
-        if (k.name.find('.') == std::string::npos || GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return;
+        if (!Listed(k.name) || GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return;
         ASSERT_TRUE(WriteBytes(path, k.bytes)) << k.name;
         ++count;
     }
@@ -173,6 +180,34 @@ TEST(HostileFiles, BrokenFilesOfEveryKindShowTheFailureDisplayOrWhatTheirDecoder
     WalkFolder(f.dir, f.count, false);
 }
 
+// Formats the viewer does not read (ISO-BMFF, RIFF, ZIP, XML), whole, cut short and under
+// the names of formats it does, and metafiles no longer than their signature: the viewer
+// stays up and shows the failure display for each.
+TEST(HostileFiles, ForeignAndTruncatedFilesShowTheFailureDisplay) {
+    HostileFolder f;
+    std::vector<std::wstring> unlisted;  // names a folder's list leaves out: opened one by one
+    for (const hostile::Case& k : hostile::Foreign()) {
+        if (Listed(k.name)) {
+            f.add(k);
+        } else {
+            unlisted.push_back(f.dir / W(k.name));
+            ASSERT_TRUE(WriteBytes(unlisted.back(), k.bytes)) << k.name;
+        }
+    }
+    for (const std::wstring& path : unlisted) {
+        const std::wstring name = path.substr(path.find_last_of(L'\\') + 1);
+        Viewer v = StartViewer({.open = path});
+        ASSERT_TRUE(v.Started()) << U8(name);
+        ASSERT_TRUE(WaitUntil([&] { return v.Title() == L"Lumvex - " + name; })) << U8(v.Title());
+        EXPECT_TRUE(v.WaitPanel(5, L"文件无效")) << U8(name) << ": " << U8(v.PanelText(5));
+        ASSERT_TRUE(v.WaitIdle());
+        EXPECT_TRUE(v.Running()) << U8(name);
+        EXPECT_EQ(v.Close(), 0u) << U8(name);
+        DeleteFileW(path.c_str());
+    }
+    WalkFolder(f.dir, f.count, true);
+}
+
 }  // namespace
 }  // namespace lumvex::e2e
 
@@ -180,8 +215,9 @@ namespace lumvex::e2e {
 namespace {
 
 // The long run behind scripts/hostile-run (skipped in the suite): every kind cut at every
-// block boundary and at LUMVEX_HOSTILE_CUTS sampled offsets (default 32), zeroed and
-// scrambled, and every oversized header, all in one folder walked by one viewer.
+// block boundary, at each length up to 64 bytes and at LUMVEX_HOSTILE_CUTS sampled offsets
+// (default 32), zeroed and scrambled, every oversized header and every foreign file, all in
+// one folder walked by one viewer.
 TEST(HostileFiles, DISABLED_LongRun) {
     int cuts = 32;
     if (const char* n = std::getenv("LUMVEX_HOSTILE_CUTS")) cuts = std::max(0, std::atoi(n));
@@ -197,9 +233,11 @@ TEST(HostileFiles, DISABLED_LongRun) {
         const std::string good = ReadFileBytes(SamplesFolder() + L"\\" + file);
         ASSERT_FALSE(good.empty()) << name;
         for (const hostile::Case& k : hostile::Broken(name, good, cuts, ++seed)) f.add(k);
+        for (const hostile::Case& k : hostile::SmallCuts(name, good)) f.add(k);
         // Half of it under a wrong extension.
         f.add({std::string("wrong-ext-") + name + ".png", good.substr(0, good.size() / 2)});
     }
+    for (const hostile::Case& k : hostile::Foreign()) f.add(k);
     std::printf("%d files in %s\n", f.count, U8(f.dir.path).c_str());
     WalkFolder(f.dir, f.count, false);
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "foreign_samples.h"
+
 namespace lumvex::hostile {
 
 using Bytes = std::string;
@@ -242,8 +244,8 @@ inline std::vector<Case> Oversized() {
 }
 
 // Where a file's blocks begin: the places a file cut short is most likely to trip a
-// reader. Walks the block structure of PNG, JPEG, GIF, BMP, TIFF and icons; for other
-// bytes, nothing.
+// reader. Walks the block structure of PNG, JPEG, GIF, BMP, TIFF, icons and metafiles; for
+// other bytes, nothing.
 inline std::vector<size_t> BlockBoundaries(const Bytes& b) {
     std::vector<size_t> at;
     auto u8 = [&](size_t i) -> uint32_t { return i < b.size() ? static_cast<unsigned char>(b[i]) : 0; };
@@ -291,6 +293,21 @@ inline std::vector<size_t> BlockBoundaries(const Bytes& b) {
         const size_t ifd = le32(4);
         at = {4, 8, ifd, ifd + 2};
         for (size_t e = 0; e < le16(ifd) && e < 64; ++e) at.push_back(ifd + 2 + 12 * e + 8);
+    } else if (b.rfind("\xD7\xCD\xC6\x9A", 0) == 0) {
+        // The placeable header, the metafile header, then records of a size in words each.
+        at = {6, 14, 22, 22 + 18};
+        for (size_t i = 22 + 18, n = 0; i + 6 <= b.size() && n < 16; i += 2 * size_t(le32(i)), ++n) {
+            at.push_back(i);
+            if (le32(i) < 3) break;
+        }
+    } else if (b.rfind(Bytes("\1\0\0\0", 4), 0) == 0 && b.size() >= 52) {
+        // The header record (its signature, size and length of the file), then each record.
+        at = {8, 40, 44, 52, 88};
+        for (size_t i = 0, n = 0; i + 8 <= b.size() && n < 16; i += le32(i + 4), ++n) {
+            at.push_back(i);
+            at.push_back(i + 8);
+            if (le32(i + 4) < 8) break;
+        }
     } else if (b.rfind(Bytes("\0\0\1\0", 4), 0) == 0 || b.rfind(Bytes("\0\0\2\0", 4), 0) == 0) {
         at.push_back(6);
         for (size_t e = 0; e < le16(4) && e < 16; ++e) {
@@ -307,6 +324,94 @@ inline std::vector<size_t> BlockBoundaries(const Bytes& b) {
     return out;
 }
 
+// A zip archive of one stored file: what a renamed download often is.
+inline Bytes Zip() {
+    const Bytes name = "readme.txt", data(512, 'z');
+    const uint32_t crc = Crc32(data);
+    Bytes out("PK\3\4", 4);
+    for (uint32_t v : {20u, 0u, 0u, 0u, 0u}) Le16(out, v);  // version, flags, stored, time, date
+    Le32(out, crc);
+    Le32(out, static_cast<uint32_t>(data.size()));
+    Le32(out, static_cast<uint32_t>(data.size()));
+    Le16(out, static_cast<uint32_t>(name.size()));
+    Le16(out, 0);
+    out += name + data;
+    const uint32_t central = static_cast<uint32_t>(out.size());
+    out += Bytes("PK\1\2", 4);
+    for (uint32_t v : {20u, 20u, 0u, 0u, 0u, 0u}) Le16(out, v);
+    Le32(out, crc);
+    Le32(out, static_cast<uint32_t>(data.size()));
+    Le32(out, static_cast<uint32_t>(data.size()));
+    for (uint32_t v : {static_cast<uint32_t>(name.size()), 0u, 0u, 0u, 0u}) Le16(out, v);
+    Le32(out, 0);
+    Le32(out, 0);
+    out += name;
+    const uint32_t centralSize = static_cast<uint32_t>(out.size()) - central;
+    out += Bytes("PK\5\6", 4);
+    for (uint32_t v : {0u, 0u, 1u, 1u}) Le16(out, v);
+    Le32(out, centralSize);
+    Le32(out, central);
+    Le16(out, 0);
+    return out;
+}
+
+inline Bytes Svg() {
+    return "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"20\">"
+           "<rect width=\"40\" height=\"20\" fill=\"red\"/></svg>\n";
+}
+
+// Files of formats the viewer does not read, whole and cut short, many under the name of
+// one it does: the system's decoders refuse them, and what the fallback loader makes of
+// them is not to be trusted. Also the shortest metafile signatures.
+inline std::vector<Case> Foreign() {
+    const Bytes avif = Real(kRealAvif8, sizeof kRealAvif8), avif24 = Real(kRealAvif24, sizeof kRealAvif24),
+                webp = Real(kRealWebp24, sizeof kRealWebp24), heic = Real(kRealHeic8, sizeof kRealHeic8),
+                zip = Zip(), svg = Svg();
+    std::vector<Case> out = {
+        {"avif.avif", avif},
+        {"avif-named.bmp", avif},
+        {"avif-named.jpg", avif},
+        {"avif-named.ico", avif},
+        {"avif-first400.avif", avif24.substr(0, 400)},
+        {"avif-first400-named.gif", avif24.substr(0, 400)},
+        {"heic.heic", heic},
+        {"heic-named.png", heic},
+        {"webp.webp", webp},
+        {"webp-first200.webp", webp.substr(0, 200)},
+        {"webp-first200-named.png", webp.substr(0, 200)},
+        {"zip-named.bmp", zip},
+        {"zip-named.wmf", zip},
+        {"zip.zip", zip},
+        {"svg-named.jpg", svg},
+        {"svg.svg", svg},
+        {"wmf-signature-only.wmf", Bytes("\xD7\xCD\xC6\x9A\0\0", 6)},
+        {"wmf-placeable-header-only.wmf", PlaceableWmf(100, 100, 96).substr(0, 22)},
+        {"emf-first-record-only.emf", Emf(1000, 1000).substr(0, 8)},
+        {"emf-header-only.emf", Emf(1000, 1000).substr(0, 88)},
+    };
+    for (size_t n : {size_t{8}, size_t{12}, size_t{16}, size_t{32}, size_t{64}, size_t{128}}) {
+        out.push_back({"avif-first" + std::to_string(n) + ".bmp", avif.substr(0, n)});
+        out.push_back({"webp-first" + std::to_string(n) + ".jpg", webp.substr(0, n)});
+        out.push_back({"zip-first" + std::to_string(n) + ".bmp", zip.substr(0, n)});
+    }
+    return out;
+}
+
+// `name` with `what` put before its extension.
+inline std::string Variant(const std::string& name, const std::string& what) {
+    const size_t dot = name.rfind('.');
+    return name.substr(0, dot) + "-" + what + (dot == std::string::npos ? "" : name.substr(dot));
+}
+
+// One good picture cut to each length from 1 to `upTo` bytes: the headers of every format
+// end within the first 64.
+inline std::vector<Case> SmallCuts(const std::string& name, const Bytes& good, size_t upTo = 64) {
+    std::vector<Case> out;
+    for (size_t n = 1; n <= upTo && n < good.size(); ++n)
+        out.push_back({Variant(name, "first" + std::to_string(n)), good.substr(0, n)});
+    return out;
+}
+
 // A small deterministic generator, so that every run makes the same files.
 struct Lcg {
     uint64_t state;
@@ -320,9 +425,7 @@ struct Lcg {
 // offsets, its first `header` bytes zeroed, and random bytes written over its header.
 inline std::vector<Case> Broken(const std::string& name, const Bytes& good, int samples = 8, uint64_t seed = 1) {
     std::vector<Case> out;
-    const size_t dot = name.rfind('.');
-    const std::string stem = name.substr(0, dot), ext = dot == std::string::npos ? "" : name.substr(dot);
-    auto add = [&](const std::string& what, Bytes bytes) { out.push_back({stem + "-" + what + ext, std::move(bytes)}); };
+    auto add = [&](const std::string& what, Bytes bytes) { out.push_back({Variant(name, what), std::move(bytes)}); };
     for (size_t i : BlockBoundaries(good)) add("cut" + std::to_string(i), good.substr(0, i));
     Lcg rng{seed};
     for (int k = 0; k < samples && good.size() > 1; ++k) {

@@ -45,10 +45,16 @@ struct CountingLoader : Win32PictureLoader {
         ++gdiPlus;
         return Win32PictureLoader::loadWithGdiPlus(p, quarterTurns, mirror);
     }
-    PicturePtr loadWithPictureLoader(const std::string& p) override {
+    PicturePtr loadWithPictureLoader(const std::string& p, int quarterTurns, bool mirror) override {
         ++pictureLoader;
-        return Win32PictureLoader::loadWithPictureLoader(p);
+        return Win32PictureLoader::loadWithPictureLoader(p, quarterTurns, mirror);
     }
+};
+
+// A GDI+ that decodes nothing, so that every load ends with the picture loader.
+struct GdiPlusRefuses : CountingLoader {
+    DecodedBitmapPtr decodeWithGdiPlus(const std::string&, int, bool) override { return nullptr; }
+    PicturePtr loadWithGdiPlus(const std::string&, int, bool) override { return nullptr; }
 };
 
 TEST(PictureLoader, EveryKindOfTheSamplesLoads) {
@@ -135,16 +141,22 @@ TEST(PictureLoader, PhotosAreTurnedUprightByTheirOrientation) {
         file += char((exif.size() + 2) & 0xFF);
         file += exif + jpeg.substr(2);
         const std::string path = TempFile("orient" + std::to_string(c.orientation) + ".jpg", file);
-        Win32PictureLoader loader;
-        ViewerState state;
-        PicturePtr pic = LoadImageFile(state, fs, loader, path);
+        // Whichever decoder makes the picture: GDI+, or the picture loader after GDI+ failed.
+        Win32PictureLoader gdiPlus;
+        GdiPlusRefuses fallback;
+        for (PictureLoader* loader : {static_cast<PictureLoader*>(&gdiPlus), static_cast<PictureLoader*>(&fallback)}) {
+            const char* via = loader == &gdiPlus ? " via GDI+" : " via the picture loader";
+            ViewerState state;
+            PicturePtr pic = LoadImageFile(state, fs, *loader, path);
+            ASSERT_NE(pic, nullptr) << c.orientation << via;
+            const int w = HimetricToPixels(pic->widthHimetric()), h = HimetricToPixels(pic->heightHimetric());
+            EXPECT_EQ(w, c.orientation >= 5 ? 20 : 40) << c.orientation << via;
+            EXPECT_EQ(h, c.orientation >= 5 ? 40 : 20) << c.orientation << via;
+            const std::string seen{CornerColour(*pic, w, h, 2, 2), CornerColour(*pic, w, h, w - 3, 2)};
+            EXPECT_EQ(seen, c.topLeftRight) << "orientation " << c.orientation << via;
+        }
+        EXPECT_EQ(fallback.pictureLoader, 1) << c.orientation;
         DeleteFileW(Wide(path).c_str());
-        ASSERT_NE(pic, nullptr) << c.orientation;
-        const int w = HimetricToPixels(pic->widthHimetric()), h = HimetricToPixels(pic->heightHimetric());
-        EXPECT_EQ(w, c.orientation >= 5 ? 20 : 40) << c.orientation;
-        EXPECT_EQ(h, c.orientation >= 5 ? 40 : 20) << c.orientation;
-        const std::string seen{CornerColour(*pic, w, h, 2, 2), CornerColour(*pic, w, h, w - 3, 2)};
-        EXPECT_EQ(seen, c.topLeftRight) << "orientation " << c.orientation;
     }
 }
 

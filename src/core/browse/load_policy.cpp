@@ -6,6 +6,7 @@
 
 #include "core/browse/orientation.h"
 #include "core/browse/picture_budget.h"
+#include "core/image/image_header.h"
 #include "core/util/text.h"
 
 namespace lumvex {
@@ -13,6 +14,16 @@ namespace lumvex {
 namespace {
 // How much of a file the orientation is looked for in: Exif blocks are at most 64 KB.
 constexpr size_t kOrientationPrefix = 256 * 1024;
+
+bool FitsPictureLoader(const FileSystem& fs, const std::string& path) {
+    const std::optional<uint64_t> size = fs.fileSize(path);
+    const ReadAtFn read = [&](uint64_t offset, size_t n) { return fs.readAt(path, offset, n); };
+    return size && PictureLoaderMayRead(read, *size);
+}
+
+PicturePtr TryPictureLoader(PictureLoader& loader, const LoadPlan& plan) {
+    return plan.pictureLoaderMayRead ? loader.loadWithPictureLoader(plan.path, plan.quarterTurns, plan.mirror) : nullptr;
+}
 }  // namespace
 
 LoaderRoute ChooseLoaderRoute(ImageKind kind) {
@@ -27,6 +38,7 @@ LoadPlan PlanLoad(ViewerState& state, const FileSystem& fs, const PictureLoader&
     // A picture whose headers claim more than memory holds reaches no decoder.
     plan.refused = !PictureMayBeDecoded(fs, path, loader.processMemoryBytes());
     if (plan.refused) return plan;
+    plan.pictureLoaderMayRead = FitsPictureLoader(fs, path);
     if (plan.route == LoaderRoute::GdiPlusThenPictureLoader && (kind == ImageKind::JPEG || kind == ImageKind::TIFF)) {
         // Photos as cameras and phones meant them: turned the way their orientation tag says.
         const OrientationTurn turn = TurnFor(ReadOrientation(fs.readPrefix(path, kOrientationPrefix)));
@@ -45,7 +57,7 @@ PicturePtr FinishLoad(PictureLoader& loader, const LoadPlan& plan, DecodedBitmap
     if (plan.refused) return nullptr;
     if (decoded)
         if (PicturePtr p = loader.pictureFromDecoded(std::move(decoded))) return p;
-    return loader.loadWithPictureLoader(plan.path);
+    return TryPictureLoader(loader, plan);
 }
 
 PicturePtr LoadImageFile(ViewerState& state, const FileSystem& fs, PictureLoader& loader,
@@ -55,7 +67,7 @@ PicturePtr LoadImageFile(ViewerState& state, const FileSystem& fs, PictureLoader
     // The picture the user waits for: loadWithGdiPlus shows it as soon as it is decoded.
     if (plan.route == LoaderRoute::GdiPlusThenPictureLoader)
         if (PicturePtr p = loader.loadWithGdiPlus(plan.path, plan.quarterTurns, plan.mirror)) return p;
-    return loader.loadWithPictureLoader(plan.path);
+    return TryPictureLoader(loader, plan);
 }
 
 int32_t HimetricToPixels(double himetric) {

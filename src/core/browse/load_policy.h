@@ -27,6 +27,9 @@ struct LoadPlan {
     int quarterTurns = 0;  // a photo turned upright as its orientation tag says
     bool mirror = false;
     bool refused = false;  // its headers claim more than memory holds: no decoder sees it
+    // The picture loader may be tried: the file is one of its formats, with headers that fit
+    // the file. Otherwise a failed or skipped GDI+ decode is the end of the load.
+    bool pictureLoaderMayRead = false;
     std::optional<FileStamp> stamp = std::nullopt;  // the file before its decode, when the caller took it
 };
 
@@ -34,7 +37,8 @@ struct LoadPlan {
 // PlanLoad detects the kind (kept in `LastLoadKind`), the route and whether the claimed
 // size may be decoded at all (user-interface thread; it leaves `stamp` to the caller); DecodePlanned runs the GDI+ decode of that route (any thread; none for the
 // picture-loader route or a failure); FinishLoad makes the picture (user-interface thread),
-// falling back to one try of the picture loader when the GDI+ route gave nothing.
+// falling back to one try of the picture loader when the GDI+ route gave nothing and the
+// file is fit for that loader.
 LoadPlan PlanLoad(ViewerState& state, const FileSystem& fs, const PictureLoader& loader, const std::string& path);
 DecodedBitmapPtr DecodePlanned(PictureLoader& loader, const LoadPlan& plan);
 PicturePtr FinishLoad(PictureLoader& loader, const LoadPlan& plan, DecodedBitmapPtr decoded);

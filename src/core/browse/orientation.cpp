@@ -48,7 +48,8 @@ int32_t TiffOrientation(ByteFile& f, uint64_t base, uint64_t limit) {
     for (uint32_t i = 0; i < count; ++i) {
         const uint8_t* e = entries.data() + size_t{i} * 12;
         if (bo.u16(e) != kOrientationTag) continue;
-        if (bo.u16(e + 2) != kShortType || bo.u32(e + 4) < 1) return kAsStored;
+        // One short, nothing else: an entry with more values is malformed, not "use the first".
+        if (bo.u16(e + 2) != kShortType || bo.u32(e + 4) != 1) return kAsStored;
         const uint16_t v = bo.u16(e + 8);  // a single short sits at the start of the value field
         return v >= 1 && v <= 8 ? v : kAsStored;
     }

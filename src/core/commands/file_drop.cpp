@@ -25,16 +25,8 @@ std::vector<std::uint8_t> BuildFileDropBlock(const std::vector<std::string>& pat
     PutU32(out, 0);             // the point is in the client area
     PutU32(out, 1);             // the names are wide characters
     for (const std::string& path : paths) {
-        for (size_t i = 0; i < path.size();) {
-            char32_t c = NextCodePoint(path, i);
-            if (c >= 0x10000) {
-                c -= 0x10000;
-                PutU16(out, static_cast<char16_t>(0xD800 + (c >> 10)));
-                PutU16(out, static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
-            } else {
-                PutU16(out, static_cast<char16_t>(c));
-            }
-        }
+        // The same conversion as every other name handed to the system, lone surrogates kept.
+        for (char16_t unit : ToUtf16(path)) PutU16(out, unit);
         PutU16(out, 0);
     }
     PutU16(out, 0);

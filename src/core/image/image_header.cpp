@@ -169,33 +169,37 @@ bool IsJpegFrameMarker(uint32_t m) {
 }
 
 // The first frame header, found the way a decoder finds it: segment by segment, skipping
-// bytes that are no marker.
-void ReadJpeg(Cursor& c, HeaderClaim& claim) {
+// bytes that are no marker. Where its length field is; none when there is no frame header.
+std::optional<uint64_t> FindJpegFrame(Cursor& c) {
     uint64_t pos = 2;
     while (pos < c.size()) {
         // To the next 0xFF, past fill bytes, to a marker that is not a stuffed zero.
         auto b = c.u8(pos);
-        if (!b) return;
+        if (!b) return std::nullopt;
         if (*b != 0xFF) {
             ++pos;
             continue;
         }
         while ((b = c.u8(pos)) && *b == 0xFF) ++pos;
-        if (!b) return;
+        if (!b) return std::nullopt;
         const uint32_t marker = *b;
         ++pos;
         if (marker == 0x00) continue;
-        if (marker == 0xD9 || marker == 0xDA) return;  // end of image, or scan data without a frame
+        if (marker == 0xD9 || marker == 0xDA) return std::nullopt;  // end of image, or scan data without a frame
         if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;  // no length
         const auto len = c.u16(pos, true);
-        if (!len || *len < 2) return;
-        if (IsJpegFrameMarker(marker)) {
-            const auto h = c.u16(pos + 3, true), w = c.u16(pos + 5, true);
-            if (w && h) Consider(claim, *w, *h);
-            return;
-        }
+        if (!len || *len < 2) return std::nullopt;
+        if (IsJpegFrameMarker(marker)) return pos;
         pos += *len;
     }
+    return std::nullopt;
+}
+
+void ReadJpeg(Cursor& c, HeaderClaim& claim) {
+    const auto frame = FindJpegFrame(c);
+    if (!frame) return;
+    const auto h = c.u16(*frame + 3, true), w = c.u16(*frame + 5, true);
+    if (w && h) Consider(claim, *w, *h);
 }
 
 void ReadTiff(Cursor& c, bool big, HeaderClaim& claim) {
@@ -308,6 +312,99 @@ HeaderClaim Read(Cursor& c) {
     return claim;
 }
 
+// Whether the `n` bytes at `at` lie inside the file.
+bool Inside(const Cursor& c, uint64_t at, uint64_t n) { return at <= c.size() && n <= c.size() - at; }
+
+// The file and info headers, the colour table and, for rows stored as they are, every row.
+bool BmpFits(Cursor& c) {
+    const auto offBits = c.u32(10), info = c.u32(14);
+    if (!offBits || !info || (*info != 12 && (*info < 16 || *info > 124))) return false;
+    const uint64_t headers = 14 + uint64_t{*info};
+    if (!Inside(c, 0, headers) || *offBits < headers || *offBits >= c.size()) return false;
+    if (*info == 12) return true;
+    const auto w = c.abs32(18), h = c.abs32(22);
+    const auto bits = c.u16(28), compression = c.u32(30);
+    if (!w || !h || !bits || !compression) return false;
+    if (*compression != 0 && *compression != 3) return true;  // run lengths: the decoder stops at the end
+    const uint64_t stride = (SatMul(*w, *bits) + 31) / 32 * 4;
+    return SatMul(stride, *h) <= c.size() - *offBits;
+}
+
+bool GifFits(Cursor& c) {
+    const auto flags = c.u8(10);
+    if (!(c.startsWith(0, {'G', 'I', 'F', '8', '7', 'a'}) || c.startsWith(0, {'G', 'I', 'F', '8', '9', 'a'})) || !flags)
+        return false;
+    const uint64_t table = *flags & 0x80 ? 3ull << ((*flags & 7) + 1) : 0;
+    return Inside(c, 13, table + 1);  // the screen, its colour table and a first block
+}
+
+bool JpegFits(Cursor& c) {
+    const auto frame = FindJpegFrame(c);
+    const auto len = frame ? c.u16(*frame, true) : std::nullopt;
+    return len && *len >= 8 && Inside(c, *frame, *len);
+}
+
+bool PngFits(Cursor& c) {
+    const auto len = c.u32(8, true);
+    return len && *len == 13 && c.startsWith(12, {'I', 'H', 'D', 'R'}) && Inside(c, 0, 8 + 12 + 13);
+}
+
+// The directory, and each image it points at with the header that image starts with.
+bool IconFits(Cursor& c) {
+    const auto count = c.u16(4);
+    if (!count || *count == 0 || !Inside(c, 6, 16ull * *count)) return false;
+    for (uint64_t i = 0; i < *count; ++i) {
+        const auto bytes = c.u32(6 + 16 * i + 8), offset = c.u32(6 + 16 * i + 12);
+        if (!bytes || !offset || *offset < 6 + 16ull * *count || !Inside(c, *offset, *bytes)) return false;
+        if (IsPng(c, *offset)) {
+            if (*bytes < 8 + 12 + 13) return false;
+            continue;
+        }
+        const auto header = c.u32(*offset);
+        if (!header || *header < 12 || *header > *bytes) return false;
+    }
+    return true;
+}
+
+// The placeable header, then the metafile header whose size in words the file holds.
+bool WmfFits(Cursor& c) {
+    const auto inch = c.u16(14), type = c.u16(22), headerWords = c.u16(24), words = c.u32(28);
+    if (!inch || *inch == 0 || !type || (*type != 1 && *type != 2) || !headerWords || *headerWords != 9 || !words)
+        return false;
+    return *words >= 9 && Inside(c, 22, 2ull * *words);
+}
+
+// The header record: its signature, a size that holds the fields the loader reads, and the
+// length of the whole metafile inside the file.
+bool EmfFits(Cursor& c) {
+    const auto size = c.u32(4), bytes = c.u32(48);
+    return size && bytes && c.startsWith(40, {' ', 'E', 'M', 'F'}) && *size >= 88 && *size % 4 == 0 &&
+           *bytes >= *size && Inside(c, 0, *bytes);
+}
+
+bool LoaderMayRead(Cursor& c) {
+    switch (Read(c).format) {
+        case HeaderFormat::Bmp: return BmpFits(c);
+        case HeaderFormat::Gif: return GifFits(c);
+        case HeaderFormat::Jpeg: return JpegFits(c);
+        case HeaderFormat::Png: return PngFits(c);
+        case HeaderFormat::Ico:
+        case HeaderFormat::Cur: return IconFits(c);
+        case HeaderFormat::Wmf: return WmfFits(c);
+        case HeaderFormat::Emf: return EmfFits(c);
+        default: return false;  // TIFF and everything else: not the loader's
+    }
+}
+
+ReadAtFn SpanReader(std::span<const std::byte> bytes) {
+    return [bytes](uint64_t offset, size_t n) {
+        if (offset >= bytes.size()) return std::vector<std::byte>{};
+        const size_t take = static_cast<size_t>(std::min<uint64_t>(n, bytes.size() - offset));
+        const auto from = bytes.begin() + static_cast<std::ptrdiff_t>(offset);
+        return std::vector<std::byte>(from, from + static_cast<std::ptrdiff_t>(take));
+    };
+}
+
 }  // namespace
 
 std::string_view HeaderFormatName(HeaderFormat format) {
@@ -323,14 +420,13 @@ HeaderClaim ReadHeaderClaim(const ReadAtFn& read, uint64_t size) {
     return Read(c);
 }
 
-HeaderClaim ReadHeaderClaim(std::span<const std::byte> bytes) {
-    const ReadAtFn read = [bytes](uint64_t offset, size_t n) {
-        if (offset >= bytes.size()) return std::vector<std::byte>{};
-        const size_t take = static_cast<size_t>(std::min<uint64_t>(n, bytes.size() - offset));
-        const auto from = bytes.begin() + static_cast<std::ptrdiff_t>(offset);
-        return std::vector<std::byte>(from, from + static_cast<std::ptrdiff_t>(take));
-    };
-    return ReadHeaderClaim(read, bytes.size());
+HeaderClaim ReadHeaderClaim(std::span<const std::byte> bytes) { return ReadHeaderClaim(SpanReader(bytes), bytes.size()); }
+
+bool PictureLoaderMayRead(const ReadAtFn& read, uint64_t size) {
+    Cursor c(read, size);
+    return LoaderMayRead(c);
 }
+
+bool PictureLoaderMayRead(std::span<const std::byte> bytes) { return PictureLoaderMayRead(SpanReader(bytes), bytes.size()); }
 
 }  // namespace lumvex

@@ -44,4 +44,12 @@ HeaderClaim ReadHeaderClaim(const ReadAtFn& read, uint64_t size);
 // The same over bytes in memory.
 HeaderClaim ReadHeaderClaim(std::span<const std::byte> bytes);
 
+// Whether the toolkit's picture loader may be handed a file of `size` bytes: it is one of
+// the formats that loader reads (BMP, GIF, JPEG, PNG, ICO, CUR, placeable WMF, EMF) and its
+// headers, with the sizes they give, lie inside the file. The loader trusts what it reads
+// and reads past the end of small or cut files, or of files in other formats it takes for
+// one of its own, so anything else must fail without it.
+bool PictureLoaderMayRead(const ReadAtFn& read, uint64_t size);
+bool PictureLoaderMayRead(std::span<const std::byte> bytes);
+
 }  // namespace lumvex

@@ -15,25 +15,35 @@ int32_t RoundHalfEven(double v) {
 }
 
 char32_t NextCodePoint(std::string_view s, size_t& i) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (len == 0 || i + len > s.size()) { ++i; return 0xDC00 + c; }
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    const int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    const auto undecodable = [&] {
+        ++i;
+        return kUndecodableByte + c;
+    };
+    if (len == 0 || s.size() - i < static_cast<size_t>(len)) return undecodable();
     char32_t cp = len == 1 ? c : c & (0x7F >> len);
     for (int k = 1; k < len; ++k) {
-        unsigned char d = static_cast<unsigned char>(s[i + k]);
-        if ((d & 0xC0) != 0x80) { ++i; return 0xDC00 + c; }
+        const unsigned char d = static_cast<unsigned char>(s[i + k]);
+        if ((d & 0xC0) != 0x80) return undecodable();
         cp = (cp << 6) | (d & 0x3F);
     }
-    i += len;
+    // Only the shortest form of each code point, so that writing it back gives these bytes.
+    static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kLeast[len] || cp > 0x10FFFF) return undecodable();
+    i += static_cast<size_t>(len);
     return cp;
 }
 
-namespace {
 void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp >= 0xDC80 && cp <= 0xDCFF) { out += static_cast<char>(cp - 0xDC00); return; }
+    if (cp >= kUndecodableByte && cp <= kUndecodableByte + 0xFF) {
+        out += static_cast<char>(cp - kUndecodableByte);
+        return;
+    }
+    if (cp > 0x10FFFF) cp = 0xFFFD;
     if (cp < 0x80) out += static_cast<char>(cp);
     else if (cp < 0x800) { out += static_cast<char>(0xC0 | (cp >> 6)); out += static_cast<char>(0x80 | (cp & 0x3F)); }
-    else if (cp < 0x10000) {
+    else if (cp < 0x10000) {  // lone surrogates included
         out += static_cast<char>(0xE0 | (cp >> 12));
         out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (cp & 0x3F));
@@ -45,6 +55,52 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
+std::u16string ToUtf16(std::string_view utf8) {
+    std::u16string out;
+    out.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size();) {
+        char32_t cp = NextCodePoint(utf8, i);
+        if (cp > 0x10FFFF) cp = 0xFFFD;  // an undecodable byte
+        if (cp < 0x10000) {
+            out += static_cast<char16_t>(cp);
+        } else {
+            cp -= 0x10000;
+            out += static_cast<char16_t>(0xD800 + (cp >> 10));
+            out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+        }
+    }
+    return out;
+}
+
+namespace {
+bool IsHigh(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+bool IsLow(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+}  // namespace
+
+std::string FromUtf16(std::u16string_view utf16) {
+    std::string out;
+    out.reserve(utf16.size());
+    for (size_t i = 0; i < utf16.size(); ++i) {
+        const char16_t u = utf16[i];
+        if (IsHigh(u) && i + 1 < utf16.size() && IsLow(utf16[i + 1])) {
+            AppendUtf8(out, 0x10000 + ((char32_t{u} - 0xD800) << 10) + (utf16[++i] - 0xDC00));
+        } else {
+            AppendUtf8(out, u);  // a lone surrogate keeps its own code point
+        }
+    }
+    return out;
+}
+
+std::u16string ForDisplay(std::u16string_view utf16) {
+    std::u16string out(utf16);
+    for (size_t i = 0; i < out.size(); ++i) {
+        if (IsHigh(out[i]) && i + 1 < out.size() && IsLow(out[i + 1])) ++i;
+        else if (IsHigh(out[i]) || IsLow(out[i])) out[i] = u'\uFFFD';
+    }
+    return out;
+}
+
+namespace {
 // Upper case to lower case the way the file system matches names without regard to case:
 // one letter for one letter, nothing that changes a length.
 char32_t FoldCodePoint(char32_t c) {

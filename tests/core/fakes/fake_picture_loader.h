@@ -58,6 +58,7 @@ public:
         gdiPlusCalls = o.gdiPlusCalls;
         pictureLoaderCalls = o.pictureLoaderCalls;
         lastTurn = o.lastTurn;
+        lastLoaderTurn = o.lastLoaderTurn;
         return *this;
     }
     struct Decoded : DecodedBitmap {
@@ -80,8 +81,9 @@ public:
         auto* d = dynamic_cast<Decoded*>(decoded.get());
         return d ? d->picture : nullptr;
     }
-    PicturePtr loadWithPictureLoader(const std::string& path) override {
+    PicturePtr loadWithPictureLoader(const std::string& path, int quarterTurns, bool mirror) override {
         pictureLoaderCalls.push_back(path);
+        lastLoaderTurn = {quarterTurns, mirror};
         return Find(pictureLoader, path);
     }
 
@@ -90,7 +92,7 @@ public:
     std::map<std::string, PicturePtr> gdiPlus, pictureLoader;
     std::set<std::string> throwing;  // folded paths whose GDI+ decode throws
     std::vector<std::string> gdiPlusCalls, pictureLoaderCalls;
-    std::pair<int, bool> lastTurn{0, false};
+    std::pair<int, bool> lastTurn{0, false}, lastLoaderTurn{0, false};
     uint64_t memory = 0;  // what processMemoryBytes() reports
     uint64_t processMemoryBytes() const override { return memory; }
     DecodeGate* gate = nullptr;
