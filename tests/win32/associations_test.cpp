@@ -100,7 +100,7 @@ TEST_F(AssocTest, SelectAndDeselectGiveBackAValueAnEmptyValueAndNoValueExactly) 
 }
 
 TEST_F(AssocTest, AnExpandableDefaultComesBackExpandableAndANulInsideReachesNoOtherClass) {
-    const std::wstring png = L"pngfile\0";
+    const std::wstring png(L"pngfile\0", 8);
     RegSetKeyValueW(HKEY_CURRENT_USER, (kClasses + L".png").c_str(), nullptr, REG_EXPAND_SZ, png.data(),
                     static_cast<DWORD>(png.size() * sizeof(wchar_t)));
     const std::wstring jpg(L"pngfile\0junk\0", 13);  // names pngfile to Windows
