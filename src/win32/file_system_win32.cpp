@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <cwchar>
+
 #include "win32/handles.h"
 #include "win32/text_conv.h"
 
@@ -139,16 +141,75 @@ bool Win32FileSystem::samePath(std::string_view a, std::string_view b) const {
            CSTR_EQUAL;
 }
 
-bool Win32FileSystem::writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    const std::wstring target = Wide(path);
+namespace {
+constexpr DWORD kSettableAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                      FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED |
+                                      FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_OFFLINE;
+
+// `fresh` takes the place of `target`. A file there is replaced keeping its attributes,
+// security and streams, and stays under a backup name until the fresh one is in place, so
+// whichever step fails it can be put back.
+bool PutInPlace(const std::wstring& fresh, const std::wstring& target) {
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return MoveFileExW(fresh.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+    // Windows refuses to replace a read-only file; a rename elsewhere would not, so it is
+    // asked here.
+    if (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) return false;
+    std::wstring backup;
+    for (unsigned attempt = 0; backup.empty(); ++attempt) {
+        if (attempt == 100) return false;
+        const std::wstring name = TemporaryBeside(target, attempt, L".bak");
+        if (GetFileAttributesW(name.c_str()) == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_FILE_NOT_FOUND)
+            backup = name;
+    }
+    if (ReplaceFileW(target.c_str(), fresh.c_str(), backup.c_str(), REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
+        DeleteFileW(backup.c_str());
+        // Not every system carries the attributes over.
+        const DWORD kept = attributes & kSettableAttributes;
+        if ((GetFileAttributesW(target.c_str()) & kSettableAttributes) != kept)
+            SetFileAttributesW(target.c_str(), kept ? kept : FILE_ATTRIBUTE_NORMAL);
+        return true;
+    }
+    if (GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES &&
+        GetFileAttributesW(backup.c_str()) != INVALID_FILE_ATTRIBUTES)
+        MoveFileExW(backup.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
+    return false;
+}
+}  // namespace
+
+std::wstring LongPathSafe(const std::wstring& path) {
+    // Short paths stay as they are: the prefix turns off the system's own clean-up of names.
+    constexpr size_t kShortEnough = MAX_PATH - 12;  // room for a folder's 8.3 entry, as CreateDirectory wants
+    if (path.size() < kShortEnough || path.rfind(L"\\\\?\\", 0) == 0 || path.rfind(L"\\\\.\\", 0) == 0) return path;
+    DWORD n = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (n == 0) return path;
+    std::wstring full(n, L'\0');
+    n = GetFullPathNameW(path.c_str(), n, full.data(), nullptr);
+    if (n == 0 || n >= full.size()) return path;
+    full.resize(n);
+    if (full.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + full.substr(2);
+    if (full.size() >= 3 && full[1] == L':' && full[2] == L'\\') return L"\\\\?\\" + full;
+    return path;
+}
+
+std::wstring TemporaryBeside(const std::wstring& target, unsigned attempt, const wchar_t* extension) {
     const size_t slash = target.find_last_of(L"\\/");
     const std::wstring folder = slash == std::wstring::npos ? std::wstring(L".") : target.substr(0, slash);
+    // Short, so that a path near the length limit does not go over it for the temporary.
+    const unsigned mix = (GetCurrentProcessId() * 2654435761u) ^ (GetTickCount() + attempt * 40503u);
+    wchar_t name[16];
+    swprintf(name, 16, L"~lv%08X", mix);
+    return folder + L"\\" + name + extension;
+}
+
+bool Win32FileSystem::writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    const std::wstring target = LongPathSafe(Wide(path));
     // A unique name beside the target, so the final rename never crosses a volume.
     std::wstring temp;
     unique_file f;
     for (unsigned attempt = 0; attempt < 100 && !f; ++attempt) {
-        temp = folder + L"\\~lumvex" + std::to_wstring(GetCurrentProcessId()) + L"_" +
-               std::to_wstring(GetTickCount() + attempt) + L".tmp";
+        temp = TemporaryBeside(target, attempt, L".tmp");
         f.reset(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!f && GetLastError() != ERROR_FILE_EXISTS) return false;
     }
@@ -163,7 +224,7 @@ bool Win32FileSystem::writeFile(const std::string& path, const std::vector<std::
     }
     ok = ok && FlushFileBuffers(f.get());
     f.reset();
-    if (ok) ok = MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+    if (ok) ok = PutInPlace(temp, target);
     if (!ok) DeleteFileW(temp.c_str());
     return ok;
 }

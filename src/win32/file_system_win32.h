@@ -10,6 +10,13 @@ namespace lumvex::win {
 std::wstring ProgramPath();
 std::wstring ProgramFolder();
 
+// The path as the W file functions take it past MAX_PATH: a long absolute path gets the
+// \\?\ form; a short or relative one comes back as it is.
+std::wstring LongPathSafe(const std::wstring& path);
+// A short name for a temporary file in `target`'s folder; `attempt` varies it when one is
+// taken. Only a name: the file is not made.
+std::wstring TemporaryBeside(const std::wstring& target, unsigned attempt, const wchar_t* extension);
+
 class Win32FileSystem : public FileSystem {
 public:
     bool isDirectory(const std::string& path) const override;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/app/command.h"
 #include "core/commands/file_drop.h"
 #include "core/commands/file_transfer.h"
@@ -159,6 +161,64 @@ TEST(FileCommands, CopyOrMoveOntoTheFileItselfDoesNothing) {
         EXPECT_TRUE(link.fileOps.calls.empty());
         EXPECT_TRUE(link.fs.isFile(kFile));
         EXPECT_TRUE(link.fs.isFile("D:\\out\\a.jpg"));
+    }
+}
+
+TEST(FileCommands, FilesThatCannotBeToldApartAreCopiedButNeverMovedAway) {
+    // A file system whose ids are all 0 must not make two files look like one; where
+    // nothing tells them apart, a copy (which replaces only with a complete copy) goes
+    // ahead and a move stops without touching either file.
+    enum class Outcome { Replaced, Untouched, MoveRefused };
+    struct Case {
+        const char* why;
+        Command command;
+        std::string folder;  // where the target is looked for
+        std::function<void(World&)> arrange;
+        Outcome outcome;
+    };
+    const auto zeroIds = [](World& w) { w.fileOps.zeroIds = true; };
+    const auto nothingTells = [](World& w) { w.fileOps.zeroIds = w.fileOps.noFinalPaths = true; };
+    const auto targetUnopenable = [](World& w) { w.fileOps.unidentifiable.insert("d:\\out\\a.jpg"); };
+    const Case cases[] = {
+        {"ids 0, final paths differ", Command::CopyTo, "D:\\out", zeroIds, Outcome::Replaced},
+        {"ids 0, final paths differ", Command::MoveTo, "D:\\out", zeroIds, Outcome::Replaced},
+        {"ids 0, the same final path", Command::CopyTo, "c:\\PICS", zeroIds, Outcome::Untouched},
+        {"ids 0, the same final path", Command::MoveTo, "c:\\PICS", zeroIds, Outcome::Untouched},
+        {"nothing tells", Command::CopyTo, "D:\\out", nothingTells, Outcome::Replaced},
+        {"nothing tells", Command::MoveTo, "D:\\out", nothingTells, Outcome::MoveRefused},
+        {"the target cannot be opened", Command::CopyTo, "D:\\out", targetUnopenable, Outcome::Replaced},
+        {"the target cannot be opened", Command::MoveTo, "D:\\out", targetUnopenable, Outcome::MoveRefused},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.why) + (c.command == Command::MoveTo ? ", move" : ", copy"));
+        World w;
+        w.fs.addFile("D:\\out\\a.jpg", "OLD");
+        w.view.folderAnswer = c.folder;
+        w.questions.answer = Answer::Yes;
+        c.arrange(w);
+        w.app.Run(c.command);
+        switch (c.outcome) {
+            case Outcome::Replaced:
+                EXPECT_EQ(w.questions.asked.size(), 1u);
+                EXPECT_EQ(w.fs.bytesOf("D:\\out\\a.jpg"), "JPEG-BYTES");
+                EXPECT_EQ(w.fs.isFile(kFile), c.command == Command::CopyTo);
+                EXPECT_TRUE(w.view.messages.empty());
+                break;
+            case Outcome::Untouched:
+                EXPECT_TRUE(w.questions.asked.empty());
+                EXPECT_TRUE(w.fileOps.calls.empty());
+                EXPECT_EQ(w.fs.bytesOf(kFile), "JPEG-BYTES");
+                EXPECT_TRUE(w.view.messages.empty()) << "silently, as for a file known to be the same";
+                break;
+            case Outcome::MoveRefused:
+                EXPECT_TRUE(w.questions.asked.empty()) << "no question before a move that cannot be done";
+                EXPECT_TRUE(w.fileOps.calls.empty());
+                EXPECT_EQ(w.fs.bytesOf(kFile), "JPEG-BYTES");
+                EXPECT_EQ(w.fs.bytesOf("D:\\out\\a.jpg"), "OLD");
+                EXPECT_EQ(w.view.messages, std::vector<std::string>{"移动失败"});
+                break;
+        }
+        w.expectViewUnchanged();
     }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "core/app/command.h"
 #include "core/commands/wallpaper.h"
 #include "core/image/bmp_writer.h"
@@ -13,6 +15,7 @@ using test::FakePicture;
 const std::string kDesktop = "Control Panel\\Desktop";
 const std::string kDataFolder = "C:\\Users\\me\\AppData\\Roaming\\Lumvex";
 const std::string kBitmap = kDataFolder + "\\WallPaper.bmp";
+const std::string kKept = kDataFolder + "\\WallPaper.bak";
 const std::string kBmpBytes = "BM6 a tiny bitmap";
 const std::string kPngBytes = "\x89PNG\r\n\x1a\n....";
 
@@ -125,6 +128,7 @@ TEST(Wallpaper, ABitmapThatCannotBeWrittenStopsBeforeRegistryAndSystem) {
         {"the picture gives no pixels",
          [](World& w) { w.st.CurrentPicture = std::make_shared<FakePicture>(2646, 2646); }},
         {"no picture at all", [](World& w) { w.st.CurrentPicture = nullptr; }},
+        {"the earlier bitmap cannot be kept aside", [](World& w) { w.fileOps.failCopy = true; }},
     };
     for (const Case& c : cases) {
         World w("C:\\pics\\a.png", kPngBytes);
@@ -140,6 +144,7 @@ TEST(Wallpaper, ABitmapThatCannotBeWrittenStopsBeforeRegistryAndSystem) {
         EXPECT_EQ(w.fs.bytesOf(kBitmap), "EARLIER") << c.why;
         EXPECT_FALSE(w.fs.isFile("\\WallPaper.bmp")) << c.why;
         EXPECT_FALSE(w.fs.isFile("C:\\WallPaper.bmp")) << c.why;
+        EXPECT_FALSE(w.fs.isFile(kKept)) << c.why;
     }
 }
 
@@ -163,6 +168,39 @@ TEST(Wallpaper, ARefusingSystemGetsTheOldValuesBack) {
     EXPECT_EQ(none.value("TileWallpaper"), "<0>");
     EXPECT_EQ(none.value("WallpaperStyle"), "<0>");
     EXPECT_EQ(none.view.messages, std::vector<std::string>{"设置墙纸失败"});
+}
+
+TEST(Wallpaper, TheEarlierBitmapStaysUntilTheSystemTakesTheNewOne) {
+    // The desktop may be showing the earlier WallPaper.bmp: a refusal puts it back as it
+    // was, and without an earlier one the new bitmap goes again.
+    struct Case {
+        const char* why;
+        bool hadEarlier;
+        bool refuse;
+        std::optional<std::string> after;  // none: no bitmap
+    };
+    const std::vector<uint8_t> fresh = EncodeBmp24(TwoPixels(), 0x808080);
+    const std::string freshText(fresh.begin(), fresh.end());
+    const Case cases[] = {
+        {"refused, an earlier bitmap", true, true, "EARLIER"},
+        {"refused, none before", false, true, std::nullopt},
+        {"taken, an earlier bitmap", true, false, freshText},
+        {"taken, none before", false, false, freshText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        World w("C:\\pics\\a.png", kPngBytes);
+        if (c.hadEarlier) w.fs.addFile(kBitmap, "EARLIER");
+        std::string handed;
+        w.desktop.onSet = [&](const std::string& path) { handed = w.fs.bytesOf(path); };
+        w.desktop.refuse = c.refuse;
+        w.app.Run(Command::WallpaperCenter);
+        EXPECT_EQ(handed, freshText) << "the system reads the new bitmap";
+        EXPECT_EQ(w.fs.isFile(kBitmap), c.after.has_value());
+        EXPECT_EQ(w.fs.bytesOf(kBitmap), c.after.value_or(""));
+        EXPECT_FALSE(w.fs.isFile(kKept)) << "nothing left beside it";
+        EXPECT_EQ(w.view.messages, c.refuse ? std::vector<std::string>{"设置墙纸失败"} : std::vector<std::string>{});
+    }
 }
 
 TEST(Wallpaper, ARegistryThatRefusesTheStyleStillSetsThePicture) {

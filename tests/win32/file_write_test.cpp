@@ -51,5 +51,53 @@ TEST(FileWrite, FailureLeavesTheTargetAndTheFolderAsTheyWere) {
     EXPECT_EQ(EntryCount(dir.path), 1);
 }
 
+TEST(FileWrite, AnExistingFileKeepsItsAttributesAndAReadOnlyOneIsLeftAlone) {
+    // Security descriptors and alternate streams go with the replace too; this system keeps
+    // neither, so the attributes stand for them here.
+    test::TempDir dir;
+    Win32FileSystem fs;
+    struct Case {
+        DWORD attributes;
+        bool written;
+    };
+    for (const Case c : {Case{FILE_ATTRIBUTE_HIDDEN, true}, Case{FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM, true},
+                         Case{FILE_ATTRIBUTE_READONLY, false}}) {
+        SCOPED_TRACE(c.attributes);
+        const std::wstring target = dir.file(L"图.png");
+        SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+        ASSERT_TRUE(fs.writeFile(Utf8(target), {'o', 'l', 'd'}));
+        ASSERT_TRUE(SetFileAttributesW(target.c_str(), c.attributes));
+        EXPECT_EQ(fs.writeFile(Utf8(target), {'n', 'e', 'w'}), c.written);
+        EXPECT_EQ(Read(target), c.written ? "new" : "old");
+        EXPECT_EQ(GetFileAttributesW(target.c_str()) & c.attributes, c.attributes);
+        EXPECT_EQ(EntryCount(dir.path), 1) << "no temporary or backup left behind";
+    }
+}
+
+TEST(FileWrite, PathsNearAndPastTheLengthLimit) {
+    test::TempDir dir;
+    Win32FileSystem fs;
+    // A folder whose path leaves room for a short name only, and one past the limit.
+    const std::wstring deep = dir.path + L"\\" + std::wstring(240 - dir.path.size(), L'd');
+    ASSERT_TRUE(CreateDirectoryW(deep.c_str(), nullptr));
+    const std::wstring nearLimit = deep + L"\\a.png";
+    const std::wstring past = deep + L"\\" + std::wstring(40, L'p');
+    ASSERT_TRUE(CreateDirectoryW(LongPathSafe(past).c_str(), nullptr));
+    const std::wstring pastFile = past + L"\\" + std::wstring(30, L'f') + L".png";
+    for (const std::wstring& target : {nearLimit, pastFile}) {
+        SCOPED_TRACE(target.size());
+        ASSERT_TRUE(fs.writeFile(Utf8(target), {'o', 'l', 'd'}));
+        ASSERT_TRUE(fs.writeFile(Utf8(target), {'n', 'e', 'w'}));
+        unique_file f{CreateFileW(LongPathSafe(target).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)};
+        char got[8] = {};
+        DWORD n = 0;
+        ASSERT_TRUE(f && ReadFile(f.get(), got, sizeof got, &n, nullptr));
+        EXPECT_EQ(std::string(got, n), "new");
+        f.reset();
+        DeleteFileW(LongPathSafe(target).c_str());
+    }
+    RemoveDirectoryW(LongPathSafe(past).c_str());
+}
+
 }  // namespace
 }  // namespace lumvex::win

@@ -25,7 +25,11 @@ void FileCommands::CopyTo(bool move) {
     if (folder.empty()) return;
     const std::string target = TargetPathIn(folder, source);
     // The file onto itself: there is nothing to copy, and replacing it would destroy it.
-    if (IsSameFile(p.fileOps, source, target)) return;
+    const SameFile same = CompareFiles(p.fileOps, p.fs, source, target);
+    if (same == SameFile::Yes) return;
+    // Two names may reach one file: a copy only replaces the target with a complete copy,
+    // but a move that removed its source could remove the only copy.
+    if (same == SameFile::Unsure && move) return Tell(text::kMoveFailed);
     if (p.fs.isFile(target) &&
         p.questions.ask(std::string(text::kReplaceTarget), MessageIcon::Warning, Answer::No) != Answer::Yes)
         return;

@@ -40,30 +40,36 @@ void Wallpaper::Set(WallpaperStyle style) {
         Apply(st.CurrentFile, style);
         return;
     }
-    const std::string bitmap = WriteBitmap(st.CurrentPicture ? st.CurrentPicture->pixels() : Raster{});
-    if (!bitmap.empty()) Apply(bitmap, style);
+    SetConverted(st.CurrentPicture ? st.CurrentPicture->pixels() : Raster{}, style);
 }
 
-void Wallpaper::SetFromRaster(const Raster& pixels, WallpaperStyle style) {
-    const std::string bitmap = WriteBitmap(pixels);
-    if (!bitmap.empty()) Apply(bitmap, style);
-}
+void Wallpaper::SetFromRaster(const Raster& pixels, WallpaperStyle style) { SetConverted(pixels, style); }
 
-std::string Wallpaper::WriteBitmap(const Raster& pixels) {
+void Wallpaper::SetConverted(const Raster& pixels, WallpaperStyle style) {
     FileSystem& fs = ctx_.ports.fs;
+    FileOperations& ops = ctx_.ports.fileOps;
     // Never the drive root or the current folder: without a data folder there is no file.
     const std::string folder = GetDataFolder(fs);
     const std::vector<std::uint8_t> bytes = EncodeBmp24(pixels, BackColorRgb(ctx_.settings.BackColor));
     const std::string path = folder + "\\" + std::string(kWallpaperFileName);
-    // The system must never be handed an older bitmap than the one asked for.
-    if (folder.empty() || bytes.empty() || !fs.writeFile(path, bytes)) {
+    const std::string kept = folder + "\\" + std::string(kKeptWallpaperFileName);
+    // The bitmap there may be the desktop's: it is kept aside until the system takes the
+    // new one. The system must never be handed an older bitmap than the one asked for.
+    const bool hadOld = !folder.empty() && fs.isFile(path);
+    if (folder.empty() || bytes.empty() || (hadOld && !ops.copyFile(path, kept)) || !fs.writeFile(path, bytes)) {
+        if (hadOld) ops.deleteFile(kept);
         ctx_.ports.dialogs.showMessage(std::string(text::kCannotCreateFile), MessageIcon::Warning);
-        return {};
+        return;
     }
-    return path;
+    if (Apply(path, style)) {
+        if (hadOld) ops.deleteFile(kept);
+        return;
+    }
+    if (hadOld) ops.moveFile(kept, path);
+    else ops.deleteFile(path);
 }
 
-void Wallpaper::Apply(const std::string& bitmapPath, WallpaperStyle style) {
+bool Wallpaper::Apply(const std::string& bitmapPath, WallpaperStyle style) {
     const Ports& p = ctx_.ports;
     const std::string key(kDesktopKey);
     const WallpaperStyleValues values = StyleValues(style);
@@ -74,10 +80,11 @@ void Wallpaper::Apply(const std::string& bitmapPath, WallpaperStyle style) {
                            p.registry.writeString(RegistryRoot::CurrentUser, key, kTileValue, values.tileWallpaper);
     const bool wroteStyle = values.wallpaperStyle &&
                             p.registry.writeString(RegistryRoot::CurrentUser, key, kStyleValue, values.wallpaperStyle);
-    if (p.desktop.setWallpaper(bitmapPath)) return;
+    if (p.desktop.setWallpaper(bitmapPath)) return true;
     if (wroteStyle) Restore(p.registry, kStyleValue, oldStyle);
     if (wroteTile) Restore(p.registry, kTileValue, oldTile);
     p.dialogs.showMessage(std::string(text::kWallpaperFailed), MessageIcon::Warning);
+    return false;
 }
 
 }  // namespace lumvex

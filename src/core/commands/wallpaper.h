@@ -12,6 +12,8 @@ enum class WallpaperStyle { Center = 0, Tile = 1, Stretch = 2 };
 
 // The bitmap in the data folder that pictures of other kinds are converted to.
 inline constexpr std::string_view kWallpaperFileName = "WallPaper.bmp";
+// Beside it, the earlier bitmap while the system is asked to take a new one.
+inline constexpr std::string_view kKeptWallpaperFileName = "WallPaper.bak";
 // Where the desktop reads its wallpaper style, under the current user.
 inline constexpr std::string_view kDesktopKey = "Control Panel\\Desktop";
 
@@ -33,12 +35,13 @@ public:
     void SetFromRaster(const Raster& pixels, WallpaperStyle style);
 
 private:
-    // The data folder's WallPaper.bmp holding the pixels; empty (after telling the user)
-    // when it could not be written.
-    std::string WriteBitmap(const Raster& pixels);
+    // The pixels written to the data folder's WallPaper.bmp, then set. The earlier bitmap
+    // comes back when the system refuses; when the file cannot be written the user is told
+    // and nothing is set.
+    void SetConverted(const Raster& pixels, WallpaperStyle style);
     // The style into the registry, then the file to the system; the old style comes back
-    // when the system refuses.
-    void Apply(const std::string& bitmapPath, WallpaperStyle style);
+    // when the system refuses (false, after telling the user).
+    bool Apply(const std::string& bitmapPath, WallpaperStyle style);
 
     ViewerContext& ctx_;
 };

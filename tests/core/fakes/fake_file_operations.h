@@ -19,10 +19,11 @@ public:
     explicit FakeFileOperations(MemoryFileSystem& fs) : fs_(fs) {}
 
     std::optional<FileIdentity> identity(const std::string& path) const override {
-        if (!fs_.isFile(path)) return std::nullopt;
+        if (!fs_.isFile(path) || unidentifiable.count(FoldCase(path))) return std::nullopt;
         std::string key = FoldCase(path);
+        const std::string finalPath = noFinalPaths ? std::string() : key;  // a hard link keeps its own
         if (auto a = links_.find(key); a != links_.end()) key = a->second;
-        return FileIdentity{7, std::hash<std::string>{}(key)};
+        return FileIdentity{7, 0, zeroIds ? 0 : std::hash<std::string>{}(key), finalPath};
     }
     bool copyFile(const std::string& source, const std::string& target) override {
         calls.push_back("copy " + source + " > " + target);
@@ -67,6 +68,10 @@ public:
 
     std::vector<std::string> calls;
     bool failCopy = false, failMove = false, failDelete = false, failAttributes = false;
+    // File systems that cannot tell files apart: every id 0, no final path, or paths (folded)
+    // whose file cannot be opened to ask.
+    bool zeroIds = false, noFinalPaths = false;
+    std::set<std::string> unidentifiable;
 
 private:
     bool Writable(const std::string& target) const {
