@@ -14,6 +14,7 @@ namespace lumvex {
 namespace {
 
 const std::string kPicture = "C:\\pics\\a.png";
+const PixelRect kPlaced{100, 100, 640, 480};  // the window before full screen
 
 struct World : test::ViewerWorld {
     void start(const std::string& commandLine = "") {
@@ -40,7 +41,6 @@ struct Case {
 };
 
 TEST(GuardedSteps, AFailedStepLeavesItsLineAndTheSequenceGoesOn) {
-    const PixelRect placed{100, 100, 640, 480};
     const Case cases[] = {
         {"start-up",
          [](World& w) {
@@ -68,26 +68,26 @@ TEST(GuardedSteps, AFailedStepLeavesItsLineAndTheSequenceGoesOn) {
         {"entering full screen",
          [](World& w) {
              w.start();
-             w.view.rect = placed;
+             w.view.rect = kPlaced;
              w.view.failing = {"setFrameless"};
              w.app.Run(Command::FullScreen);
          },
          "enter full screen: remove frame failed: setFrameless refused",
-         [&](World& w) {
-             EXPECT_GT(w.view.rect.width, placed.width) << "the window still covers the screen";
+         [](World& w) {
+             EXPECT_GT(w.view.rect.width, kPlaced.width) << "the window still covers the screen";
              EXPECT_TRUE(w.view.topMost);
          }},
         {"leaving full screen",
-         [&](World& w) {
+         [](World& w) {
              w.start();
-             w.view.rect = placed;
+             w.view.rect = kPlaced;
              w.app.Run(Command::FullScreen);
              w.view.failing = {"setFrameless"};
              w.app.Run(Command::FullScreen);
          },
          "leave full screen: restore frame failed: setFrameless refused",
-         [&](World& w) {
-             EXPECT_EQ(w.view.rect, placed);
+         [](World& w) {
+             EXPECT_EQ(w.view.rect, kPlaced);
              EXPECT_FALSE(w.view.topMost);
          }},
         {"auto-size",
