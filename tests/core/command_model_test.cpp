@@ -35,7 +35,7 @@ Conditions Held(const Browse& b) {
     ViewerState s;
     s.CurrentFile = b.file;
     s.ImageShown = b.shown;
-    s.ImageCount = b.count;
+    s.ImageList.resize(static_cast<size_t>(b.count));
     s.CurrentIndex = b.index;
     return HeldConditions(s, Settings{});
 }

@@ -94,7 +94,7 @@ TEST(GuardedSteps, AFailedStepLeavesItsLineAndTheSequenceGoesOn) {
          [](World& w) {
              w.start();
              w.addPicture();
-             ASSERT_TRUE(w.app.browsing().ShellOpenImage(kPicture, false, false, false));
+             ASSERT_TRUE(w.browsing().ShellOpenImage({.path = kPicture}));
              w.view.failing = {"moveWindow"};
              w.app.OnToolbarClick(10, {7, 9});
          },

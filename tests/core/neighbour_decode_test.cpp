@@ -165,7 +165,7 @@ TEST(NeighbourDecode, ADecodeThatThrowsOnTheWorkerDecodedNothingAndLeavesALine) 
         std::lock_guard lock(w.loader.mutex);
         w.loader.throwing.insert(FoldCase(Pic(1)));
     }
-    ASSERT_TRUE(w.app.browsing().ShellOpenImage(Pic(0), false, false, false));
+    ASSERT_TRUE(w.browsing().ShellOpenImage({.path = Pic(0)}));
     w.settle();
     // As any decode that gave nothing: the fallback once, no picture, tried again later.
     EXPECT_EQ(w.cached(), (std::set<int>{0}));
@@ -177,7 +177,7 @@ TEST(NeighbourDecode, ADecodeThatThrowsOnTheWorkerDecodedNothingAndLeavesALine) 
         std::lock_guard lock(w.loader.mutex);
         w.loader.throwing.clear();
     }
-    w.app.browsing().ChangeImage(true);  // the same worker goes on decoding
+    w.browsing().ChangeImage(true);  // the same worker goes on decoding
     w.settle();
     EXPECT_EQ(w.cached(), (std::set<int>{0, 1, 2}));
 }

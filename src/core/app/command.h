@@ -40,8 +40,8 @@ inline constexpr Conditions
     AfterFirst = 1u << 3,     // CurrentIndex > 0
     NotFirst = 1u << 4,       // CurrentIndex != 0
     NotLast = 1u << 5,        // CurrentIndex + 1 != the count of images
-    SeveralFiles = 1u << 6,   // ImageCount > 1
-    NotOneFile = 1u << 7,     // ImageCount != 1
+    SeveralFiles = 1u << 6,   // more than one image
+    NotOneFile = 1u << 7,     // not exactly one image
     MoveMode = 1u << 8,       // an image larger than the area, no drag in progress
     NotScrolling = 1u << 9,   // no arrow-key loop runs
     FullScreen = 1u << 10,

@@ -48,7 +48,7 @@ bool Browsing::ShellOpenImage(OpenRequest request) {
         }
     } catch (...) {
         // Any failure inside the pipeline ends in the failure display.
-        TraceCurrentException(p.log, "open");
+        TraceCurrentException(ctx_.ports.log, "open");
     }
     ShowOpenFailure(request.NoCache);
     return false;
