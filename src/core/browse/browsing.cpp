@@ -29,6 +29,7 @@ bool Browsing::ShellOpenImage(std::string path, bool RestartLoad, bool NoCache, 
     bool folderRefused = false;  // add mode showed the current image again instead
     std::string folder;
     try {
+        app.selection().Hide();
         st.LoadStartTick = p.clock.nowMs();
         if (!bChangeOpen) {
             bIsDir = p.fs.isDirectory(path);
