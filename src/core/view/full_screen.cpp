@@ -19,6 +19,18 @@ void FullScreen::Toggle() {
     Step([&] { ctx_.ports.window.processPendingEvents(); });
 }
 
+void FullScreen::EnterForShow() {
+    if (ctx_.state.FullScreenOn) return;
+    // Marked first: entering lets queued events run, and a stop among them must find the mark.
+    showsOwn_ = true;
+    Toggle();
+}
+
+void FullScreen::LeaveShowsOwn() {
+    if (showsOwn_ && ctx_.state.FullScreenOn) Toggle();
+    showsOwn_ = false;
+}
+
 // Every step is on its own: a failing style change still leaves the window moved.
 void FullScreen::Enter() {
     WindowPort& w = ctx_.ports.window;
@@ -35,6 +47,7 @@ void FullScreen::Enter() {
 }
 
 void FullScreen::Leave() {
+    showsOwn_ = false;
     WindowPort& w = ctx_.ports.window;
     Step([&] { w.setFrameless(false); });
     Step([&] { w.moveWindow(restoreRect_); });

@@ -26,20 +26,17 @@ void Slideshow::Toggle() {
     if (st.SlideShowOn) {
         p.playTimer.arm(kTickMs);
         if (ctx_.settings.AutoHideMouse) p.hideMouseTimer.arm(kHideMouseMs);
-        // Last and marked first: full screen lets queued events run, and a stop among them
-        // must find the show complete.
-        if (ctx_.settings.AutoFullScr && !st.FullScreenOn) {
-            enteredFullScreen_ = true;
-            ctx_.app.fullScreen().Toggle();
-        }
+        // Last: full screen lets queued events run, and a stop among them must find the
+        // show complete.
+        if (ctx_.settings.AutoFullScr) ctx_.app.fullScreen().EnterForShow();
         return;
     }
     p.playTimer.disarm();
     p.hideMouseTimer.disarm();
     HideCursor(false);
-    // Full screen that was on before, or that the user left during the show, stays as it is.
-    if (enteredFullScreen_ && st.FullScreenOn) ctx_.app.fullScreen().Toggle();
-    enteredFullScreen_ = false;
+    // Full screen that was on before, or that the user entered again after leaving the
+    // show's, stays as it is.
+    ctx_.app.fullScreen().LeaveShowsOwn();
 }
 
 void Slideshow::OnTick() { Tick(true); }

@@ -33,7 +33,6 @@ private:
     void Tick(bool mayRetry);
 
     ViewerContext& ctx_;
-    bool enteredFullScreen_ = false;  // this show switched full screen on
 };
 
 }  // namespace lumvex
