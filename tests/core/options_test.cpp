@@ -92,13 +92,39 @@ TEST(Options, TheDialogIsFilledFromTheSettings) {
     EXPECT_EQ(w.optionsDialog.runs, 2);
 }
 
-TEST(Options, OkWithoutAChangeStoresTheShownInterval) {
-    World w;
-    w.app.settings().PlayInterval = 90;
-    w.ok([](OptionsValues&) {});
-    EXPECT_EQ(w.optionsDialog.shown->interval, "1");
-    EXPECT_EQ(w.optionsDialog.shown->intervalUnit, 1);
-    EXPECT_EQ(w.app.settings().PlayInterval, 60);
+TEST(Options, AnIntervalLeftAsShownIsKeptAsStored) {
+    // The box shows the largest whole unit, so a stored interval may not be what it shows
+    // (90 s is "1" minute) or lie outside the unit's range (360000 s is "100" hours).
+    struct Case {
+        int32_t stored;
+        std::string shownText;
+        int shownUnit;
+        std::function<void(OptionsValues&)> edit;
+        std::vector<std::string> refusals;
+        int32_t after;
+    } cases[] = {
+        {90, "1", 1, [](OptionsValues&) {}, {}, 90},
+        {360000, "100", 2, [](OptionsValues&) {}, {}, 360000},
+        {5399, "1", 2, [](OptionsValues&) {}, {}, 5399},
+        // Typed or switched by the user: checked and stored from the box.
+        {90, "1", 1, [](OptionsValues& v) { v.interval = "2"; }, {}, 120},
+        {90, "1", 1, [](OptionsValues& v) { v.intervalUnit = 2; }, {}, 3600},
+        {90, "1", 1, [](OptionsValues& v) { v.intervalUnit = 0; }, {"值在5 - 59之间"}, 90},
+        {360000, "100", 2, [](OptionsValues& v) { v.interval = "100 "; }, {"值在1 - 99之间"}, 360000},
+    };
+    for (const Case& c : cases) {
+        World w;
+        w.app.settings().PlayInterval = c.stored;
+        // Each OK also changes the background, which is applied exactly when OK is accepted.
+        w.ok([&c](OptionsValues& v) { c.edit(v), v.backColor = 1; });
+        EXPECT_EQ(w.optionsDialog.shown->interval, c.shownText) << c.stored;
+        EXPECT_EQ(w.optionsDialog.shown->intervalUnit, c.shownUnit) << c.stored;
+        EXPECT_EQ(w.optionsDialog.refusals, c.refusals) << c.stored;
+        EXPECT_EQ(w.app.settings().PlayInterval, c.after) << c.stored;
+        EXPECT_EQ(w.app.settings().BackColor, c.refusals.empty() ? 1 : 0) << c.stored;
+        w.app.QueryUnload();
+        EXPECT_EQ(w.ini.read(kIni, "Slide", "PlayInterval"), std::to_string(c.after)) << c.stored;
+    }
 }
 
 TEST(Options, ARefusedIntervalStoresNothingUntilCorrected) {

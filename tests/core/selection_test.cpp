@@ -33,8 +33,11 @@ TEST(SelectionArithmetic, RectangleInEveryDirectionClampedToTheBox) {
 
     const PixelRect r{50, 40, 100, 50};
     EXPECT_TRUE(StrictlyInside(r, 51, 41));
-    EXPECT_TRUE(StrictlyInside(r, 149, 89));
-    for (PixelPoint p : {PixelPoint{50, 60}, PixelPoint{150, 60}, PixelPoint{80, 40}, PixelPoint{80, 90}, PixelPoint{10, 10}})
+    EXPECT_TRUE(StrictlyInside(r, 148, 88));
+    // The frame's lines lie on columns 50 and 149 and rows 40 and 89: a click on any of them
+    // is on the border.
+    for (PixelPoint p : {PixelPoint{50, 60}, PixelPoint{149, 60}, PixelPoint{80, 40}, PixelPoint{80, 89}, PixelPoint{149, 89},
+                         PixelPoint{150, 60}, PixelPoint{80, 90}, PixelPoint{10, 10}})
         EXPECT_FALSE(StrictlyInside(r, p.x, p.y)) << p.x << "," << p.y << ": the border and outside are not inside";
 
     EXPECT_EQ(SelectPositionText(12, 34), "(12,34)");
@@ -141,10 +144,10 @@ TEST(Selection, ShiftDragAtTwoHundredPercentShowsDisplayPixelsAndCopiesThem) {
     for (MenuId id : {MenuId::CopySelection, MenuId::SaveSelection, MenuId::SelectionWallpaperSubmenu,
                       MenuId::SelectionWallpaperCenter, MenuId::SelectionWallpaperTile})
         EXPECT_TRUE(w.view.enabled[id]) << int(id);
-    w.input().OnImageMouseUp(kRight, 0, 50, 60);
-    w.input().OnImageMouseUp(kRight, 0, 300, 300);
+    for (PixelPoint p : {PixelPoint{50, 60}, PixelPoint{149, 60}, PixelPoint{100, 89}, PixelPoint{300, 300}})
+        w.input().OnImageMouseUp(kRight, 0, p.x, p.y);  // left, right and bottom line; outside
     EXPECT_EQ(w.view.selectionMenus, 1);
-    EXPECT_EQ(w.view.contextMenus, 2);
+    EXPECT_EQ(w.view.contextMenus, 4);
 
     // Copy: the 100 x 50 display pixels under the frame, as a DIB.
     w.app.OnCommand(MenuId::CopySelection);
@@ -225,6 +228,11 @@ TEST(Selection, ClicksEscOpensZoomsAndFittedResizesRemoveTheFrame) {
     select();
     w.browsing().ChangeImage(true);
     EXPECT_FALSE(w.selectionSurface.frame) << "an open";
+    select();
+    w.fs.addDir("C:\\empty");
+    EXPECT_FALSE(w.browsing().ShellOpenImage({.path = "C:\\empty"}));
+    EXPECT_FALSE(w.selectionSurface.frame) << "an open of a folder without images";
+    EXPECT_FALSE(w.sel().FrameShown());
 
     // At actual size a resize only centres the box: the frame moves with it.
     select();
@@ -259,10 +267,12 @@ TEST(Selection, CommandsNeedAFrameWithAnArea) {
     w.input().OnImageMouseMove(kLeft, 0, 50, 50);
     nothingDone("during the drag");
     w.input().OnImageMouseUp(kLeft, 0, 50, 50);
-    // A box that cannot give its pixels leaves the clipboard alone.
+    // A box that cannot give its pixels leaves the clipboard empty: no earlier copy to paste.
+    w.clipboard.putDib({1, 2, 3});
     w.selectionSurface.unreadable = true;
     w.app.OnCommand(MenuId::CopySelection);
-    EXPECT_EQ(w.clipboard.puts, 0);
+    EXPECT_EQ(w.clipboard.format, test::FakeClipboard::Format::None);
+    EXPECT_TRUE(w.clipboard.bytes.empty());
     // A move with the button held that did not start on the image draws nothing.
     World fresh;
     fresh.input().OnImageMouseMove(kLeft, 0, 50, 50);

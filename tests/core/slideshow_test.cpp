@@ -209,9 +209,14 @@ TEST(Slideshow, CursorCounterIsTurnedOnlyAsFarAsNeededAndWithinBounds) {
 
 TEST(Slideshow, LeavesFullScreenOnlyWhenThisShowEnteredIt) {
     struct Case {
-        bool fullBefore, leaveDuring;
+        bool fullBefore;
+        int togglesDuring;  // full screen switched by hand while the show runs
         bool fullAfter;
-    } cases[] = {{false, false, false}, {true, false, true}, {false, true, false}};
+    } cases[] = {
+        {false, 0, false}, {true, 0, true}, {false, 1, false}, {true, 1, false},
+        // Left the show's full screen, then entered one by hand: that one is the user's.
+        {false, 2, true}, {true, 2, true}, {false, 3, false},
+    };
     for (const Case& c : cases) {
         World w;
         w.folder(2);
@@ -219,9 +224,10 @@ TEST(Slideshow, LeavesFullScreenOnlyWhenThisShowEnteredIt) {
         if (c.fullBefore) w.app.Run(Command::FullScreen);
         w.app.Run(Command::Slideshow);
         EXPECT_TRUE(w.st.FullScreenOn);
-        if (c.leaveDuring) w.app.Run(Command::FullScreen);
+        for (int i = 0; i < c.togglesDuring; ++i) w.app.Run(Command::FullScreen);
         w.app.Run(Command::Slideshow);
-        EXPECT_EQ(w.st.FullScreenOn, c.fullAfter) << c.fullBefore << c.leaveDuring;
+        EXPECT_EQ(w.st.FullScreenOn, c.fullAfter) << c.fullBefore << c.togglesDuring;
+        EXPECT_FALSE(w.st.SlideShowOn);
     }
     // A stop queued while full screen comes on finds the show complete.
     World w;

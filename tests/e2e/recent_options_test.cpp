@@ -162,7 +162,8 @@ TEST(Options, IntervalIsShownInItsUnitCheckedOnOkAndStored) {
     ASSERT_TRUE(WaitClosed(dlg));
 
     ASSERT_EQ(v.Close(), 0u);
-    EXPECT_EQ(ReadSetting("Slide", "PlayInterval"), "60");
+    // OK with the shown "1" minute untouched keeps the stored 90 seconds.
+    EXPECT_EQ(ReadSetting("Slide", "PlayInterval"), "90");
 }
 
 TEST(Options, AlwaysOnTopAppliesAtOnceWithTheSystemMenuMark) {

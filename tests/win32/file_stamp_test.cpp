@@ -17,6 +17,13 @@ void Write(const std::wstring& path, const char* bytes) {
     ASSERT_TRUE(WriteFile(f.get(), bytes, static_cast<DWORD>(strlen(bytes)), &put, nullptr));
 }
 
+void SetWriteTime(const std::wstring& path, uint64_t time) {
+    unique_file f(CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(f);
+    const FILETIME ft{static_cast<DWORD>(time), static_cast<DWORD>(time >> 32)};
+    ASSERT_TRUE(SetFileTime(f.get(), nullptr, nullptr, &ft));
+}
+
 TEST(FileStamp, StaysForTheSameFileAndChangesWhenItIsRewrittenOrRenamedOver) {
     test::TempDir dir;
     Win32FileSystem fs;
@@ -40,9 +47,15 @@ TEST(FileStamp, StaysForTheSameFileAndChangesWhenItIsRewrittenOrRenamedOver) {
     ASSERT_TRUE(renamed);
     EXPECT_NE(renamed, first) << "another file under the same name";
 
-    Sleep(20);  // the write time must be able to move on
+    // Rewritten in place with as many bytes: only the write time tells the versions apart.
+    // It is set a second on, where a later write would put it, instead of waited for.
     Write(a, "long");
-    EXPECT_NE(fs.stamp(Utf8(a)), renamed);
+    const uint64_t later = renamed->modified + 10'000'000;
+    SetWriteTime(a, later);
+    const auto rewritten = fs.stamp(Utf8(a));
+    ASSERT_TRUE(rewritten);
+    EXPECT_EQ(rewritten->modified, later);
+    EXPECT_NE(rewritten, renamed);
 
     EXPECT_FALSE(fs.stamp(Utf8(b)));
     EXPECT_FALSE(fs.stamp(Utf8(dir.path))) << "a folder has no picture";

@@ -26,6 +26,7 @@ bool Browsing::ShellOpenImage(OpenRequest request) {
     ViewerState& st = ctx_.state;
     const uint64_t generation = ++st.OpenGeneration;
     try {
+        selection_.Hide();
         st.LoadStartTick = ctx_.ports.clock.nowMs();
         ListedPath listed;
         listed.path = request.path;

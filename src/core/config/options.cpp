@@ -55,23 +55,29 @@ OptionsValues OptionsFromSettings(const Settings& s) {
     return v;
 }
 
+bool IntervalUntouched(const OptionsValues& shown, const OptionsValues& edited) {
+    return edited.interval == shown.interval && edited.intervalUnit == shown.intervalUnit;
+}
+
 void Options::ShowDialog() {
     const OptionsValues shown = OptionsFromSettings(ctx_.settings);
     std::optional<OptionsValues> edited = ctx_.ports.optionsDialog.run(
-        shown, ctx_.settings.AlwaysOnTop,
-        [](const OptionsValues& v) { return CheckInterval(v.interval, v.intervalUnit); });
+        shown, ctx_.settings.AlwaysOnTop, [&shown](const OptionsValues& v) {
+            return IntervalUntouched(shown, v) ? std::string() : CheckInterval(v.interval, v.intervalUnit);
+        });
     if (edited) Apply(*edited);
 }
 
 void Options::Apply(const OptionsValues& v) {
-    if (!CheckInterval(v.interval, v.intervalUnit).empty()) return;
+    const bool keepInterval = IntervalUntouched(OptionsFromSettings(ctx_.settings), v);
+    if (!keepInterval && !CheckInterval(v.interval, v.intervalUnit).empty()) return;
     Settings& s = ctx_.settings;
     ViewerState& st = ctx_.state;
     s.PlayGIF = v.playGif;
     s.ListRecent = v.listRecent;
     s.SaveSize = v.saveSize;
     s.BackColor = std::clamp(v.backColor, 0, 2);
-    s.PlayInterval = IntervalSeconds(v.interval, v.intervalUnit);
+    if (!keepInterval) s.PlayInterval = IntervalSeconds(v.interval, v.intervalUnit);
     s.RandomPlay = v.playType != 0;
     s.AutoHideMouse = v.autoHideMouse;
     s.AutoFullScr = v.autoFullScr;

@@ -29,6 +29,10 @@ int32_t IntervalSeconds(const std::string& text, int unit);
 
 // The dialog's controls as the settings fill them.
 OptionsValues OptionsFromSettings(const Settings& s);
+// OK left the interval box and its unit as they were shown. The shown number may not be
+// the stored interval (90 s shows as 1 minute) nor in its unit's range (360000 s shows as
+// 100 hours): such an interval is kept as stored, unchecked, since the user did not type it.
+bool IntervalUntouched(const OptionsValues& shown, const OptionsValues& edited);
 
 class Options {
 public:

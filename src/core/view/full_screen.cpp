@@ -18,6 +18,18 @@ void FullScreen::Toggle() {
     Step(ctx_.ports.log, "full screen: pending events", [&] { ctx_.ports.window.processPendingEvents(); });
 }
 
+void FullScreen::EnterForShow() {
+    if (ctx_.state.FullScreenOn) return;
+    // Marked first: entering lets queued events run, and a stop among them must find the mark.
+    showsOwn_ = true;
+    Toggle();
+}
+
+void FullScreen::LeaveShowsOwn() {
+    if (showsOwn_ && ctx_.state.FullScreenOn) Toggle();
+    showsOwn_ = false;
+}
+
 // Every step is on its own: a failing style change still leaves the window moved.
 void FullScreen::Enter() {
     WindowPort& w = ctx_.ports.window;
@@ -34,6 +46,7 @@ void FullScreen::Enter() {
 }
 
 void FullScreen::Leave() {
+    showsOwn_ = false;
     WindowPort& w = ctx_.ports.window;
     Step(ctx_.ports.log, "leave full screen: restore frame", [&] { w.setFrameless(false); });
     Step(ctx_.ports.log, "leave full screen: restore window rectangle", [&] { w.moveWindow(restoreRect_); });

@@ -20,6 +20,10 @@ public:
     void Toggle();
     void OnDoubleClick() { Toggle(); }
     void OnMiddleButton() { Toggle(); }
+    // A slideshow's own full screen: marked as the show's until it is left by any path, so
+    // that the show's stop ends it and never one the user entered by hand.
+    void EnterForShow();
+    void LeaveShowsOwn();
 
 private:
     void Enter();
@@ -30,6 +34,7 @@ private:
     ImageView& view_;
     Chrome& chrome_;
     PixelRect restoreRect_;
+    bool showsOwn_ = false;  // entered by a slideshow and not left since
 };
 
 }  // namespace lumvex

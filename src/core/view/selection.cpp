@@ -21,7 +21,8 @@ PixelRect SelectionRect(PixelPoint anchor, PixelPoint cursor, PixelSize box) {
 }
 
 bool StrictlyInside(const PixelRect& r, int x, int y) {
-    return x > r.left && x < r.left + r.width && y > r.top && y < r.top + r.height;
+    // The frame's right and bottom lines are drawn on the last column and row it covers.
+    return x > r.left && x < r.left + r.width - 1 && y > r.top && y < r.top + r.height - 1;
 }
 
 std::string SelectPositionText(int x, int y) { return "(" + std::to_string(x) + "," + std::to_string(y) + ")"; }
@@ -131,6 +132,9 @@ std::optional<Raster> Selection::TakePixels() const {
 }
 
 void Selection::CopyToClipboard() {
+    if (!FrameShown()) return;
+    // Emptied first: a copy that fails must not leave the one before it to be pasted.
+    ctx_.ports.clipboard.clear();
     const std::optional<Raster> pixels = TakePixels();
     if (!pixels) return;
     const std::vector<uint8_t> dib = EncodeDib24(*pixels, kFlattenOnto);

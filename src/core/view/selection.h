@@ -17,7 +17,7 @@ namespace lumvex {
 // The rectangle between the press point and the cursor, whichever way the drag went; the
 // cursor is held inside the image box first (0 ... width, 0 ... height).
 PixelRect SelectionRect(PixelPoint anchor, PixelPoint cursor, PixelSize box);
-// Strictly inside: a point on the frame's own line is outside.
+// Strictly inside: a point on any of the frame's drawn lines is outside.
 bool StrictlyInside(const PixelRect& r, int x, int y);
 // "(12,34)": the cursor's position; "(120x80)": the frame's size.
 std::string SelectPositionText(int x, int y);

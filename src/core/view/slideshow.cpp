@@ -23,20 +23,17 @@ void Slideshow::Toggle() {
     if (st.SlideShowOn) {
         p.playTimer.arm(kTickMs);
         if (ctx_.settings.AutoHideMouse) p.hideMouseTimer.arm(kHideMouseMs);
-        // Last and marked first: full screen lets queued events run, and a stop among them
-        // must find the show complete.
-        if (ctx_.settings.AutoFullScr && !st.FullScreenOn) {
-            enteredFullScreen_ = true;
-            fullScreen_.Toggle();
-        }
+        // Last: full screen lets queued events run, and a stop among them must find the
+        // show complete.
+        if (ctx_.settings.AutoFullScr) fullScreen_.EnterForShow();
         return;
     }
     p.playTimer.disarm();
     p.hideMouseTimer.disarm();
     HideCursor(false);
-    // Full screen that was on before, or that the user left during the show, stays as it is.
-    if (enteredFullScreen_ && st.FullScreenOn) fullScreen_.Toggle();
-    enteredFullScreen_ = false;
+    // Full screen that was on before, or that the user entered again after leaving the
+    // show's, stays as it is.
+    fullScreen_.LeaveShowsOwn();
 }
 
 void Slideshow::OnTick() { Tick(true); }

@@ -45,7 +45,6 @@ private:
     FullScreen& fullScreen_;
     const ImageView& view_;  // a drag going on holds the show
     Browsing& browsing_;
-    bool enteredFullScreen_ = false;  // this show switched full screen on
     bool cursorHidden_ = false;
     int32_t lastMouseX_ = 0, lastMouseY_ = 0;  // where the cursor was when it was hidden
     int32_t slideTicks_ = 0;

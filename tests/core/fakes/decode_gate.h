@@ -1,6 +1,13 @@
 #pragma once
 // Holds decodes of chosen paths until a test lets them go, so that a test decides the
 // order in which decodes on the worker finish. Paths not held pass at once.
+//
+// Every wait has a deadline far beyond any decode of the fakes: a fault (a decode that
+// never starts, a release that never comes) fails the case and lets the worker go on,
+// instead of hanging the suite.
+#include <gtest/gtest.h>
+
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <set>
@@ -12,6 +19,8 @@ namespace lumvex::test {
 
 class DecodeGate {
 public:
+    explicit DecodeGate(std::chrono::milliseconds deadline = std::chrono::seconds(30)) : deadline_(deadline) {}
+
     void hold(const std::string& path) {
         std::lock_guard lock(m_);
         held_.insert(FoldCase(path));
@@ -26,20 +35,26 @@ public:
         held_.clear();
         cv_.notify_all();
     }
-    // Until `path` has reached the gate (its decode has started).
-    void waitArrived(const std::string& path) {
+    // Until `path` has reached the gate (its decode has started); false, and the case
+    // failed, when it did not come by the deadline.
+    bool waitArrived(const std::string& path) {
         std::unique_lock lock(m_);
-        cv_.wait(lock, [&] { return arrived_.count(FoldCase(path)) > 0; });
+        if (cv_.wait_for(lock, deadline_, [&] { return arrived_.count(FoldCase(path)) > 0; })) return true;
+        ADD_FAILURE() << "the decode of " << path << " never reached the gate";
+        return false;
     }
-    // Called by the decoder: notes the arrival, then waits while the path is held.
+    // Called by the decoder: notes the arrival, then waits while the path is held. A hold
+    // that outlasts the deadline fails the case and the decode goes on.
     void pass(const std::string& path) {
         std::unique_lock lock(m_);
         arrived_.insert(FoldCase(path));
         cv_.notify_all();
-        cv_.wait(lock, [&] { return held_.count(FoldCase(path)) == 0; });
+        if (!cv_.wait_for(lock, deadline_, [&] { return held_.count(FoldCase(path)) == 0; }))
+            ADD_FAILURE() << "the decode of " << path << " was held and never released";
     }
 
 private:
+    const std::chrono::milliseconds deadline_;
     std::mutex m_;
     std::condition_variable cv_;
     std::set<std::string> held_, arrived_;

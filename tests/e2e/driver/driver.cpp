@@ -1,5 +1,7 @@
 #include "driver/driver.h"
 
+#include <tlhelp32.h>
+
 #include <cstdio>
 #include <utility>
 
@@ -238,27 +240,122 @@ Viewer::Viewer(Viewer&& other) noexcept
     : exe(std::move(other.exe)),
       pi_(std::exchange(other.pi_, {})),
       main_(std::exchange(other.main_, nullptr)),
-      started_(std::exchange(other.started_, false)) {}
+      started_(std::exchange(other.started_, false)),
+      failure_(std::move(other.failure_)) {}
 
 Viewer::~Viewer() {
     if (pi_.hProcess) Close();
 }
 
-bool Viewer::Start(const std::wstring& args, int timeoutMs) {
+namespace {
+
+// How long a viewer may take to start up before it first waits for input. Far beyond a
+// normal start (under a second): only a system that is itself still starting takes long.
+constexpr int kStartUpLimitMs = 120000;
+
+// Viewers running that this driver did not start: left by an earlier case that ended
+// without closing its viewer (killed at its time limit, for example).
+std::vector<DWORD> OtherViewers() {
+    std::vector<DWORD> out;
+    HANDLE h = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (h == INVALID_HANDLE_VALUE) return out;
+    PROCESSENTRY32W e{};
+    e.dwSize = sizeof e;
+    for (BOOL more = Process32FirstW(h, &e); more; more = Process32NextW(h, &e))
+        if (e.th32ParentProcessID != GetCurrentProcessId() && lstrcmpiW(e.szExeFile, L"lumvex.exe") == 0)
+            out.push_back(e.th32ProcessID);
+    CloseHandle(h);
+    return out;
+}
+
+std::string Describe(HWND h) {
+    std::string d = U8(ClassOf(h)) + " \"" + U8(TextOf(h)) + "\"";
+    for (HWND c : Descendants(h)) {
+        const std::wstring t = TextOf(c);
+        if (!t.empty() && IsWindowVisible(c)) d += " [" + U8(t) + "]";
+    }
+    return d;
+}
+
+}  // namespace
+
+std::string Viewer::WhyNoWindow() const {
+    // The windows the viewer shows, and any other process's window over the desktop that
+    // may be in its way (a crash report, a message box of an earlier case).
+    std::string own, others;
+    for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(h)) continue;
+        const DWORD pid = PidOf(h);
+        if (pid == pi_.dwProcessId) own += "\n  " + Describe(h);
+        else if (pid != GetCurrentProcessId() && ClassOf(h) != L"#32769") others += "\n  pid " + std::to_string(pid) + ": " + Describe(h);
+    }
+    std::string why;
+    if (main_) why = "the main window is there but " + std::string(IsWindowVisible(main_) ? "its title is \"" + U8(TextOf(main_)) + "\"" : "hidden");
+    else if (!own.empty()) why = "a dialog is in the way, no main window";
+    else why = "no window";
+    if (!own.empty()) why += "; the viewer shows:" + own;
+    if (!others.empty()) why += "; other windows:" + others;
+    for (DWORD pid : OtherViewers()) why += "; a viewer of an earlier case runs, pid " + std::to_string(pid);
+    return why;
+}
+
+::testing::AssertionResult Viewer::Started() const {
+    if (started_) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the viewer did not start: " << (failure_.empty() ? "never started" : failure_);
+}
+
+::testing::AssertionResult Viewer::Start(const std::wstring& args, int timeoutMs) {
     started_ = false;
+    failure_.clear();
+    main_ = nullptr;
+    // A viewer of an earlier case that is still closing could hold the data folder or show
+    // its own boxes: it is waited for, and named if it stays.
+    if (!WaitUntil([] { return OtherViewers().empty(); }, 10000))
+        std::fprintf(stderr, "[driver] a viewer of an earlier case is still running\n");
     std::wstring cl = Quoted(exe);
     if (!args.empty()) cl += L" " + args;
     STARTUPINFOW si{};
     si.cb = sizeof si;
-    if (!CreateProcessW(nullptr, cl.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi_)) return false;
-    WaitForInputIdle(pi_.hProcess, static_cast<DWORD>(timeoutMs));
+    const double t0 = NowMs();
+    if (!CreateProcessW(nullptr, cl.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi_)) {
+        failure_ = "no process: CreateProcessW failed with error " + std::to_string(GetLastError()) + " for " + U8(cl);
+        return Started();
+    }
+    // Until the viewer has started up: it returns at once when the viewer ends.
+    const DWORD idle = WaitForInputIdle(pi_.hProcess, kStartUpLimitMs);
+    const double t1 = NowMs();
+    bool ended = false;
     started_ = WaitUntil(
         [&] {
+            if (WaitForSingleObject(pi_.hProcess, 0) == WAIT_OBJECT_0) return ended = true;
             if (!main_) main_ = FindTopLevel(pi_.dwProcessId, L"LumvexMain");
             return main_ && TextOf(main_).rfind(L"Lumvex", 0) == 0;
         },
         timeoutMs);
-    return started_;
+    started_ = started_ && !ended;
+    const double t2 = NowMs();
+    if (started_) {
+        if (t2 - t0 > 5000)
+            std::fprintf(stderr, "[driver] slow start: %.0f ms until the viewer waited for input, %.0f ms to its window\n",
+                         t1 - t0, t2 - t1);
+        return Started();
+    }
+    if (ended) {
+        DWORD code = 0;
+        GetExitCodeProcess(pi_.hProcess, &code);
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "0x%08lX", static_cast<unsigned long>(code));
+        failure_ = std::string("the process ended with exit code ") + hex + " before its window showed";
+    } else {
+        failure_ = WhyNoWindow();
+        if (idle == WAIT_TIMEOUT) failure_ += "; it never waited for input within " + std::to_string(kStartUpLimitMs) + " ms";
+        const std::wstring shot = ArtefactFolder() + L"\\start-failed-" + std::to_wstring(pi_.dwProcessId) + L".bmp";
+        if (SaveScreenBmp(shot)) failure_ += "; screenshot " + U8(shot);
+    }
+    failure_ += " (after " + std::to_string(int(t1 - t0)) + " ms starting up and " + std::to_string(int(t2 - t1)) +
+                " ms waiting for the window)";
+    std::fprintf(stderr, "[driver] %s\n", failure_.c_str());
+    return Started();
 }
 
 Viewer StartViewer(const Launch& how) {

@@ -7,6 +7,8 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -81,10 +83,13 @@ public:
     Viewer& operator=(Viewer&&) = delete;
     ~Viewer();
     // Starts lumvex.exe with `args` (already quoted as needed) and waits until its main
-    // window is visible with the initial title set.
-    bool Start(const std::wstring& args = L"", int timeoutMs = 20000);
+    // window is visible with the initial title set. A failure says why: no process, the
+    // process ended, no window, or a dialog in the way (and leaves a screenshot of it).
+    // `timeoutMs` runs from the moment the viewer has started up and waits for input: a
+    // start held up by the system (a service coming up late in a new prefix) is waited for.
+    ::testing::AssertionResult Start(const std::wstring& args = L"", int timeoutMs = 20000);
     // What the last Start returned.
-    bool Started() const { return started_; }
+    ::testing::AssertionResult Started() const;
     // The program started by Start (the build's lumvex.exe unless a case copies it elsewhere).
     std::wstring exe = ViewerExePath();
     HWND Main() const { return main_; }
@@ -106,9 +111,12 @@ public:
     void PostSysCommand(WPARAM id) const;
 
 private:
+    std::string WhyNoWindow() const;
+
     PROCESS_INFORMATION pi_{};
     HWND main_ = nullptr;
     bool started_ = false;
+    std::string failure_;  // why the last Start failed
 };
 
 // How a case starts its viewer. Every field has a default (hence the `{}`), so that a case
