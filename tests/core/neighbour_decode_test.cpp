@@ -14,7 +14,9 @@ namespace lumvex {
 namespace {
 
 using namespace std::string_literals;
-const std::string kPng = "\x89PNG\r\n\x1a\n0000000000000000";
+
+// A PNG signature and header: enough for the picture loader to be handed the file.
+const std::string kPng = "\x89PNG\r\n\x1a\n\0\0\0\x0DIHDR\0\0\0\x10\0\0\0\x10\x08\x06\0\0\0\0\0\0\0"s;
 
 std::string Pic(int i) { return "C:\\p\\" + std::to_string(i) + ".png"; }
 
