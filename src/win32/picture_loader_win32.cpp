@@ -86,7 +86,7 @@ PicturePtr Win32PictureLoader::loadWithPictureLoader(const std::string& path, in
     SHORT type = PICTYPE_UNINITIALIZED;
     OLE_HANDLE handle = 0;
     if (FAILED(ole->get()->get_Type(&type)) || type != PICTYPE_BITMAP || FAILED(ole->get()->get_Handle(&handle)) ||
-        !handle || !GdiPlusSession())
+        !handle || !GdiPlusReady())
         return picture;
     GpBitmap* copy = nullptr;
     const auto bitmap = reinterpret_cast<HBITMAP>(static_cast<UINT_PTR>(handle));
