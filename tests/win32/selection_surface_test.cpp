@@ -90,10 +90,22 @@ TEST(SelectionSurface, ReadsWhatTheBoxDrawsWithoutTheFrame) {
         for (size_t i = 0; i < px.size(); ++i) px[i] = 0xFF000000u | (p[i] & 0x00FFFFFFu);
         return px;
     };
-    EXPECT_EQ(screen(), stretched.argb);
+    // The screen shows a window's drawing a moment after it was made (a newly shown window
+    // is mapped by the display server in its own time): wait for it, bounded.
+    auto screenComesTo = [&](bool same) {
+        const DWORD deadline = GetTickCount() + 5000;
+        for (;;) {
+            if ((screen() == stretched.argb) == same) return true;
+            if (int(GetTickCount() - deadline) > 0) return false;
+            MSG msg;
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        }
+    };
+    EXPECT_TRUE(screenComesTo(true)) << "the screen shows what the box read";
     surface.showFrame({20, 20, 30, 30}, true);
     UpdateWindow(box.hwnd());
-    EXPECT_NE(screen(), stretched.argb) << "the frame shows on the screen";
+    EXPECT_TRUE(screenComesTo(false)) << "the frame shows on the screen";
     EXPECT_EQ(surface.displayedPixels({0, 0, 128, 96}).argb, stretched.argb) << "and is never read";
 
     EXPECT_TRUE(surface.displayedPixels({100, 80, 40, 40}).empty()) << "past the box's edge";
