@@ -9,7 +9,7 @@ namespace lumvex {
 namespace {
 
 TEST(DecodeGate, AWaitThatIsNeverAnsweredFailsTheCaseAtTheDeadline) {
-    test::DecodeGate gate(std::chrono::milliseconds(20));
+    test::DecodeGate gate([](const std::string& what) { ADD_FAILURE() << what; }, std::chrono::milliseconds(20));
     bool arrived = true;
     EXPECT_NONFATAL_FAILURE(arrived = gate.waitArrived("C:\\never.png"), "never reached the gate");
     EXPECT_FALSE(arrived);

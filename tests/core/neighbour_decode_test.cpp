@@ -18,6 +18,11 @@ using namespace std::string_literals;
 // A PNG signature and header: enough for the picture loader to be handed the file.
 const std::string kPng = "\x89PNG\r\n\x1a\n\0\0\0\x0DIHDR\0\0\0\x10\0\0\0\x10\x08\x06\0\0\0\0\0\0\0"s;
 
+// A gate whose missed deadline fails the case.
+struct Gate : test::DecodeGate {
+    Gate() : DecodeGate([](const std::string& what) { ADD_FAILURE() << what; }) {}
+};
+
 std::string Pic(int i) { return "C:\\p\\" + std::to_string(i) + ".png"; }
 
 size_t CallsFor(test::FakePictureLoader& loader, const std::string& path) {
@@ -49,7 +54,7 @@ struct World : test::ViewerWorld {
         return out;
     }
     size_t inFlight() { return browsing().neighbours().InFlight(); }
-    test::DecodeGate gate;
+    Gate gate;
 };
 
 TEST(NeighbourDecode, OpenReturnsWhileItsNeighbourDecodesAndAdoptsItWhenDone) {
@@ -301,7 +306,7 @@ TEST(ChangedFiles, TheCacheStepDecodesAChangedNeighbourAgainBeforeItIsOpened) {
 // The worker alone: queue order, cancellation and taking results.
 TEST(DecodeWorker, QueueCancelAndTakeFollowTheirRules) {
     test::FakePictureLoader loader;
-    test::DecodeGate gate;
+    Gate gate;
     loader.gate = &gate;
     for (int i = 0; i < 4; ++i) loader.acceptGdiPlus(Pic(i));
     std::atomic<int> wakes{0};

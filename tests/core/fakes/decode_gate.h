@@ -3,12 +3,15 @@
 // order in which decodes on the worker finish. Paths not held pass at once.
 //
 // Every wait has a deadline far beyond any decode of the fakes: a fault (a decode that
-// never starts, a release that never comes) fails the case and lets the worker go on,
-// instead of hanging the suite.
-#include <gtest/gtest.h>
-
+// never starts, a release that never comes) is told through `fault` (the tests fail the
+// case with it) and the worker goes on, instead of hanging the suite. Without a `fault`
+// the run stops with the message. No test framework here: the fuzz targets share the fakes.
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <utility>
 #include <mutex>
 #include <set>
 #include <string>
@@ -19,7 +22,9 @@ namespace lumvex::test {
 
 class DecodeGate {
 public:
-    explicit DecodeGate(std::chrono::milliseconds deadline = std::chrono::seconds(30)) : deadline_(deadline) {}
+    using Fault = std::function<void(const std::string&)>;
+    explicit DecodeGate(Fault fault = {}, std::chrono::milliseconds deadline = std::chrono::seconds(30))
+        : fault_(std::move(fault)), deadline_(deadline) {}
 
     void hold(const std::string& path) {
         std::lock_guard lock(m_);
@@ -40,7 +45,7 @@ public:
     bool waitArrived(const std::string& path) {
         std::unique_lock lock(m_);
         if (cv_.wait_for(lock, deadline_, [&] { return arrived_.count(FoldCase(path)) > 0; })) return true;
-        ADD_FAILURE() << "the decode of " << path << " never reached the gate";
+        Report("the decode of " + path + " never reached the gate");
         return false;
     }
     // Called by the decoder: notes the arrival, then waits while the path is held. A hold
@@ -50,10 +55,17 @@ public:
         arrived_.insert(FoldCase(path));
         cv_.notify_all();
         if (!cv_.wait_for(lock, deadline_, [&] { return held_.count(FoldCase(path)) == 0; }))
-            ADD_FAILURE() << "the decode of " << path << " was held and never released";
+            Report("the decode of " + path + " was held and never released");
     }
 
 private:
+    void Report(const std::string& what) {
+        if (fault_) return fault_(what);
+        std::fprintf(stderr, "%s\n", what.c_str());
+        std::abort();
+    }
+
+    const Fault fault_;
     const std::chrono::milliseconds deadline_;
     std::mutex m_;
     std::condition_variable cv_;
