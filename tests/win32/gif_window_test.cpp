@@ -268,20 +268,28 @@ TEST(GifWindow, MouseMessagesReachTheParentAtTheCursorInItsPixels) {
     POINT inChild{40, 50};
     ClientToScreen(gif.hwnd(), &inChild);
     ASSERT_TRUE(SetCursorPos(inChild.x, inChild.y));
-    POINT cursor{};
-    GetCursorPos(&cursor);  // what the window will see, whatever the display made of it
-    POINT expected = cursor;
-    ScreenToClient(parent.hwnd, &expected);
 
+    // The display may still deliver an older pointer motion after the warp, so each message is
+    // checked against the cursor as it stood around its own sending, and sent again if it moved.
     const UINT messages[] = {WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN,
                              WM_RBUTTONUP};
-    for (UINT m : messages) SendMessageW(gif.hwnd(), m, MK_LBUTTON | MK_SHIFT, MAKELPARAM(1, 2));
-    ASSERT_EQ(parent.mouse.size(), std::size(messages));
-    for (size_t i = 0; i < std::size(messages); ++i) {
-        EXPECT_EQ(parent.mouse[i].msg, messages[i]);
-        EXPECT_EQ(parent.mouse[i].wp, WPARAM(MK_LBUTTON | MK_SHIFT));
-        EXPECT_EQ(short(LOWORD(parent.mouse[i].lp)), expected.x);
-        EXPECT_EQ(short(HIWORD(parent.mouse[i].lp)), expected.y);
+    for (UINT m : messages) {
+        SCOPED_TRACE(m);
+        for (int attempt = 0;; ++attempt) {
+            POINT before{}, after{};
+            GetCursorPos(&before);
+            parent.mouse.clear();
+            SendMessageW(gif.hwnd(), m, MK_LBUTTON | MK_SHIFT, MAKELPARAM(1, 2));
+            GetCursorPos(&after);
+            if ((before.x != after.x || before.y != after.y) && attempt < 5) continue;
+            ScreenToClient(parent.hwnd, &after);
+            ASSERT_EQ(parent.mouse.size(), 1u);
+            EXPECT_EQ(parent.mouse[0].msg, m);
+            EXPECT_EQ(parent.mouse[0].wp, WPARAM(MK_LBUTTON | MK_SHIFT));
+            EXPECT_EQ(short(LOWORD(parent.mouse[0].lp)), after.x);
+            EXPECT_EQ(short(HIWORD(parent.mouse[0].lp)), after.y);
+            break;
+        }
     }
 }
 
