@@ -21,6 +21,10 @@ enum class ImageKind : int32_t {
     TIFF = 7,
     WMF = 8,
     EMF = 9,
+    // Read by the decoding engine only; their values follow the nine above.
+    WebP = 10,
+    AVIF = 11,
+    SVG = 12,
 };
 
 // The longest signature is 8 bytes; 16 leaves room and is all the detector ever reads.
