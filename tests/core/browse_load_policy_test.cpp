@@ -49,7 +49,7 @@ TEST(LoadImageFile, RouteFollowsTheKindByContent) {
         {"cut.emf", kEmf.substr(0, 100), false, true, false, false, false, ImageKind::EMF},
         {"archive.bmp", hostile::Zip(), false, true, true, false, false, ImageKind::Unknown},
         {"photo.avif", hostile::Real(hostile::kRealAvif8, sizeof hostile::kRealAvif8), false, true, true, false,
-         false, ImageKind::Unknown},
+         false, ImageKind::AVIF},
         {"cut.bmp", hostile::Bmp(3, 2), false, true, true, false, false, ImageKind::BMP},
     };
     for (auto& c : cases) {

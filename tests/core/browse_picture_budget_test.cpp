@@ -58,7 +58,10 @@ TEST(PictureBudget, EveryOversizedHeaderIsRefusedBeforeAnyDecoderWhateverItsName
              {"a.png", hostile::Png(8000, 8000)},
              {"b.jpg", hostile::Jpeg(8000, 6000)},
              {"c.gif", hostile::Gif(4000, 4000, 4000, 4000, 4)},
-             {"d.emf", hostile::Emf(25400, 25400)}}) {
+             {"d.emf", hostile::Emf(25400, 25400)},
+             {"e.webp", hostile::WebpCanvas(8000, 6000)},
+             {"f.avif", hostile::IsoPicture("avif", 8000, 6000)},
+             {"g.svg", hostile::SvgWith("width=\"80in\" height=\"60in\"")}}) {
         fs.addFile("C:\\ok\\" + name, bytes);
         loader.acceptGdiPlus("C:\\ok\\" + name);
         loader.acceptPictureLoader("C:\\ok\\" + name);

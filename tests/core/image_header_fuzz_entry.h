@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/browse/image_kind.h"
@@ -18,13 +19,20 @@ inline std::string ImageHeaderOneInput(const uint8_t* data, size_t size) {
     const std::span<const std::byte> bytes(reinterpret_cast<const std::byte*>(data), size);
     const HeaderClaim whole = ReadHeaderClaim(bytes);
 
-    // Every kind the detector names is a format the header reader recognises.
-    const ImageKind kind = KindFromBytes(bytes.first(std::min(size, kKindPrefixBytes)));
-    const HeaderFormat expected[] = {HeaderFormat::None, HeaderFormat::Bmp, HeaderFormat::Gif, HeaderFormat::Jpeg,
-                                     HeaderFormat::Ico,  HeaderFormat::Cur, HeaderFormat::None, HeaderFormat::Tiff,
-                                     HeaderFormat::Wmf,  HeaderFormat::Emf};
-    const HeaderFormat want = expected[static_cast<size_t>(kind)];
-    if (want != HeaderFormat::None && whole.format != want) return "the kind and the header format disagree";
+    // Every kind the detector names is a format the header reader recognises, so that the
+    // claimed-size check sees every file a decoder is given. An SVG is one only by its name.
+    const HeaderFormat expected[] = {HeaderFormat::None, HeaderFormat::Bmp,  HeaderFormat::Gif,  HeaderFormat::Jpeg,
+                                     HeaderFormat::Ico,  HeaderFormat::Cur,  HeaderFormat::None, HeaderFormat::Tiff,
+                                     HeaderFormat::Wmf,  HeaderFormat::Emf,  HeaderFormat::WebP, HeaderFormat::Avif,
+                                     HeaderFormat::Svg};
+    for (const char* name : {"x.bin", "x.svg"}) {
+        const size_t prefix = std::string_view(name).ends_with(".svg") ? kSvgKindPrefixBytes : kKindPrefixBytes;
+        const ImageKind kind = KindFromBytes(bytes.first(std::min(size, prefix)), name);
+        const auto at = static_cast<size_t>(kind);
+        if (at >= std::size(expected)) return "the detector names a kind beyond the table";
+        if (expected[at] != HeaderFormat::None && whole.format != expected[at])
+            return "the kind and the header format disagree";
+    }
 
     // Read in the smallest pieces a reader may give (exactly what was asked, starting
     // anywhere), the claim is the same.
@@ -43,7 +51,8 @@ inline std::string ImageHeaderOneInput(const uint8_t* data, size_t size) {
     // of the loader's formats.
     const bool mayRead = PictureLoaderMayRead(bytes);
     if (PictureLoaderMayRead(exact, size) != mayRead) return "a reader of small pieces gives another loader check";
-    if (mayRead && (whole.format == HeaderFormat::None || whole.format == HeaderFormat::Tiff))
+    if (mayRead && (whole.format == HeaderFormat::None || whole.format == HeaderFormat::Tiff ||
+                    whole.format >= HeaderFormat::WebP))
         return "the picture loader may read a file not of its formats";
 
     // A file cut short claims no more than the whole.

@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <span>
 
 #include "../hostile/hostile_files.h"
 #include "core/image/image_header.h"
@@ -19,15 +20,25 @@ std::string Sample(const std::string& name) {
     return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
+struct ClaimRow {
+    const char* what;
+    std::string bytes;
+    HeaderFormat format;
+    uint64_t w, h;
+};
+
+void ExpectClaims(std::span<const ClaimRow> rows) {
+    for (const ClaimRow& r : rows) {
+        const HeaderClaim c = Claim(r.bytes);
+        EXPECT_EQ(c.format, r.format) << r.what;
+        EXPECT_EQ(c.width, r.w) << r.what;
+        EXPECT_EQ(c.height, r.h) << r.what;
+    }
+}
+
 TEST(ImageHeader, ReadsWhatEachKindClaims) {
     using namespace hostile;
-    struct Row {
-        const char* what;
-        std::string bytes;
-        HeaderFormat format;
-        uint64_t w, h;
-    };
-    const Row rows[] = {
+    const ClaimRow rows[] = {
         {"PNG IHDR", Png(65535, 65535), HeaderFormat::Png, 65535, 65535},
         {"PNG, 31-bit width", Png(0x7FFFFFFF, 1), HeaderFormat::Png, 0x7FFFFFFF, 1},
         {"JPEG frame header after APP0, DQT", Jpeg(50000, 40000), HeaderFormat::Jpeg, 50000, 40000},
@@ -48,12 +59,50 @@ TEST(ImageHeader, ReadsWhatEachKindClaims) {
         {"a PNG signature alone", std::string("\x89PNG\r\n\x1a\n", 8), HeaderFormat::Png, 0, 0},
         {"a JPEG whose scan comes before any frame", std::string("\xFF\xD8\xFF\xDA\x00\x02", 6), HeaderFormat::Jpeg, 0, 0},
     };
-    for (const Row& r : rows) {
-        const HeaderClaim c = Claim(r.bytes);
-        EXPECT_EQ(c.format, r.format) << r.what;
-        EXPECT_EQ(c.width, r.w) << r.what;
-        EXPECT_EQ(c.height, r.h) << r.what;
+    ExpectClaims(rows);
+}
+
+// The kinds only the decoding engine reads: a WebP's canvas or bitstream, the item and
+// track sizes of AVIF and HEIF, an SVG's natural size at 96 dpi.
+TEST(ImageHeader, ReadsWhatWebpAvifHeifAndSvgClaim) {
+    using namespace hostile;
+    Bytes grid = IsoPicture("avif", 64, 64);  // a second, larger item after the first
+    grid.insert(grid.find("ipma") - 4, IsoBox("ispe", Bytes(4, '\0') + Bytes("\0\x01\0\0\0\0\x80\0", 8)));
+    for (const char* box : {"meta", "iprp", "ipco"}) {  // each container grows by the new box's 20 bytes
+        const size_t at = grid.find(box) - 4;
+        const uint32_t size = (uint8_t(grid[at + 2]) << 8 | uint8_t(grid[at + 3])) + 20;
+        grid[at + 2] = char(size >> 8);
+        grid[at + 3] = char(size & 0xFF);
     }
+    Bytes hugeBox = IsoPicture("avif", 8, 8);
+    hugeBox.replace(hugeBox.find("meta") - 4, 4, Bytes("\x7F\xFF\xFF\xFF", 4));
+    const ClaimRow rows[] = {
+        {"WebP canvas", WebpCanvas(1u << 24, 3), HeaderFormat::WebP, 1u << 24, 3},
+        {"WebP lossless", WebpLossless(16384, 2), HeaderFormat::WebP, 16384, 2},
+        {"WebP lossy, the upscale bits left out", WebpLossy(0xC000 | 300, 200), HeaderFormat::WebP, 300, 200},
+        {"WebP by ImageMagick", Real(kRealWebp24, sizeof kRealWebp24), HeaderFormat::WebP, 24, 24},
+        {"WebP cut inside its first chunk", WebpLossy(300, 200).substr(0, 24), HeaderFormat::WebP, 0, 0},
+        {"AVIF item size", IsoPicture("avif", 65535, 40000), HeaderFormat::Avif, 65535, 40000},
+        {"AVIF, the largest of two items", grid, HeaderFormat::Avif, 65536, 32768},
+        {"AVIF by ImageMagick", Real(kRealAvif8, sizeof kRealAvif8), HeaderFormat::Avif, 8, 8},
+        {"AVIF whose meta box runs past the file", hugeBox, HeaderFormat::Avif, 0, 0},
+        // Its 8 x 8 picture is coded as a 64 x 64 item cropped: the coded size is the claim.
+        {"HEIC", Real(kRealHeic8, sizeof kRealHeic8), HeaderFormat::Heif, 64, 64},
+        {"HEIC item size", IsoPicture("heic", 0x7FFFFFFF, 1), HeaderFormat::Heif, 0x7FFFFFFF, 1},
+        {"an MP4 is none of these", IsoBox("ftyp", "isom" + Bytes(4, '\0') + "isomiso2mp41"), HeaderFormat::None, 0, 0},
+        {"SVG in pixels", SvgWith("width=\"640\" height=\"480.2px\""), HeaderFormat::Svg, 640, 481},
+        {"SVG in inches and centimetres", SvgWith("width=\"10in\" height=\"2cm\""), HeaderFormat::Svg, 960, 76},
+        {"SVG view box only", SvgWith("viewBox=\"-5,-5 300 200\""), HeaderFormat::Svg, 300, 200},
+        {"SVG percentages fall back to the view box", SvgWith("width=\"100%\" height=\"50%\" viewBox=\"0 0 30 20\""),
+         HeaderFormat::Svg, 30, 20},
+        {"SVG width and the view box's proportions", SvgWith("width=\"600\" viewBox=\"0 0 30 20\""), HeaderFormat::Svg, 600, 400},
+        {"SVG in exponent form", SvgWith("width=\"1e9\" height=\'2E+3\'"), HeaderFormat::Svg, 1000000000, 2000},
+        {"SVG beyond any number", SvgWith("width=\"1e999\" height=\"1\""), HeaderFormat::Svg, 1000000000000000, 1},
+        {"SVG without a size", SvgWith(""), HeaderFormat::Svg, 0, 0},
+        {"SVG with a negative size", SvgWith("width=\"-5\" height=\"bad\""), HeaderFormat::Svg, 0, 0},
+        {"SVG whose attribute never ends", "<svg width=\"100000", HeaderFormat::Svg, 0, 0},
+    };
+    ExpectClaims(rows);
 }
 
 TEST(ImageHeader, GifClaimsEveryFrameAndAllOfThemTogether) {

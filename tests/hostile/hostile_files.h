@@ -5,7 +5,9 @@
 // shared by the core's tests, the end-to-end tests and the long hostile run.
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foreign_samples.h"
@@ -215,6 +217,83 @@ inline Bytes Emf(int32_t frameW, int32_t frameH) {
     return out;
 }
 
+
+inline void Le24(Bytes& b, uint32_t v) {
+    Le16(b, v & 0xFFFF);
+    b += char((v >> 16) & 0xFF);
+}
+
+// A RIFF WebP of the given chunks (each a four-character type and its data).
+inline Bytes Riff(std::initializer_list<std::pair<const char*, Bytes>> chunks) {
+    Bytes body = "WEBP";
+    for (const auto& [type, data] : chunks) {
+        body += type;
+        Le32(body, static_cast<uint32_t>(data.size()));
+        body += data;
+        if (data.size() % 2) body += '\0';
+    }
+    Bytes out = "RIFF";
+    Le32(out, static_cast<uint32_t>(body.size()));
+    return out + body;
+}
+
+// A lossless bitstream's header claiming w x h (1 to 16384 each), then a few data bytes.
+inline Bytes Vp8l(uint32_t w, uint32_t h) {
+    Bytes d = "\x2F";
+    Le32(d, ((w - 1) & 0x3FFF) | ((h - 1) & 0x3FFF) << 14);
+    return d + Bytes(8, '\x55');
+}
+
+// A lossy key frame's header claiming w x h (up to 16383 each; the two bits above are the
+// upscale hint), then a few data bytes.
+inline Bytes Vp8(uint32_t w, uint32_t h) {
+    Bytes d("\x50\x02\x00\x9D\x01\x2A", 6);
+    Le16(d, w);
+    Le16(d, h);
+    return d + Bytes(8, '\x55');
+}
+
+inline Bytes WebpLossless(uint32_t w, uint32_t h) { return Riff({{"VP8L", Vp8l(w, h)}}); }
+inline Bytes WebpLossy(uint32_t w, uint32_t h) { return Riff({{"VP8 ", Vp8(w, h)}}); }
+
+// An extended WebP whose canvas is w x h (1 to 2^24 each) over a 1 x 1 lossless picture.
+inline Bytes WebpCanvas(uint32_t w, uint32_t h) {
+    Bytes x(4, '\0');
+    Le24(x, w - 1);
+    Le24(x, h - 1);
+    return Riff({{"VP8X", x}, {"VP8L", Vp8l(1, 1)}});
+}
+
+// An ISO media box.
+inline Bytes IsoBox(const char* type, const Bytes& body) {
+    Bytes out;
+    Be32(out, static_cast<uint32_t>(8 + body.size()));
+    return out + type + body;
+}
+
+// A HEIF still picture (brand "avif" or "heic") whose one item declares w x h in its
+// properties, its coded data a few bytes.
+inline Bytes IsoPicture(const char* brand, uint32_t w, uint32_t h) {
+    const Bytes fullBox(4, '\0');
+    Bytes ispe = fullBox;
+    Be32(ispe, w);
+    Be32(ispe, h);
+    const bool avif = Bytes(brand) == "avif";
+    const Bytes hdlr = fullBox + Bytes(4, '\0') + "pict" + Bytes(13, '\0');
+    const Bytes pitm = fullBox + Bytes("\0\1", 2);
+    const Bytes ipco = IsoBox("ispe", ispe);
+    const Bytes ipma = fullBox + Bytes("\0\0\0\1\0\1\1\x81", 8);
+    const Bytes meta = IsoBox("meta", fullBox + IsoBox("hdlr", hdlr) + IsoBox("pitm", pitm) +
+                                          IsoBox("iprp", IsoBox("ipco", ipco) + IsoBox("ipma", ipma)));
+    return IsoBox("ftyp", Bytes(brand) + Bytes(4, '\0') + (avif ? "avifmif1miaf" : "mif1heic")) + meta +
+           IsoBox("mdat", Bytes(16, '\x12'));
+}
+
+// An SVG whose root element has `attributes`.
+inline Bytes SvgWith(const std::string& attributes) {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" " + attributes + "><rect width=\"1\" height=\"1\"/></svg>\n";
+}
+
 struct Case {
     std::string name;  // a file name, with the extension it is given
     Bytes bytes;
@@ -240,12 +319,21 @@ inline std::vector<Case> Oversized() {
         {"png-named-jpg.jpg", Png(65535, 65535)},
         {"gif-named-bmp.bmp", Gif(65535, 65535, 1, 1)},
         {"jpeg-no-extension", Jpeg(50000, 50000)},
+        {"webp-canvas-2^24.webp", WebpCanvas(1u << 24, 1u << 24)},
+        {"webp-canvas-named-png.png", WebpCanvas(1u << 24, 1u << 24)},
+        {"avif-ispe-65535.avif", IsoPicture("avif", 65535, 65535)},
+        {"avif-ispe-2g-wide.avif", IsoPicture("avif", 0x7FFFFFFF, 1)},
+        {"avif-ispe-named-jpg.jpg", IsoPicture("avif", 65535, 65535)},
+        {"heic-ispe-65535-named.avif", IsoPicture("heic", 65535, 65535)},
+        {"svg-100000px.svg", SvgWith("width=\"100000\" height=\"100000\"")},
+        {"svg-viewbox-1e9.svg", SvgWith("viewBox=\"0 0 1e9 1e9\"")},
+        {"svg-in-inches.svg", SvgWith("width=\"1000in\" height=\"1000in\"")},
     };
 }
 
 // Where a file's blocks begin: the places a file cut short is most likely to trip a
-// reader. Walks the block structure of PNG, JPEG, GIF, BMP, TIFF, icons and metafiles; for
-// other bytes, nothing.
+// reader. Walks the block structure of PNG, JPEG, GIF, BMP, TIFF, icons, metafiles, WebP's
+// chunks and the boxes of AVIF and HEIF; for other bytes, nothing.
 inline std::vector<size_t> BlockBoundaries(const Bytes& b) {
     std::vector<size_t> at;
     auto u8 = [&](size_t i) -> uint32_t { return i < b.size() ? static_cast<unsigned char>(b[i]) : 0; };
@@ -308,6 +396,28 @@ inline std::vector<size_t> BlockBoundaries(const Bytes& b) {
             at.push_back(i + 8);
             if (le32(i + 4) < 8) break;
         }
+    } else if (b.rfind("RIFF", 0) == 0) {
+        // The RIFF header, then each chunk's header and data, padded to an even length.
+        at = {4, 8, 12};
+        for (size_t i = 12, n = 0; i + 8 <= b.size() && n < 64; i += 8 + le32(i + 4) + (le32(i + 4) & 1), ++n) {
+            at.push_back(i);
+            at.push_back(i + 8);
+            if (le32(i + 4) > b.size()) break;
+        }
+    } else if (b.size() >= 8 && b.compare(4, 4, "ftyp") == 0) {
+        // Each box's header and body, into the containers on the way to the image sizes.
+        std::vector<std::pair<size_t, size_t>> todo = {{0, b.size()}};
+        for (size_t n = 0; !todo.empty() && n < 256; ++n) {
+            auto [i, end] = todo.back();
+            todo.pop_back();
+            if (i + 8 > end || be32(i) < 8 || be32(i) > end - i) continue;
+            at.push_back(i);
+            at.push_back(i + 8);
+            todo.push_back({i + be32(i), end});
+            const Bytes type = b.substr(i + 4, 4);
+            if (type == "meta") todo.push_back({i + 12, i + be32(i)});
+            if (type == "iprp" || type == "ipco") todo.push_back({i + 8, i + be32(i)});
+        }
     } else if (b.rfind(Bytes("\0\0\1\0", 4), 0) == 0 || b.rfind(Bytes("\0\0\2\0", 4), 0) == 0) {
         at.push_back(6);
         for (size_t e = 0; e < le16(4) && e < 16; ++e) {
@@ -362,28 +472,33 @@ inline Bytes Svg() {
 
 // Files of formats the viewer does not read, whole and cut short, many under the name of
 // one it does: the system's decoders refuse them, and what the fallback loader makes of
-// them is not to be trusted. Also the shortest metafile signatures.
+// them is not to be trusted. Also WebP and AVIF cut short (no decoder finishes them), HEIC
+// (no decoder of its pictures ships), an SVG under another name (not taken for one), and
+// the shortest metafile signatures.
 inline std::vector<Case> Foreign() {
     const Bytes avif = Real(kRealAvif8, sizeof kRealAvif8), avif24 = Real(kRealAvif24, sizeof kRealAvif24),
                 webp = Real(kRealWebp24, sizeof kRealWebp24), heic = Real(kRealHeic8, sizeof kRealHeic8),
                 zip = Zip(), svg = Svg();
+    // An AVIF whose meta box claims to run past the end of the file.
+    Bytes metaOverflow = avif;
+    metaOverflow.replace(28, 4, Bytes("\x7F\xFF\xFF\xFF", 4));
     std::vector<Case> out = {
-        {"avif.avif", avif},
-        {"avif-named.bmp", avif},
-        {"avif-named.jpg", avif},
-        {"avif-named.ico", avif},
         {"avif-first400.avif", avif24.substr(0, 400)},
         {"avif-first400-named.gif", avif24.substr(0, 400)},
+        {"avif-meta-overflow.avif", metaOverflow},
+        {"avif-without-mdat.avif", avif.substr(0, avif.size() - 36)},
         {"heic.heic", heic},
         {"heic-named.png", heic},
-        {"webp.webp", webp},
+        {"heic-named.avif", heic},
         {"webp-first200.webp", webp.substr(0, 200)},
         {"webp-first200-named.png", webp.substr(0, 200)},
+        {"webp-riff-only.webp", webp.substr(0, 12)},
         {"zip-named.bmp", zip},
         {"zip-named.wmf", zip},
+        {"zip-named.webp", zip},
         {"zip.zip", zip},
         {"svg-named.jpg", svg},
-        {"svg.svg", svg},
+        {"svg-in-html.svg", "<html><body>" + svg + "</body></html>"},
         {"wmf-signature-only.wmf", Bytes("\xD7\xCD\xC6\x9A\0\0", 6)},
         {"wmf-placeable-header-only.wmf", PlaceableWmf(100, 100, 96).substr(0, 22)},
         {"emf-first-record-only.emf", Emf(1000, 1000).substr(0, 8)},
@@ -391,10 +506,23 @@ inline std::vector<Case> Foreign() {
     };
     for (size_t n : {size_t{8}, size_t{12}, size_t{16}, size_t{32}, size_t{64}, size_t{128}}) {
         out.push_back({"avif-first" + std::to_string(n) + ".bmp", avif.substr(0, n)});
+        out.push_back({"avif-first" + std::to_string(n) + ".avif", avif.substr(0, n)});
         out.push_back({"webp-first" + std::to_string(n) + ".jpg", webp.substr(0, n)});
+        out.push_back({"webp-first" + std::to_string(n) + ".webp", webp.substr(0, n)});
         out.push_back({"zip-first" + std::to_string(n) + ".bmp", zip.substr(0, n)});
     }
     return out;
+}
+
+// Whole small pictures of the kinds only the decoding engine reads, under their own names
+// and under others (the kind is taken from the content, an SVG's from its name too): with
+// the engine they show, without it they get the failure display.
+inline std::vector<Case> EngineKinds() {
+    const Bytes avif = Real(kRealAvif8, sizeof kRealAvif8), webp = Real(kRealWebp24, sizeof kRealWebp24);
+    return {
+        {"avif.avif", avif},       {"avif-named.bmp", avif}, {"avif-named.jpg", avif}, {"avif-named.ico", avif},
+        {"webp.webp", webp},       {"webp-named.gif", webp}, {"svg.svg", Svg()},
+    };
 }
 
 // `name` with `what` put before its extension.

@@ -27,18 +27,22 @@ enum class ImageKind : int32_t {
     SVG = 12,
 };
 
-// The longest signature is 8 bytes; 16 leaves room and is all the detector ever reads.
-inline constexpr size_t kKindPrefixBytes = 16;
+// What the detector reads of a file: the longest fixed signature is 12 bytes ("RIFF" ....
+// "WEBP"); an AVIF's file-type box lists its major brand and up to eleven compatible ones in
+// 64. A file named .svg is text whose prolog may run longer before its root element.
+inline constexpr size_t kKindPrefixBytes = 64;
+inline constexpr size_t kSvgKindPrefixBytes = 4096;
 
-// The kind whose signature starts `bytes`, tried BMP first and EMF last. Only the
-// little-endian TIFF mark, the placeable WMF header and a 108-byte EMF header count.
-ImageKind KindFromBytes(std::span<const std::byte> bytes);
+// The kind whose signature starts `bytes`, tried BMP first, then EMF, WebP and AVIF; an
+// SVG only when `name` ends in ".svg" (any case) and the text opens an <svg> element.
+// Only the placeable WMF header and a 108-byte EMF header count; TIFF in either byte order.
+ImageKind KindFromBytes(std::span<const std::byte> bytes, std::string_view name = {});
 
 // Unknown for a folder or a missing path without touching the file; otherwise one read of
-// at most `kKindPrefixBytes` bytes.
+// at most `kKindPrefixBytes` bytes (`kSvgKindPrefixBytes` for a name ending in ".svg").
 ImageKind GetImageKind(const FileSystem& fs, const std::string& path);
 
-// "BMP", "GIF", ... for 1..9; "Unknown" for every other value.
+// "BMP", "GIF", ... for 1..9, "WEBP", "AVIF", "SVG" for 10..12; "Unknown" for every other value.
 std::string_view GetImageKindName(ImageKind kind);
 std::string_view GetImageKindName(int32_t kind);
 

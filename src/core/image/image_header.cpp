@@ -2,15 +2,19 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <string>
 
 namespace lumvex {
 
 namespace {
 
 constexpr uint64_t kMax = std::numeric_limits<uint64_t>::max();
+// The longest file-type box taken for one.
+constexpr uint64_t kMaxFileTypeBytes = 1024;
 
 uint64_t SatMul(uint64_t a, uint64_t b) { return a != 0 && b > kMax / a ? kMax : a * b; }
 uint64_t SatAdd(uint64_t a, uint64_t b) { return b > kMax - a ? kMax : a + b; }
@@ -281,6 +285,328 @@ void ReadEmf(Cursor& c, HeaderClaim& claim) {
     Consider(claim, (span(4, 6) * 96 + 2539) / 2540, (span(5, 7) * 96 + 2539) / 2540);
 }
 
+
+// Four characters as the big-endian number a box or chunk type is read as.
+constexpr uint32_t FourCc(const char (&t)[5]) {
+    return uint32_t(uint8_t(t[0])) << 24 | uint32_t(uint8_t(t[1])) << 16 | uint32_t(uint8_t(t[2])) << 8 | uint8_t(t[3]);
+}
+
+std::optional<uint32_t> U24(Cursor& c, uint64_t at) {
+    const auto lo = c.u16(at), hi = c.u8(at + 2);
+    if (!lo || !hi) return std::nullopt;
+    return *lo | *hi << 16;
+}
+
+// RIFF chunks: the canvas of an extended file, the size in a lossy or lossless bitstream and
+// in each animation frame. The chunks lie inside the RIFF's own length.
+void ReadWebp(Cursor& c, HeaderClaim& claim) {
+    const auto riff = c.u32(4);
+    if (!riff) return;
+    const uint64_t end = std::min<uint64_t>(c.size(), uint64_t{*riff} + 8);
+    constexpr int kMaxChunks = 256;  // a still picture has a handful; frames past these add nothing new
+    uint64_t at = 12;
+    for (int n = 0; n < kMaxChunks && at + 8 <= end; ++n) {
+        const auto type = c.u32(at, true), size = c.u32(at + 4);
+        if (!type || !size) return;
+        const uint64_t data = at + 8;
+        if (*type == FourCc("VP8X") && *size >= 10) {
+            const auto w = U24(c, data + 4), h = U24(c, data + 7);
+            if (w && h) Consider(claim, uint64_t{*w} + 1, uint64_t{*h} + 1);
+        } else if (*type == FourCc("VP8 ") && *size >= 10 && c.startsWith(data + 3, {0x9D, 0x01, 0x2A})) {
+            const auto w = c.u16(data + 6), h = c.u16(data + 8);  // the top two bits are an upscale hint
+            if (w && h) Consider(claim, *w & 0x3FFF, *h & 0x3FFF);
+        } else if (*type == FourCc("VP8L") && *size >= 5 && c.startsWith(data, {0x2F})) {
+            const auto bits = c.u32(data + 1);
+            if (bits) Consider(claim, (*bits & 0x3FFF) + 1, ((*bits >> 14) & 0x3FFF) + 1);
+        } else if (*type == FourCc("ANMF") && *size >= 16) {
+            const auto w = U24(c, data + 6), h = U24(c, data + 9);
+            if (w && h) Consider(claim, uint64_t{*w} + 1, uint64_t{*h} + 1);
+        }
+        at = data + *size + (*size & 1);  // chunks are padded to an even length
+    }
+}
+
+struct Box {
+    uint32_t type;
+    uint64_t body, end;
+};
+
+// The ISO media box at `at`, which must end by `limit`.
+std::optional<Box> BoxAt(Cursor& c, uint64_t at, uint64_t limit) {
+    if (at > limit || limit - at < 8) return std::nullopt;
+    const auto size32 = c.u32(at, true), type = c.u32(at + 4, true);
+    if (!size32 || !type) return std::nullopt;
+    uint64_t size = *size32, body = at + 8;
+    if (size == 1) {  // a 64-bit size follows the type
+        const auto hi = c.u32(at + 8, true), lo = c.u32(at + 12, true);
+        if (!hi || !lo) return std::nullopt;
+        size = uint64_t{*hi} << 32 | *lo;
+        body = at + 16;
+    } else if (size == 0) {  // to the end of what holds it
+        size = limit - at;
+    }
+    if (size < body - at || size > limit - at) return std::nullopt;
+    return Box{*type, body, at + size};
+}
+
+// The boxes on the way to what an AVIF or HEIF file says of its size: the item properties'
+// image sizes (`ispe`: a grid's output and each of its tiles) and, for a sequence, each
+// track's size. Every other box is stepped over whole, and the walk visits a bounded number
+// of boxes, so hostile nesting or a million empty boxes cost little.
+void WalkBoxes(Cursor& c, uint64_t from, uint64_t to, uint32_t parent, int& budget, HeaderClaim& claim) {
+    struct Step {
+        uint32_t parent, child;
+        uint64_t skip;  // the version and flags of a full box
+    };
+    static constexpr Step kPath[] = {
+        {0, FourCc("meta"), 4},           {FourCc("meta"), FourCc("iprp"), 0}, {FourCc("iprp"), FourCc("ipco"), 0},
+        {0, FourCc("moov"), 0},           {FourCc("moov"), FourCc("trak"), 0},
+    };
+    for (uint64_t at = from; at < to && budget > 0; --budget) {
+        const std::optional<Box> box = BoxAt(c, at, to);
+        if (!box) return;
+        for (const Step& s : kPath)
+            if (s.parent == parent && s.child == box->type) WalkBoxes(c, box->body + s.skip, box->end, s.child, budget, claim);
+        if (parent == FourCc("ipco") && box->type == FourCc("ispe") && box->end - box->body >= 12) {
+            const auto w = c.u32(box->body + 4, true), h = c.u32(box->body + 8, true);
+            if (w && h) Consider(claim, *w, *h);
+        } else if (parent == FourCc("trak") && box->type == FourCc("tkhd")) {
+            // Width and height end the box as 16.16 fixed-point numbers; version 1 has
+            // 64-bit times before them.
+            const auto version = c.u8(box->body);
+            const uint64_t at16 = box->body + (version && *version == 1 ? 88 : 76);
+            if (at16 + 8 <= box->end) {
+                const auto w = c.u32(at16, true), h = c.u32(at16 + 4, true);
+                if (w && h) Consider(claim, *w >> 16, *h >> 16);
+            }
+        }
+        at = box->end;
+    }
+}
+
+void ReadIsoMedia(Cursor& c, HeaderClaim& claim) {
+    int budget = 4096;
+    WalkBoxes(c, 0, c.size(), 0, budget, claim);
+}
+
+// The brands of an ftyp box at the start: the major brand, then the compatible ones inside
+// the box. Empty when there is no such box.
+std::vector<uint32_t> FileTypeBrands(Cursor& c) {
+    std::vector<uint32_t> brands;
+    const auto size = c.u32(0, true);
+    // A file-type box is a few brands long: one claiming more is no such box (and its size
+    // bytes could be another format's signature).
+    if (!size || !c.startsWith(4, {'f', 't', 'y', 'p'}) || *size < 16 || *size > kMaxFileTypeBytes) return brands;
+    const uint64_t end = std::min<uint64_t>(*size, c.size());
+    if (const auto major = c.u32(8, true)) brands.push_back(*major);
+    for (uint64_t at = 16; at + 4 <= end; at += 4)
+        if (const auto b = c.u32(at, true)) brands.push_back(*b);
+    return brands;
+}
+
+bool HasBrand(const std::vector<uint32_t>& brands, std::initializer_list<uint32_t> wanted) {
+    return std::any_of(brands.begin(), brands.end(),
+                       [&](uint32_t b) { return std::find(wanted.begin(), wanted.end(), b) != wanted.end(); });
+}
+
+bool IsAvifBrands(const std::vector<uint32_t>& b) { return HasBrand(b, {FourCc("avif"), FourCc("avis")}); }
+
+// Still-image and sequence brands of HEIF in general, whatever codec its pictures use.
+bool IsHeifBrands(const std::vector<uint32_t>& b) {
+    return HasBrand(b, {FourCc("mif1"), FourCc("mif2"), FourCc("msf1"), FourCc("heic"), FourCc("heix"), FourCc("heim"),
+                        FourCc("heis"), FourCc("hevc"), FourCc("hevx"), FourCc("hevm"), FourCc("hevs")});
+}
+
+// The first `n` bytes of the file, or as many as it holds or can be read.
+std::vector<std::byte> Head(Cursor& c, uint64_t n) {
+    std::vector<std::byte> head(static_cast<size_t>(std::min(c.size(), n)));
+    // In small steps: a reader may give fewer bytes at a time than the window holds.
+    constexpr size_t kStep = 16;
+    for (size_t at = 0; at < head.size(); at += kStep) {
+        const size_t take = std::min(kStep, head.size() - at);
+        if (!c.get(at, head.data() + at, take)) {
+            head.resize(at);
+            break;
+        }
+    }
+    return head;
+}
+
+// Text helpers over a byte window, for the SVG prolog and the root element's attributes.
+class Text {
+public:
+    explicit Text(std::span<const std::byte> b) : b_(b) {}
+    size_t size() const { return b_.size(); }
+    char at(size_t i) const { return i < b_.size() ? static_cast<char>(b_[i]) : '\0'; }
+    bool startsWith(size_t i, std::string_view s) const {
+        if (i > b_.size() || s.size() > b_.size() - i) return false;
+        for (size_t k = 0; k < s.size(); ++k)
+            if (at(i + k) != s[k]) return false;
+        return true;
+    }
+    // The position after the first `s` at or after `i`; npos when it is not there.
+    size_t after(size_t i, std::string_view s) const {
+        for (; i < b_.size(); ++i)
+            if (startsWith(i, s)) return i + s.size();
+        return std::string_view::npos;
+    }
+    static bool IsSpace(char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n'; }
+
+private:
+    std::span<const std::byte> b_;
+};
+
+// Past a document type declaration that starts at `i` ("<!DOCTYPE"), its internal subset
+// with its quoted texts and comments included.
+size_t SkipDoctype(const Text& t, size_t i) {
+    int depth = 0;
+    for (i += 9; i < t.size(); ++i) {
+        const char ch = t.at(i);
+        if (ch == '"' || ch == '\'') {
+            const size_t close = t.after(i + 1, std::string_view(&ch, 1));
+            if (close == std::string_view::npos) return close;
+            i = close - 1;
+        } else if (t.startsWith(i, "<!--")) {
+            const size_t close = t.after(i + 4, "-->");
+            if (close == std::string_view::npos) return close;
+            i = close - 1;
+        } else if (ch == '[') {
+            ++depth;
+        } else if (ch == ']') {
+            --depth;
+        } else if (ch == '>' && depth <= 0) {
+            return i + 1;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// Where the root element's "<svg" starts, when the prolog before it is all there is.
+std::optional<size_t> SvgRoot(const Text& t) {
+    size_t i = t.startsWith(0, "\xEF\xBB\xBF") ? 3 : 0;
+    while (i < t.size()) {
+        if (Text::IsSpace(t.at(i))) {
+            ++i;
+        } else if (t.startsWith(i, "<?")) {
+            i = t.after(i + 2, "?>");
+        } else if (t.startsWith(i, "<!--")) {
+            i = t.after(i + 4, "-->");
+        } else if (t.startsWith(i, "<!DOCTYPE")) {
+            i = SkipDoctype(t, i);
+        } else if (t.startsWith(i, "<svg")) {
+            const char next = t.at(i + 4);
+            if (Text::IsSpace(next) || next == '>' || next == '/') return i;
+            return std::nullopt;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+// A length as SVG writes one, in pixels at 96 dpi: a number and an absolute unit. None for a
+// percentage, a relative or unknown unit, a negative number or no number at all.
+std::optional<double> SvgLength(std::string_view v) {
+    size_t i = 0;
+    while (i < v.size() && Text::IsSpace(v[i])) ++i;
+    const size_t start = i;
+    if (i < v.size() && v[i] == '+') ++i;
+    bool digits = false;
+    double value = 0;
+    for (; i < v.size() && v[i] >= '0' && v[i] <= '9'; ++i, digits = true) value = value * 10 + (v[i] - '0');
+    if (i < v.size() && v[i] == '.') {
+        double scale = 0.1;
+        for (++i; i < v.size() && v[i] >= '0' && v[i] <= '9'; ++i, digits = true, scale /= 10) value += (v[i] - '0') * scale;
+    }
+    if (!digits || i == start) return std::nullopt;
+    if (i < v.size() && (v[i] == 'e' || v[i] == 'E')) {
+        size_t k = i + 1;
+        const bool negative = k < v.size() && v[k] == '-';
+        if (k < v.size() && (v[k] == '-' || v[k] == '+')) ++k;
+        int exp = 0;
+        bool expDigits = false;
+        for (; k < v.size() && v[k] >= '0' && v[k] <= '9'; ++k, expDigits = true) exp = std::min(exp * 10 + (v[k] - '0'), 400);
+        if (expDigits) {
+            for (int n = 0; n < exp; ++n) value = negative ? value / 10 : value * 10;
+            i = k;
+        }
+    }
+    std::string_view unit = v.substr(i);
+    while (!unit.empty() && Text::IsSpace(unit.back())) unit.remove_suffix(1);
+    static constexpr std::pair<std::string_view, double> kUnits[] = {
+        {"", 1}, {"px", 1}, {"in", 96}, {"cm", 96 / 2.54}, {"mm", 96 / 25.4}, {"pt", 96.0 / 72}, {"pc", 16}};
+    for (const auto& [name, factor] : kUnits)
+        if (unit == name) return value * factor;
+    return std::nullopt;
+}
+
+// Whole pixels for a length, rounded up and held below a bound no limit comes near.
+uint64_t SvgPixels(double v) {
+    constexpr double kCap = 1e15;
+    if (!(v > 0)) return 0;
+    return static_cast<uint64_t>(std::ceil(std::min(v, kCap)));
+}
+
+// The natural size an SVG is drawn at: its root's width and height where they are absolute,
+// the view box's where they are not (a percentage or nothing), and a missing side taken in
+// the view box's proportions from the given one. That is the raster the viewer makes at
+// 100 %, so it is the claim, as for a metafile.
+void ReadSvg(Cursor& c, HeaderClaim& claim) {
+    // The root element starts within the probe window; its attributes may run a little past.
+    const std::vector<std::byte> head = Head(c, 2 * kSvgProbeBytes);
+    const Text t(head);
+    const std::optional<size_t> root = SvgRoot(Text(std::span(head).first(std::min(head.size(), kSvgProbeBytes))));
+    if (!root) return;
+    std::optional<double> width, height, vbW, vbH;
+    size_t i = *root + 4;
+    while (i < t.size()) {
+        while (i < t.size() && Text::IsSpace(t.at(i))) ++i;
+        if (i >= t.size() || t.at(i) == '>' || t.at(i) == '/') break;
+        const size_t nameStart = i;
+        while (i < t.size() && t.at(i) != '=' && !Text::IsSpace(t.at(i)) && t.at(i) != '>') ++i;
+        const std::string name(reinterpret_cast<const char*>(head.data()) + nameStart, i - nameStart);
+        while (i < t.size() && Text::IsSpace(t.at(i))) ++i;
+        if (t.at(i) != '=') return;  // no value: not well-formed, the decoder refuses it
+        ++i;
+        while (i < t.size() && Text::IsSpace(t.at(i))) ++i;
+        const char quote = t.at(i);
+        if (quote != '"' && quote != '\'') return;
+        const size_t close = t.after(i + 1, std::string_view(&quote, 1));
+        if (close == std::string_view::npos) return;
+        const std::string_view value(reinterpret_cast<const char*>(head.data()) + i + 1, close - 1 - (i + 1));
+        i = close;
+        if (name == "width" && !width) width = SvgLength(value);
+        else if (name == "height" && !height) height = SvgLength(value);
+        else if (name == "viewBox" && !vbW) {
+            // "min-x min-y width height", separated by blanks or commas.
+            std::vector<double> parts;
+            size_t k = 0;
+            while (k < value.size() && parts.size() < 4) {
+                while (k < value.size() && (Text::IsSpace(value[k]) || value[k] == ',')) ++k;
+                size_t e = k;
+                while (e < value.size() && !Text::IsSpace(value[e]) && value[e] != ',') ++e;
+                if (e == k) break;
+                std::string_view part = value.substr(k, e - k);
+                const bool negative = !part.empty() && part[0] == '-';
+                const std::optional<double> n = SvgLength(negative ? part.substr(1) : part);
+                if (!n) break;
+                parts.push_back(negative ? -*n : *n);
+                k = e;
+            }
+            if (parts.size() == 4 && parts[2] > 0 && parts[3] > 0) {
+                vbW = parts[2];
+                vbH = parts[3];
+            }
+        }
+    }
+    if (width && !height && vbW) height = *width * *vbH / *vbW;
+    if (height && !width && vbW) width = *height * *vbW / *vbH;
+    const double w = width ? *width : vbW.value_or(0), h = height ? *height : vbH.value_or(0);
+    Consider(claim, SvgPixels(w), SvgPixels(h));
+}
+
+bool IsSvgAt(Cursor& c) { return IsSvgText(Head(c, kSvgProbeBytes)); }
+
 HeaderClaim Read(Cursor& c) {
     HeaderClaim claim;
     if (c.startsWith(0, {'B', 'M'})) {
@@ -308,6 +634,15 @@ HeaderClaim Read(Cursor& c) {
                (c.startsWith(40, {' ', 'E', 'M', 'F'}) || c.startsWith(4, {0x6C, 0x00, 0x00, 0x00}))) {
         claim.format = HeaderFormat::Emf;
         ReadEmf(c, claim);
+    } else if (c.startsWith(0, {'R', 'I', 'F', 'F'}) && c.startsWith(8, {'W', 'E', 'B', 'P'})) {
+        claim.format = HeaderFormat::WebP;
+        ReadWebp(c, claim);
+    } else if (const std::vector<uint32_t> brands = FileTypeBrands(c); IsAvifBrands(brands) || IsHeifBrands(brands)) {
+        claim.format = IsAvifBrands(brands) ? HeaderFormat::Avif : HeaderFormat::Heif;
+        ReadIsoMedia(c, claim);
+    } else if (IsSvgAt(c)) {
+        claim.format = HeaderFormat::Svg;
+        ReadSvg(c, claim);
     }
     return claim;
 }
@@ -408,8 +743,8 @@ ReadAtFn SpanReader(std::span<const std::byte> bytes) {
 }  // namespace
 
 std::string_view HeaderFormatName(HeaderFormat format) {
-    static constexpr std::array<std::string_view, 10> names{"none", "BMP", "GIF", "JPEG", "PNG",
-                                                            "TIFF", "ICO", "CUR", "WMF", "EMF"};
+    static constexpr std::array<std::string_view, 14> names{"none", "BMP", "GIF", "JPEG", "PNG", "TIFF", "ICO",
+                                                            "CUR",  "WMF", "EMF", "WebP", "AVIF", "HEIF", "SVG"};
     return names[static_cast<size_t>(format)];
 }
 
@@ -418,6 +753,14 @@ uint64_t HeaderClaim::pixels() const { return SatMul(width, height); }
 HeaderClaim ReadHeaderClaim(const ReadAtFn& read, uint64_t size) {
     Cursor c(read, size);
     return Read(c);
+}
+
+bool IsSvgText(std::span<const std::byte> head) { return SvgRoot(Text(head.first(std::min(head.size(), kSvgProbeBytes)))).has_value(); }
+
+bool IsAvifFileType(std::span<const std::byte> head) {
+    const ReadAtFn read = SpanReader(head);
+    Cursor c(read, head.size());
+    return IsAvifBrands(FileTypeBrands(c));
 }
 
 HeaderClaim ReadHeaderClaim(std::span<const std::byte> bytes) { return ReadHeaderClaim(SpanReader(bytes), bytes.size()); }

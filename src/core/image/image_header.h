@@ -15,7 +15,7 @@
 
 namespace lumvex {
 
-enum class HeaderFormat { None, Bmp, Gif, Jpeg, Png, Tiff, Ico, Cur, Wmf, Emf };
+enum class HeaderFormat { None, Bmp, Gif, Jpeg, Png, Tiff, Ico, Cur, Wmf, Emf, WebP, Avif, Heif, Svg };
 
 std::string_view HeaderFormatName(HeaderFormat format);
 
@@ -23,7 +23,9 @@ struct HeaderClaim {
     HeaderFormat format = HeaderFormat::None;
     // The largest raster the headers ask for: the image, or for a GIF the area its frames
     // are composed on, for an icon its largest image, for a TIFF a tile when that is larger,
-    // for a metafile its natural size at 96 dpi. 0 x 0 when the headers give no size.
+    // for a metafile or an SVG its natural size at 96 dpi, for a WebP its canvas, for AVIF
+    // and HEIF the largest image their item properties or tracks declare. 0 x 0 when the
+    // headers give no size.
     uint64_t width = 0, height = 0;
     // GIF only: the pixels of all frames together (a decoder may hold every frame at once).
     uint64_t allFramePixels = 0;
@@ -34,6 +36,18 @@ struct HeaderClaim {
 // Positioned reads of one file: the bytes from `offset` on, fewer than `n` at the end of the
 // file and none past it or on a read error.
 using ReadAtFn = std::function<std::vector<std::byte>(uint64_t offset, size_t n)>;
+
+// How much of a text file is searched for an SVG's root element: its prolog (an XML
+// declaration, comments, a document type) must end within it.
+inline constexpr size_t kSvgProbeBytes = 4096;
+
+// The text, after an optional UTF-8 byte-order mark, white space, an XML declaration,
+// processing instructions, comments and a document type, opens an <svg> element.
+bool IsSvgText(std::span<const std::byte> head);
+
+// The bytes start with an ISO media `ftyp` box whose major brand, or a compatible brand
+// inside the box, is "avif" or "avis". HEIC and other HEIF brands without these are not.
+bool IsAvifFileType(std::span<const std::byte> head);
 
 // Reads the headers of a file of `size` bytes through `read`. Every number taken from the
 // file is checked against the file's size before it is used as an offset or multiplied;
