@@ -77,7 +77,8 @@ inline constexpr T kAssocAppDescription = "Lumvex 图片查看器";
 
 // The Open dialog's type list, the first applying at start.
 inline constexpr FileFilter kOpenFilters[] = {
-    {"所有格式", "*.bmp;*.dib;*.rle;*.gif;*.jpg;*.jpeg;*.jpe;*.jif;*.jfif;*.png;*.ico;*.cur;*.wmf;*.emf;*.tif;*.tiff"},
+    {"所有格式",
+     "*.bmp;*.dib;*.rle;*.gif;*.jpg;*.jpeg;*.jpe;*.jif;*.jfif;*.png;*.ico;*.cur;*.wmf;*.emf;*.tif;*.tiff;*.webp;*.avif;*.svg"},
     {"Windows位图(*.bmp;*.dib)", "*.bmp;*.dib"},
     {"JPEG Files(*.jpg;*.jpeg;*.jpe;*.jfif)", "*.jpg;*.jpeg;*.jpe;*.jfif"},
     {"GIF Files(*.gif)", "*.gif"},
@@ -86,6 +87,9 @@ inline constexpr FileFilter kOpenFilters[] = {
     {"Cursor Files(*.cur)", "*.cur"},
     {"TAG Files(*.tif;*.tiff)", "*.tif;*.tiff"},
     {"图元文件(*.wmf;*.emf)", "*.wmf;*.emf"},
+    {"WebP Files(*.webp)", "*.webp"},
+    {"AVIF Files(*.avif)", "*.avif"},
+    {"SVG Files(*.svg)", "*.svg"},
     {"All Files(*.*)", "*.*"},
 };
 

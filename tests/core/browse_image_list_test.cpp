@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "core/browse/image_list.h"
+#include "core/browse/navigation.h"
 #include "fakes/memory_file_system.h"
 
 namespace lumvex {
@@ -38,11 +40,35 @@ TEST(ImageList, ExtensionIsTheTextAfterTheLastDot) {
         {"name.", false},      {"noext", false},       {"a.JfIf", true},      {"b.Tiff", true},
         {"C:\\a\\z.rle", true}, {"C:\\pics.jpg\\readme", false}, {"C:\\a.tif/tiff", false},
         {"a.jp", false},       {"a.pngx", false},      {"a.png ", false},     {"", false},
+        {"a.WebP", true},      {"b.AVIF", true},       {"c.svg", true},       {"d.svgz", false},
+        {"e.heic", false},     {"f.avi", false},       {"g.sv", false},
     };
     for (auto& c : cases) EXPECT_EQ(IsImageExtension(c.name), c.image) << c.name;
     for (const char* ext : {"bmp", "dib", "rle", "gif", "jpg", "jpeg", "jpe", "jif", "jfif", "png", "ico", "cur",
-                            "tif", "tiff", "wmf", "emf"})
+                            "tif", "tiff", "wmf", "emf", "webp", "avif", "svg"})
         EXPECT_TRUE(IsImageExtension(std::string("f.") + ext)) << ext;
+}
+
+// The Open dialog's first filter offers exactly what a folder's list takes, and each of the
+// kinds the engine reads has a filter of its own.
+TEST(ImageList, OpenDialogFiltersMatchTheListedExtensions) {
+    const auto filters = OpenDialogFilters();
+    ASSERT_FALSE(filters.empty());
+    std::string all = std::string(";") + filters[0].patterns + ";";
+    for (size_t at = 1; at < ImageExtensions.size();) {
+        const size_t end = ImageExtensions.find('/', at);
+        const std::string pattern = ";*." + std::string(ImageExtensions.substr(at, end - at)) + ";";
+        const size_t found = all.find(pattern);
+        ASSERT_NE(found, std::string::npos) << pattern;
+        all.erase(found, pattern.size() - 1);
+        at = end + 1;
+    }
+    EXPECT_EQ(all, ";") << "the first filter offers more than the list takes";
+    for (const char* ext : {"*.webp", "*.avif", "*.svg"}) {
+        const bool own = std::any_of(filters.begin() + 1, filters.end(),
+                                     [&](const FileFilter& f) { return std::string(f.patterns) == ext; });
+        EXPECT_TRUE(own) << ext;
+    }
 }
 
 TEST(ImageList, ListsImageFilesInFileSystemOrderSkippingFolders) {

@@ -103,7 +103,7 @@ TEST(Navigation, StepsStopAtTheEndsAndGoToRunsTheDialog) {
     w.app.OnCommand(MenuId::Open);
     w.app.OnCommand(MenuId::OpenFolder);
     EXPECT_EQ(w.view.dialogTitles, (std::vector<std::string>{"打开图片", "选择目录"}));
-    EXPECT_EQ(w.view.filterCount, 10u);
+    EXPECT_EQ(w.view.filterCount, 13u);
     EXPECT_EQ(w.view.panels[0], "3/4");
     w.view.openAnswer = "C:\\p\\1.png";
     w.app.OnCommand(MenuId::Open);

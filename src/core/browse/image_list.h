@@ -1,5 +1,5 @@
 #pragma once
-// The browse list of a folder: its files with one of the sixteen image extensions, in the
+// The browse list of a folder: its files with one of the image extensions, in the
 // order the file system returns them.
 #include <cstdint>
 #include <string>
@@ -14,7 +14,7 @@ namespace lumvex {
 
 // Every extension between slashes, lower case, so one search tests a whole "/ext/".
 inline constexpr std::string_view ImageExtensions =
-    "/bmp/dib/rle/gif/jpg/jpeg/jpe/jif/jfif/png/ico/cur/tif/tiff/wmf/emf/";
+    "/bmp/dib/rle/gif/jpg/jpeg/jpe/jif/jfif/png/ico/cur/tif/tiff/wmf/emf/webp/avif/svg/";
 
 // True when the text after the last "." of `name` (a path or a bare name) is one of
 // `ImageExtensions`, in any letter case.
