@@ -59,11 +59,11 @@ inline constexpr T kVersionPrefix = "版本: ";
 inline constexpr T kAssocTitle = "设置关联";
 inline constexpr T kAssocFrame = "选择文件类型";
 // The type boxes, in the order of the bits of AssocMask.
-inline constexpr T kAssocTypeNames[] = {"BMP/DIB", "JPG/JPEG/JPE/JFIF", "GIF", "PNG", "TIF/TIFF",
-                                        "WMF",     "EMF",               "ICO", "CUR"};
+inline constexpr T kAssocTypeNames[] = {"BMP/DIB", "JPG/JPEG/JPE/JFIF", "GIF", "PNG", "TIF/TIFF", "WMF",
+                                        "EMF",     "ICO",               "CUR", "WEBP", "AVIF"};
 // The type's description after the program's name (the extension's class name), by bit.
-inline constexpr T kAssocTypeTexts[] = {" BMP 图像", " JPEG 图像", " GIF 图像", " PNG 图像", " TIF 图像",
-                                        " WMF 图像", " EMF 图像",  " ICO 图标", " CUR 图标"};
+inline constexpr T kAssocTypeTexts[] = {" BMP 图像", " JPEG 图像", " GIF 图像",  " PNG 图像",  " TIF 图像", " WMF 图像",
+                                        " EMF 图像", " ICO 图标",  " CUR 图标", " WEBP 图像", " AVIF 图像"};
 inline constexpr T kAssocOpenBox = "文件> 用 Lumvex 查看(&V)";
 inline constexpr T kAssocViewBox = "目录> 用 Lumvex 浏览(&B)";
 inline constexpr T kAssocCheckBox = "启动时检查关联(&C)";

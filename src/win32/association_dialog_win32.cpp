@@ -1,5 +1,6 @@
 #include "win32/association_dialog_win32.h"
 
+#include "core/commands/assoc_registry.h"
 #include "core/texts.h"
 #include "win32/controls.h"
 #include "win32/modal_dialog.h"
@@ -23,17 +24,17 @@ bool Checked(const ModalDialog& dlg, int id) { return SendMessageW(dlg.Item(id),
 }  // namespace
 
 std::optional<AssociationChoice> Win32AssociationDialog::run(const AssociationChoice& initial, bool topMost) {
-    // One column of boxes in the frame: the nine types, then the three options after a gap.
+    // One column of boxes in the frame: the types, then the three options after a gap.
     const int rowH = 20, boxW = 232, left = 22, gap = 8, bw = 75, bh = 24;
-    const int typesTop = 30, optionsTop = typesTop + 9 * rowH + gap;
+    const int typesTop = 30, optionsTop = typesTop + kAssocTypeCount * rowH + gap;
     const int frameBottom = optionsTop + 3 * rowH + 10;
     const int clientW = left + boxW + 22, clientH = frameBottom + bh + 22;
     ModalDialog dlg(owner_, Wide(text::kAssocTitle), SIZE{clientW, clientH}, topMost);
     if (!dlg.hwnd()) return std::nullopt;
     dlg.AddGroupBox(kAssocIdFrame, Wide(text::kAssocFrame), RECT{10, 8, clientW - 10, frameBottom});
-    for (int bit = 0; bit < 9; ++bit) {
+    for (int bit = 0; bit < kAssocTypeCount; ++bit) {
         const int y = typesTop + bit * rowH;
-        AddCheckBox(dlg, kAssocIdFirstType + bit, text::kAssocTypeNames[bit], RECT{left, y, left + boxW, y + rowH - 2},
+        AddCheckBox(dlg, AssocTypeBoxId(bit), text::kAssocTypeNames[bit], RECT{left, y, left + boxW, y + rowH - 2},
                     (initial.mask >> bit) & 1);
     }
     const struct {
@@ -55,8 +56,8 @@ std::optional<AssociationChoice> Win32AssociationDialog::run(const AssociationCh
     dlg.onCommand = [&](int id) {
         if (id == IDOK) {
             AssociationChoice c;
-            for (int bit = 0; bit < 9; ++bit)
-                if (Checked(dlg, kAssocIdFirstType + bit)) c.mask |= 1 << bit;
+            for (int bit = 0; bit < kAssocTypeCount; ++bit)
+                if (Checked(dlg, AssocTypeBoxId(bit))) c.mask |= 1 << bit;
             c.open = Checked(dlg, kAssocIdOpen);
             c.view = Checked(dlg, kAssocIdView);
             c.check = Checked(dlg, kAssocIdCheck);

@@ -24,7 +24,7 @@ std::string Win32ShellRegistration::exePath() const {
 }
 
 std::vector<std::uint8_t> Win32ShellRegistration::typeIconBytes(int bit) const {
-    if (bit < 0 || bit >= IDR_TYPE_ICON_COUNT) return {};
+    if (bit < 0 || IDR_TYPE_ICON_BASE + bit > IDR_TYPE_ICON_LAST) return {};
     HMODULE self = GetModuleHandleW(nullptr);
     HRSRC res = FindResourceW(self, MAKEINTRESOURCEW(IDR_TYPE_ICON_BASE + bit), L"CUSTOM");
     if (!res) return {};

@@ -131,7 +131,8 @@ TEST(AssocRegistry, EveryExtensionGetsItsClassDescriptionAndIcon) {
                 {".emf", "Lumvex EMF 图像", "6.ico"},   {".ico", "Lumvex ICO 图标", "%1"},
                 {".cur", "Lumvex CUR 图标", "%1"},      {".dib", "Lumvex BMP 图像", "0.ico"},
                 {".jpeg", "Lumvex JPEG 图像", "1.ico"}, {".jpe", "Lumvex JPEG 图像", "1.ico"},
-                {".jfif", "Lumvex JPEG 图像", "1.ico"}, {".tiff", "Lumvex TIF 图像", "4.ico"}};
+                {".jfif", "Lumvex JPEG 图像", "1.ico"}, {".tiff", "Lumvex TIF 图像", "4.ico"},
+                {".webp", "Lumvex WEBP 图像", "9.ico"}, {".avif", "Lumvex AVIF 图像", "10.ico"}};
     for (const Row& row : rows) {
         const std::string id = std::string("Lumvex") + row.ext;
         EXPECT_EQ(r.cls(row.ext), Text(id));
@@ -139,8 +140,11 @@ TEST(AssocRegistry, EveryExtensionGetsItsClassDescriptionAndIcon) {
         const std::string icon = row.icon[0] == '%' ? row.icon : kData + "\\FileIcon\\" + row.icon;
         EXPECT_EQ(r.cls(id + "\\DefaultIcon"), Text(icon)) << id;
     }
-    for (int bit = 0; bit < 7; ++bit) EXPECT_TRUE(r.fs.isFile(kData + "\\FileIcon\\" + std::to_string(bit) + ".ico"));
+    for (int bit : {0, 1, 2, 3, 4, 5, 6, 9, 10})
+        EXPECT_TRUE(r.fs.isFile(kData + "\\FileIcon\\" + std::to_string(bit) + ".ico")) << bit;
     EXPECT_FALSE(r.fs.isFile(kData + "\\FileIcon\\7.ico"));
+    EXPECT_FALSE(r.fs.isFile(kData + "\\FileIcon\\8.ico"));
+    EXPECT_EQ(r.fs.bytesOf(kData + "\\FileIcon\\10.ico"), std::string("\0\0\1\0:", 5)) << "type 10's own icon";
 
     // An icon that cannot be written leaves the type showing its own files.
     Rig bare;
@@ -418,6 +422,37 @@ TEST(Associations, ALostTypeWithTheCheckOnOpensTheDialogOnce) {
             EXPECT_EQ(installed.assocDialog.shownWith[0].mask, kPng);
         }
     }
+}
+
+// WEBP and AVIF, the types added after the nine: the same takeover and restore, and their
+// bits saved under their own key while AssocMask keeps only the nine.
+TEST(Associations, WebpAndAvifAreTakenOverAndGivenBackAndSavedUnderTheirOwnKey) {
+    constexpr int32_t kWebp = 1 << 9, kAvif = 1 << 10;
+    World w;
+    w.start(true, false);
+    w.registry.writeString(kUser, kClasses + ".webp", "", "Browser.webp");
+    w.assocDialog.answer = AssociationChoice{kWebp | kAvif | kPng, false, false, false};
+    w.app.Run(Command::Associations);
+    EXPECT_EQ(w.app.settings().AssocMask, kWebp | kAvif | kPng);
+    EXPECT_EQ(w.registry.readString(kUser, kClasses + ".webp", ""), Text("Lumvex.webp"));
+    EXPECT_EQ(w.registry.readString(kUser, kClasses + ".webp", "LumvexBackup"), Text("Browser.webp"));
+    EXPECT_EQ(w.registry.readString(kUser, kClasses + ".avif", ""), Text("Lumvex.avif"));
+    EXPECT_EQ(w.registry.readString(kUser, kClasses + "Lumvex.avif", ""), Text("Lumvex AVIF 图像"));
+    const auto lost = [&] { return AssocRegistry(w.registry, w.fs, w.shellRegistration, {}).IsAssocLost(w.app.settings().AssocMask); };
+    EXPECT_FALSE(lost());
+    w.registry.writeString(kUser, kClasses + ".avif", "", "Other.avif");
+    EXPECT_TRUE(lost()) << "a new type is checked at start like the others";
+
+    w.app.QueryUnload();
+    EXPECT_EQ(w.ini.read(kIni, "Assoc", "AssocMask"), std::to_string(kPng)) << "what an older build can read";
+    EXPECT_EQ(w.ini.read(kIni, "Assoc", "AssocMaskEx"), "3");
+
+    w.assocDialog.answer = AssociationChoice{kPng, false, false, false};
+    w.registry.writeString(kUser, kClasses + ".avif", "", "Lumvex.avif");
+    w.app.Run(Command::Associations);
+    EXPECT_EQ(w.registry.readString(kUser, kClasses + ".webp", ""), Text("Browser.webp"));
+    EXPECT_EQ(w.registry.readString(kUser, kClasses + ".avif", ""), kMissing);
+    EXPECT_FALSE(w.registry.keyExists(kUser, kClasses + "Lumvex.webp"));
 }
 
 TEST(Associations, OkTakesTheBoxesAndAppliesThemCancelChangesNothing) {

@@ -68,7 +68,9 @@ TEST(Settings, IntegerValuesParseAndClamp) {
         {"Slide", "PlayInterval", "99999999999999999999", 5},
         {"Slide", "PlayInterval", "", 5},     // blank reads as missing
         {"Assoc", "AssocMask", "511", 511},   {"Assoc", "AssocMask", "512", 0},
-        {"Assoc", "AssocMask", "-7", 0},
+        {"Assoc", "AssocMask", "-7", 0},     {"Assoc", "AssocMask", "2047", 0},  // as an older build reads it
+        {"Assoc", "AssocMaskEx", "3", 3 << 9}, {"Assoc", "AssocMaskEx", "4", 0},
+        {"Assoc", "AssocMaskEx", "-1", 0},
     };
     for (const IntCase& c : cases) {
         World w;
@@ -80,6 +82,30 @@ TEST(Settings, IntegerValuesParseAndClamp) {
                       : std::string(c.key) == "PlayInterval" ? w.s.PlayInterval
                                                               : w.s.AssocMask;
         EXPECT_EQ(got, c.expected) << c.key << "=" << c.text;
+    }
+}
+
+// The types added after the nine keep their bits under a key of their own, so AssocMask
+// stays what an older build reads and writes; each key is checked on its own.
+TEST(Settings, AssocMaskKeepsTheNineTypesAndTheNewOnesHaveTheirOwnKey) {
+    struct {
+        const char *mask, *ex;
+        int32_t expected, writtenMask, writtenEx;
+    } cases[] = {
+        {"511", "3", 2047, 511, 3},
+        {"9", "2", 9 | 1 << 10, 9, 2},
+        {"600", "1", 1 << 9, 0, 1},  // a mask out of range does not take the new types along
+        {"5", "9", 5, 5, 0},
+    };
+    for (const auto& c : cases) {
+        World w;
+        w.ini.set(kIni, "Assoc", "AssocMask", c.mask);
+        w.ini.set(kIni, "Assoc", "AssocMaskEx", c.ex);
+        w.load();
+        EXPECT_EQ(w.s.AssocMask, c.expected) << c.mask << " " << c.ex;
+        SaveSettings(w.s, w.ini);
+        EXPECT_EQ(w.ini.read(kIni, "Assoc", "AssocMask"), std::to_string(c.writtenMask));
+        EXPECT_EQ(w.ini.read(kIni, "Assoc", "AssocMaskEx"), std::to_string(c.writtenEx));
     }
 }
 
@@ -112,7 +138,7 @@ TEST(Settings, SaveWritesSectionsInOrderAndNoRecent) {
         "Set.AlwaysOnTop=0", "Set.ZoomType=0", "Set.AutoSize=0", "Set.PlayGIF=1", "Set.Browse=0",
         "Set.BackColor=0", "Set.ListRecent=1", "Set.ListFullPath=1", "Set.SaveSize=1", "Set.FreeMove=1",
         "Slide.PlayInterval=5", "Slide.RandomPlay=0", "Slide.AutoHideMouse=1", "Slide.AutoFullScr=1",
-        "Assoc.AssocMask=0", "Assoc.AssocOpen=0", "Assoc.AssocView=0", "Assoc.CheckAssoc=0",
+        "Assoc.AssocMask=0", "Assoc.AssocMaskEx=0", "Assoc.AssocOpen=0", "Assoc.AssocView=0", "Assoc.CheckAssoc=0",
         "Wnd.Left=-20", "Wnd.Top=10", "Wnd.Width=800", "Wnd.Height=550", "Wnd.Max=0",
     };
     EXPECT_EQ(keys, expected);

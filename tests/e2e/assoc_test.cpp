@@ -1,7 +1,9 @@
 // File associations through the dialog "设置关联", read back from the registry.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <optional>
+#include <utility>
 
 #include "driver/command_ids.h"
 #include "driver/driver.h"
@@ -11,11 +13,14 @@ namespace {
 
 // The dialog's controls: the viewer's public numbers, written out.
 constexpr int kIdFirstType = 1100, kIdOpen = 1110, kIdView = 1111, kIdCheck = 1112, kIdCancel = 1002;
-constexpr int kJpgBit = 1;
+constexpr int kTypeCount = 11, kJpgBit = 1, kWebpBit = 9, kAvifBit = 10;
+// The nine original types keep 1100 + bit; WEBP and AVIF follow the options' ids.
+constexpr int TypeBox(int bit) { return bit < 9 ? kIdFirstType + bit : 1113 + bit - 9; }
 const std::wstring kClasses = L"Software\\Classes\\";
 const std::wstring kAppPaths = L"Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Lumvex.exe";
 const wchar_t* const kExtensions[] = {L".bmp", L".jpg", L".gif", L".png", L".tif", L".wmf", L".emf",
-                                      L".ico", L".cur", L".dib", L".jpeg", L".jpe", L".jfif", L".tiff"};
+                                      L".ico", L".cur", L".dib", L".jpeg", L".jpe", L".jfif", L".tiff",
+                                      L".webp", L".avif"};
 
 // A per-user string value; nothing when missing or not a string.
 std::optional<std::wstring> ReadUser(const std::wstring& key, const std::wstring& name = L"") {
@@ -111,6 +116,12 @@ AssocDialog WaitAssocDialog(const Viewer& v) {
     return d;
 }
 
+// The dialog as the Tools menu opens it.
+AssocDialog OpenAssocDialog(const Viewer& v) {
+    v.PostCommand(cmd::Assoc);
+    return WaitAssocDialog(v);
+}
+
 // Until the viewer's thread takes messages again: whatever it was doing has ended.
 bool Settled(const Viewer& v) {
     DWORD_PTR r = 0;
@@ -135,15 +146,23 @@ TEST_F(Assoc, DialogSelectsJpgOverAnotherProgramAndDeselectingGivesItBack) {
     ASSERT_TRUE(SeedUser(kClasses + L"OtherViewer.jpg\\shell\\open\\command", L"", L"other.exe \"%1\""));
     Viewer v = StartViewer();
     ASSERT_TRUE(v.Started());
-    v.PostCommand(cmd::Assoc);
-    AssocDialog d = WaitAssocDialog(v);
+    AssocDialog d = OpenAssocDialog(v);
     ASSERT_NE(d.dlg, nullptr);
     EXPECT_FALSE(IsWindowEnabled(v.Main())) << "modal";
-    const wchar_t* names[] = {L"BMP/DIB", L"JPG/JPEG/JPE/JFIF", L"GIF", L"PNG", L"TIF/TIFF", L"WMF", L"EMF", L"ICO", L"CUR"};
-    for (int bit = 0; bit < 9; ++bit) {
-        ASSERT_NE(d.Box(kIdFirstType + bit), nullptr) << bit;
-        EXPECT_EQ(TextOf(d.Box(kIdFirstType + bit)), names[bit]);
-        EXPECT_FALSE(d.Checked(kIdFirstType + bit));
+    const wchar_t* names[] = {L"BMP/DIB", L"JPG/JPEG/JPE/JFIF", L"GIF", L"PNG", L"TIF/TIFF", L"WMF",
+                              L"EMF",     L"ICO",               L"CUR", L"WEBP", L"AVIF"};
+    // One column, from the top: the types in bit order (WEBP and AVIF after CUR), then the options.
+    int lastTop = INT_MIN;
+    for (int id : {TypeBox(0), TypeBox(1), TypeBox(2), TypeBox(3), TypeBox(4), TypeBox(5), TypeBox(6), TypeBox(7),
+                   TypeBox(8), TypeBox(9), TypeBox(10), kIdOpen, kIdView, kIdCheck}) {
+        ASSERT_NE(d.Box(id), nullptr) << id;
+        const RECT r = WindowRectOf(d.Box(id));
+        EXPECT_GT(r.top, lastTop) << id;
+        lastTop = r.top;
+    }
+    for (int bit = 0; bit < kTypeCount; ++bit) {
+        EXPECT_EQ(TextOf(d.Box(TypeBox(bit))), names[bit]);
+        EXPECT_FALSE(d.Checked(TypeBox(bit)));
     }
     EXPECT_EQ(TextOf(d.Box(kIdOpen)), L"文件> 用 Lumvex 查看(&V)");
     EXPECT_EQ(TextOf(d.Box(kIdView)), L"目录> 用 Lumvex 浏览(&B)");
@@ -178,8 +197,7 @@ TEST_F(Assoc, DialogSelectsJpgOverAnotherProgramAndDeselectingGivesItBack) {
     EXPECT_EQ(ReadClass(L".png"), std::nullopt) << "an unticked type is left alone";
 
     // Again: the dialog shows the ticks it was closed with; unticked, the old program is back.
-    v.PostCommand(cmd::Assoc);
-    d = WaitAssocDialog(v);
+    d = OpenAssocDialog(v);
     ASSERT_NE(d.dlg, nullptr);
     EXPECT_TRUE(d.Checked(kIdFirstType + kJpgBit));
     EXPECT_TRUE(d.Checked(kIdView));
@@ -200,10 +218,9 @@ TEST_F(Assoc, CancelLeavesEveryKeyAsItWas) {
     Viewer v = StartViewer();
     ASSERT_TRUE(v.Started());
     const std::wstring before = DumpAssociationKeys();
-    v.PostCommand(cmd::Assoc);
-    AssocDialog d = WaitAssocDialog(v);
+    AssocDialog d = OpenAssocDialog(v);
     ASSERT_NE(d.dlg, nullptr);
-    for (int bit = 0; bit < 9; ++bit) d.Tick(kIdFirstType + bit, true);
+    for (int bit = 0; bit < kTypeCount; ++bit) d.Tick(TypeBox(bit), true);
     d.Tick(kIdOpen, true);
     d.Tick(kIdView, true);
     d.Tick(kIdCheck, true);
@@ -212,6 +229,42 @@ TEST_F(Assoc, CancelLeavesEveryKeyAsItWas) {
     EXPECT_EQ(v.Close(), 0u);
     EXPECT_EQ(ReadSetting("Assoc", "AssocMask"), "0");
     EXPECT_EQ(ReadSetting("Assoc", "CheckAssoc"), "0");
+}
+
+// WEBP and AVIF, the boxes after CUR: taken over with the backup and an icon of their own,
+// given back when unticked, and kept in Set.ini under their own key beside AssocMask.
+TEST_F(Assoc, WebpAndAvifBoxesAssociateWithTheirOwnIconsAndKey) {
+    ASSERT_TRUE(SeedUser(kClasses + L".webp", L"", L"Browser.webp"));
+    Viewer v = StartViewer();
+    ASSERT_TRUE(v.Started());
+    AssocDialog d = OpenAssocDialog(v);
+    ASSERT_NE(d.dlg, nullptr);
+    d.Tick(TypeBox(kWebpBit), true);
+    d.Tick(TypeBox(kAvifBit), true);
+    ASSERT_TRUE(PressAndWaitClosed(v, d, IDOK));
+    EXPECT_EQ(ReadClass(L".webp"), L"Lumvex.webp");
+    EXPECT_EQ(ReadClass(L".webp", L"LumvexBackup"), L"Browser.webp");
+    EXPECT_EQ(ReadClass(L".avif"), L"Lumvex.avif");
+    EXPECT_EQ(ReadClass(L"Lumvex.avif"), L"Lumvex AVIF 图像");
+    for (const auto& [cls, file] : {std::pair{L"Lumvex.webp", L"9.ico"}, std::pair{L"Lumvex.avif", L"10.ico"}}) {
+        const std::optional<std::wstring> icon = ReadClass(std::wstring(cls) + L"\\DefaultIcon");
+        EXPECT_EQ(icon, DataFolder() + L"\\FileIcon\\" + file);
+        EXPECT_EQ(IconSizes(icon.value_or(L"")), (std::vector<int>{16, 32, 48})) << file;
+    }
+    EXPECT_NE(ReadFileBytes(DataFolder() + L"\\FileIcon\\9.ico"), ReadFileBytes(DataFolder() + L"\\FileIcon\\10.ico"));
+
+    d = OpenAssocDialog(v);
+    ASSERT_NE(d.dlg, nullptr);
+    EXPECT_TRUE(d.Checked(TypeBox(kWebpBit)));
+    EXPECT_TRUE(d.Checked(TypeBox(kAvifBit)));
+    d.Tick(TypeBox(kAvifBit), false);
+    ASSERT_TRUE(PressAndWaitClosed(v, d, IDOK));
+    EXPECT_EQ(ReadClass(L".avif"), std::nullopt);
+    EXPECT_EQ(ReadClass(L"Lumvex.avif"), std::nullopt);
+    EXPECT_EQ(ReadClass(L".webp"), L"Lumvex.webp");
+    EXPECT_EQ(v.Close(), 0u);
+    EXPECT_EQ(ReadSetting("Assoc", "AssocMask"), "0") << "what an older build reads is untouched";
+    EXPECT_EQ(ReadSetting("Assoc", "AssocMaskEx"), "1");
 }
 
 TEST_F(Assoc, WithTheCheckOnAStartAfterAnotherProgramTookPngOpensTheDialog) {

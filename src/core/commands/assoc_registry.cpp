@@ -37,6 +37,8 @@ int GetTypeBit(int index) {
     if (index >= 0 && index <= 8) return index;
     if (index == 9) return 0;
     if (index == 13) return 4;
+    if (index == 14) return 9;   // .webp
+    if (index == 15) return 10;  // .avif
     return 1;  // .jpeg, .jpe, .jfif
 }
 
@@ -102,7 +104,7 @@ std::string AssocRegistry::EffectiveProgId(std::string_view ext) const {
 }
 
 std::string AssocRegistry::GetTypeIcon(int bit) {
-    if (bit < 0 || bit > 6 || dataFolder_.empty()) return "%1";  // icons and cursors show themselves
+    if (!HasTypeIcon(bit) || dataFolder_.empty()) return "%1";  // icons and cursors show themselves
     const std::string folder = dataFolder_ + "\\FileIcon";
     if (!fs_.isDirectory(folder)) fs_.createDirectory(folder);
     const std::string path = folder + "\\" + std::to_string(bit) + ".ico";

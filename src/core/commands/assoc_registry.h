@@ -13,13 +13,18 @@
 
 namespace lumvex {
 
-inline constexpr int kAssocTypeCount = 9;
-inline constexpr int kAssocExtensionCount = 14;
+// The nine original types (bits 0 to 8), then WEBP (9) and AVIF (10).
+inline constexpr int kAssocTypeCount = 11;
+inline constexpr int kAssocExtensionCount = 16;
 inline constexpr int32_t kAssocAllTypes = (1 << kAssocTypeCount) - 1;
 
 // The extensions in the order they are processed.
 inline constexpr std::string_view kAssocExtensions[kAssocExtensionCount] = {
-    ".bmp", ".jpg", ".gif", ".png", ".tif", ".wmf", ".emf", ".ico", ".cur", ".dib", ".jpeg", ".jpe", ".jfif", ".tiff"};
+    ".bmp", ".jpg", ".gif", ".png", ".tif", ".wmf", ".emf", ".ico", ".cur", ".dib", ".jpeg", ".jpe", ".jfif", ".tiff",
+    ".webp", ".avif"};
+
+// Whether type `bit` has an icon of its own; icons and cursors show themselves.
+inline constexpr bool HasTypeIcon(int bit) { return bit >= 0 && bit < kAssocTypeCount && bit != 7 && bit != 8; }
 
 // The type bit of extension `index`.
 int GetTypeBit(int index);

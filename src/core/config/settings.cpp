@@ -18,6 +18,9 @@ struct Key {
     int32_t fallback;
     bool Settings::*flag;
     int32_t Settings::*number;
+    // Set for a key that holds only the bits of `number` from this one on, as many as `hi`
+    // spans; the other bits belong to other keys.
+    int bitShift = -1;
 };
 
 constexpr int32_t kAny = 0;
@@ -37,7 +40,10 @@ const Key kKeys[] = {
     {"Slide", "RandomPlay", Kind::Flag, 0, kAny, kAny, 0, &Settings::RandomPlay, nullptr},
     {"Slide", "AutoHideMouse", Kind::Flag, 1, kAny, kAny, 0, &Settings::AutoHideMouse, nullptr},
     {"Slide", "AutoFullScr", Kind::Flag, 1, kAny, kAny, 0, &Settings::AutoFullScr, nullptr},
-    {"Assoc", "AssocMask", Kind::Int, 0, 0, 511, 0, nullptr, &Settings::AssocMask},
+    // The nine original types keep their bits in AssocMask as an older Lumvex reads it; the
+    // types added since keep theirs under a key that build does not know and leaves alone.
+    {"Assoc", "AssocMask", Kind::Int, 0, 0, 511, 0, nullptr, &Settings::AssocMask, 0},
+    {"Assoc", "AssocMaskEx", Kind::Int, 0, 0, 3, 0, nullptr, &Settings::AssocMask, 9},
     {"Assoc", "AssocOpen", Kind::Flag, 0, kAny, kAny, 0, &Settings::AssocOpen, nullptr},
     {"Assoc", "AssocView", Kind::Flag, 0, kAny, kAny, 0, &Settings::AssocView, nullptr},
     {"Assoc", "CheckAssoc", Kind::Flag, 0, kAny, kAny, 0, &Settings::CheckAssoc, nullptr},
@@ -79,9 +85,15 @@ void LoadSettings(Settings& s, FileSystem& fs, ProfileStore& ini) {
     if (std::string folder = GetDataFolder(fs); !folder.empty()) s.IniPath = folder + "\\Set.ini";
     const std::string& path = s.IniPath;
     for (const Key& k : kKeys) {
-        const int32_t v = path.empty() ? k.def : ReadProfileInt(ini, path, k.section, k.key, k.def);
-        if (k.flag) s.*k.flag = v != 0;
-        else s.*k.number = v;
+        int32_t v = path.empty() ? k.def : ReadProfileInt(ini, path, k.section, k.key, k.def);
+        if (k.flag) {
+            s.*k.flag = v != 0;
+        } else if (k.bitShift >= 0) {
+            if (v < k.lo || v > k.hi) v = k.fallback;
+            s.*k.number = (s.*k.number & ~(k.hi << k.bitShift)) | (v << k.bitShift);
+        } else {
+            s.*k.number = v;
+        }
     }
     if (s.SaveSize) {
         for (const WndKey& k : kWndKeys)
@@ -90,14 +102,17 @@ void LoadSettings(Settings& s, FileSystem& fs, ProfileStore& ini) {
     s.Installed = !path.empty() && ReadProfileInt(ini, path, "Install", "Installed", 0) != 0;
     if (!s.Installed && !path.empty()) ini.write(path, "Install", "Installed", "1");
     for (const Key& k : kKeys)
-        if (k.number && (s.*k.number < k.lo || s.*k.number > k.hi)) s.*k.number = k.fallback;
+        if (k.number && k.bitShift < 0 && (s.*k.number < k.lo || s.*k.number > k.hi)) s.*k.number = k.fallback;
     if (s.ListRecent) LoadRecentList(s, ini);
 }
 
 void SaveSettings(const Settings& s, ProfileStore& ini) {
     const std::string& path = s.IniPath;
     if (path.empty()) return;
-    for (const Key& k : kKeys) WriteInt(ini, path, k.section, k.key, k.flag ? int32_t(s.*k.flag) : s.*k.number);
+    for (const Key& k : kKeys) {
+        const int32_t v = k.flag ? int32_t(s.*k.flag) : k.bitShift >= 0 ? (s.*k.number >> k.bitShift) & k.hi : s.*k.number;
+        WriteInt(ini, path, k.section, k.key, v);
+    }
     if (s.SaveSize) {
         if (s.Wnd.Max == 0) {
             // Left, Top, Width, Height, then Max.

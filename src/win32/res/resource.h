@@ -30,9 +30,10 @@
 
 // Type icons of the image types the viewer registers for (custom resources "CUSTOM", whole
 // .ico files with 16, 32 and 48 pixel images), rendered from art/type_N_*.svg; the id of
-// type bit N (0 to 6) is IDR_TYPE_ICON_BASE + N.
+// type bit N is IDR_TYPE_ICON_BASE + N. ICO and CUR (bits 7 and 8) have none: such a file
+// shows itself.
 #define IDR_TYPE_ICON_BASE 101
-#define IDR_TYPE_ICON_COUNT 7
+#define IDR_TYPE_ICON_LAST 111
 #define IDR_TYPE_ICON_BMP 101
 #define IDR_TYPE_ICON_JPEG 102
 #define IDR_TYPE_ICON_GIF 103
@@ -40,3 +41,5 @@
 #define IDR_TYPE_ICON_TIFF 105
 #define IDR_TYPE_ICON_WMF 106
 #define IDR_TYPE_ICON_EMF 107
+#define IDR_TYPE_ICON_WEBP 110
+#define IDR_TYPE_ICON_AVIF 111
