@@ -101,6 +101,8 @@ TEST(ImageHeader, ReadsWhatWebpAvifHeifAndSvgClaim) {
         {"SVG without a size", SvgWith(""), HeaderFormat::Svg, 0, 0},
         {"SVG with a negative size", SvgWith("width=\"-5\" height=\"bad\""), HeaderFormat::Svg, 0, 0},
         {"SVG whose attribute never ends", "<svg width=\"100000", HeaderFormat::Svg, 0, 0},
+        {"SVG whose start tag outruns the window", "<svg width=\"4\" height=\"4\" " + std::string(20000, ' ') + ">",
+         HeaderFormat::Svg, UINT64_MAX, UINT64_MAX},
     };
     ExpectClaims(rows);
 }

@@ -552,27 +552,35 @@ uint64_t SvgPixels(double v) {
 // the view box's proportions from the given one. That is the raster the viewer makes at
 // 100 %, so it is the claim, as for a metafile.
 void ReadSvg(Cursor& c, HeaderClaim& claim) {
-    // The root element starts within the probe window; its attributes may run a little past.
-    const std::vector<std::byte> head = Head(c, 2 * kSvgProbeBytes);
+    // The root element starts within the probe window; its start tag ends within this one.
+    const std::vector<std::byte> head = Head(c, 4 * kSvgProbeBytes);
     const Text t(head);
     const std::optional<size_t> root = SvgRoot(Text(std::span(head).first(std::min(head.size(), kSvgProbeBytes))));
     if (!root) return;
+    // A start tag still open where the file ends is no picture (the decoder refuses it); one
+    // still open at the end of the window of a longer file hides its size, and is refused.
+    const auto unfinished = [&] {
+        if (c.size() > head.size()) Consider(claim, kMax, kMax);
+    };
     std::optional<double> width, height, vbW, vbH;
     size_t i = *root + 4;
-    while (i < t.size()) {
+    for (;;) {
         while (i < t.size() && Text::IsSpace(t.at(i))) ++i;
-        if (i >= t.size() || t.at(i) == '>' || t.at(i) == '/') break;
+        if (i >= t.size()) return unfinished();
+        if (t.at(i) == '>' || t.at(i) == '/') break;
         const size_t nameStart = i;
-        while (i < t.size() && t.at(i) != '=' && !Text::IsSpace(t.at(i)) && t.at(i) != '>') ++i;
+        while (i < t.size() && t.at(i) != '=' && !Text::IsSpace(t.at(i)) && t.at(i) != '>' && t.at(i) != '/') ++i;
         const std::string name(reinterpret_cast<const char*>(head.data()) + nameStart, i - nameStart);
         while (i < t.size() && Text::IsSpace(t.at(i))) ++i;
-        if (t.at(i) != '=') return;  // no value: not well-formed, the decoder refuses it
+        if (i >= t.size()) return unfinished();
+        if (t.at(i) != '=') return;  // not well-formed: the decoder refuses it
         ++i;
         while (i < t.size() && Text::IsSpace(t.at(i))) ++i;
+        if (i >= t.size()) return unfinished();
         const char quote = t.at(i);
         if (quote != '"' && quote != '\'') return;
         const size_t close = t.after(i + 1, std::string_view(&quote, 1));
-        if (close == std::string_view::npos) return;
+        if (close == std::string_view::npos) return unfinished();
         const std::string_view value(reinterpret_cast<const char*>(head.data()) + i + 1, close - 1 - (i + 1));
         i = close;
         if (name == "width" && !width) width = SvgLength(value);
