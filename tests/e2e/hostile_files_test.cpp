@@ -57,7 +57,8 @@ bool IsHostile(const std::wstring& name) { return name.rfind(L"000-", 0) != 0 &&
 bool Listed(const std::string& name) {
     const size_t dot = name.rfind('.');
     return dot != std::string::npos &&
-           std::string("/bmp/gif/jpg/png/ico/cur/tif/wmf/emf/").find("/" + name.substr(dot + 1) + "/") != std::string::npos;
+           std::string("/bmp/gif/jpg/png/ico/cur/tif/wmf/emf/webp/avif/svg/").find("/" + name.substr(dot + 1) + "/") !=
+               std::string::npos;
 }
 
 // A folder whose listing starts and ends with a good picture, the hostile files between.
@@ -180,9 +181,9 @@ TEST(HostileFiles, BrokenFilesOfEveryKindShowTheFailureDisplayOrWhatTheirDecoder
     WalkFolder(f.dir, f.count, false);
 }
 
-// Formats the viewer does not read (ISO-BMFF, RIFF, ZIP, XML), whole, cut short and under
-// the names of formats it does, and metafiles no longer than their signature: the viewer
-// stays up and shows the failure display for each.
+// Formats the viewer does not read (HEIC, ZIP, XML that is no SVG), WebP and AVIF cut short
+// or with broken boxes, all also under the names of formats it does, and metafiles no longer
+// than their signature: the viewer stays up and shows the failure display for each.
 TEST(HostileFiles, ForeignAndTruncatedFilesShowTheFailureDisplay) {
     HostileFolder f;
     std::vector<std::wstring> unlisted;  // names a folder's list leaves out: opened one by one
@@ -206,6 +207,14 @@ TEST(HostileFiles, ForeignAndTruncatedFilesShowTheFailureDisplay) {
         DeleteFileW(path.c_str());
     }
     WalkFolder(f.dir, f.count, true);
+}
+
+// Whole WebP, AVIF and SVG pictures, also under other names: each shows, or gets the failure
+// display where no decoder of its kind is at hand, and browsing goes on.
+TEST(HostileFiles, PicturesOfTheEngineKindsShowOrFailCleanly) {
+    HostileFolder f;
+    for (const hostile::Case& k : hostile::EngineKinds()) f.add(k);
+    WalkFolder(f.dir, f.count, false);
 }
 
 }  // namespace
@@ -237,7 +246,17 @@ TEST(HostileFiles, DISABLED_LongRun) {
         // Half of it under a wrong extension.
         f.add({std::string("wrong-ext-") + name + ".png", good.substr(0, good.size() / 2)});
     }
+    const std::pair<hostile::Bytes, const char*> engineKinds[] = {
+        {hostile::Real(hostile::kRealAvif24, sizeof hostile::kRealAvif24), "plasma.avif"},
+        {hostile::Real(hostile::kRealWebp24, sizeof hostile::kRealWebp24), "plasma.webp"},
+        {hostile::Real(hostile::kRealHeic8, sizeof hostile::kRealHeic8), "blue-heic.avif"},
+        {hostile::Svg(), "red.svg"}};
+    for (const auto& [good, name] : engineKinds) {
+        for (const hostile::Case& k : hostile::Broken(name, good, cuts, ++seed)) f.add(k);
+        for (const hostile::Case& k : hostile::SmallCuts(name, good)) f.add(k);
+    }
     for (const hostile::Case& k : hostile::Foreign()) f.add(k);
+    for (const hostile::Case& k : hostile::EngineKinds()) f.add(k);
     std::printf("%d files in %s\n", f.count, U8(f.dir.path).c_str());
     WalkFolder(f.dir, f.count, false);
 }
