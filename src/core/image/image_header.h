@@ -4,8 +4,8 @@
 // one ask for gigabytes; the claim lets the viewer refuse such a file first.
 //
 // The format is recognised by content, the way the decoders themselves do it, not by the
-// viewer's kind table: a big-endian TIFF or an EMF with an unusual header length has no
-// kind there but still reaches a decoder.
+// viewer's kind table: an EMF with an unusual header length, HEIC or an SVG under another
+// name has no kind there but may still reach a decoder.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
