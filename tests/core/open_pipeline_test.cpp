@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "../hostile/hostile_files.h"
 #include "core/app/viewer_app.h"
 #include "fakes/viewer_world.h"
 
@@ -35,6 +36,31 @@ struct World : test::ViewerWorld {
     }
     static PicturePtr MakePicture(int32_t w, int32_t h, bool handle = true) { return test::MakePicture(w, h, handle); }
 };
+
+// The kinds a decoding engine reads are listed with the folder and named in the size panel
+// once a picture comes back; an SVG only by its name and content.
+TEST(OpenPipeline, WebpAvifSvgAndBigEndianTiffAreListedAndNamed) {
+    World w;
+    const struct {
+        const char* path;
+        std::string bytes;
+        int32_t w, h;
+        const char* panel;
+    } files[] = {
+        {"C:\\n\\a.webp", hostile::Real(hostile::kRealWebp24, sizeof hostile::kRealWebp24), 24, 24, "24x24 WEBP"},
+        {"C:\\n\\b.avif", hostile::Real(hostile::kRealAvif8, sizeof hostile::kRealAvif8), 8, 8, "8x8 AVIF"},
+        {"C:\\n\\c.svg", hostile::Svg(), 40, 20, "40x20 SVG"},
+        {"C:\\n\\d.tif", hostile::Tiff(30, 20, true), 30, 20, "30x20 TIFF"},
+        {"C:\\n\\e.jpg", hostile::Svg(), 40, 20, "40x20 Unknown"},  // SVG text under another name
+    };
+    for (const auto& f : files) w.image(f.path, f.w, f.h, f.bytes);
+    ASSERT_TRUE(w.open("C:\\n"));
+    EXPECT_EQ(w.view.panels[0], "1/5");
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(w.open(files[i].path));
+        EXPECT_EQ(w.view.panels[2], files[i].panel) << files[i].path;
+    }
+}
 
 TEST(OpenPipeline, OpensAFileOfAFolderAndFillsTitleAndPanels) {
     World w;
