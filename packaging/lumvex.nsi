@@ -4,7 +4,8 @@
 ; uninstall: the uninstaller deletes only what the setup put there, never a folder the user
 ; chose that holds other files.
 
-Unicode true
+; The program is 64-bit only, and so is the setup: it runs wherever the program does.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 ManifestDPIAware true
