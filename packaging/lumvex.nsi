@@ -4,7 +4,7 @@
 ; uninstall: the uninstaller deletes only what the setup put there, never a folder the user
 ; chose that holds other files.
 
-; The program is 64-bit only, and so is the setup: it runs wherever the program does.
+; The program is 64-bit only, and so is the setup: it needs no 32-bit layer to run.
 Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
