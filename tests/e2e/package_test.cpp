@@ -66,7 +66,8 @@ std::vector<std::wstring> SubKeysStartingWith(const std::wstring& key, const std
 
 // Runs a program to its end; its exit code, or -1 when it did not start or end in time.
 long RunToEnd(const std::wstring& commandLine, int timeoutMs = 120000) {
-    STARTUPINFOW si{sizeof si};
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
     std::wstring line = commandLine;
     if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return -1;
