@@ -168,10 +168,14 @@ TEST_F(Package, SilentSetupInstallsOverItselfAndTheSilentUninstallGivesJpgBack) 
     EXPECT_EQ(ReadUserString(kClasses + L"\\.jpg"), L"Lumvex.jpg");
     EXPECT_TRUE(Exists(exe));
 
-    // The uninstaller hands itself to a copy and ends at once: its work is waited for.
+    // A viewer still running is closed first. The uninstaller hands itself to a copy and
+    // ends at once: its work is waited for.
+    Viewer running = StartViewer({.keepSettings = true, .exe = exe});
+    ASSERT_TRUE(running.Started());
     ASSERT_EQ(RunToEnd(Quoted(dir + L"\\uninstall.exe") + L" /S"), 0);
     ASSERT_TRUE(WaitUntil([&] { return !UserKeyExists(kUninstallKey) && !Exists(dir); }, 60000))
         << "entry " << UserKeyExists(kUninstallKey) << ", folder " << Exists(dir);
+    EXPECT_TRUE(running.WaitExit(1000));
     EXPECT_EQ(ReadUserString(kClasses + L"\\.jpg"), L"OtherViewer.jpg");
     EXPECT_EQ(ReadUserString(kClasses + L"\\.jpg", L"LumvexBackup"), std::nullopt);
     EXPECT_EQ(SubKeysStartingWith(kClasses, L"Lumvex"), std::vector<std::wstring>{});
@@ -180,7 +184,7 @@ TEST_F(Package, SilentSetupInstallsOverItselfAndTheSilentUninstallGivesJpgBack) 
     EXPECT_EQ(ReadUserString(L"Software\\RegisteredApplications", L"Lumvex"), std::nullopt);
     EXPECT_EQ(UserKeyExists(L"Software\\Lumvex"), false);
     EXPECT_FALSE(Exists(ShortcutPath()));
-    EXPECT_EQ(ReadFileBytes(SettingsPath()), settings) << "a silent uninstall keeps the user's settings";
+    EXPECT_NE(IniText(SettingsPath()).find(L"AssocMask=2"), std::wstring::npos) << "a silent uninstall keeps the settings";
 }
 
 TEST_F(Package, ThePortableZipKeepsItsSettingsBesideTheExe) {
