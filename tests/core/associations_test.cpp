@@ -420,7 +420,11 @@ void SeedUninstallState(Rig& r) {
 TEST(AssocRegistry, UnassociateGivesBackTheExtensionsTheViewerHoldsAsDeselectDoes) {
     Rig r;
     SeedUninstallState(r);
-    EXPECT_EQ(r.assoc().ExtensionsToGiveBack(), (std::vector<int>{1, 10, 11, 12}))
+    std::vector<int> jpegFamily;
+    for (int index = 0; index < kAssocExtensionCount; ++index)
+        if (GetTypeBit(index) == 1) jpegFamily.push_back(index);
+    ASSERT_EQ(jpegFamily.size(), 4u);
+    EXPECT_EQ(r.assoc().ExtensionsToGiveBack(), jpegFamily)
         << "the registry decides, in table order: not the lost .gif, nor the settings";
 
     // The dialog's deselect of the same state, both verbs off, is the reference.
