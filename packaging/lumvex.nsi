@@ -57,10 +57,14 @@ LangString Running ${LANG_ENGLISH} "Lumvex is running. Close it and go on?"
 LangString Running ${LANG_SIMPCHINESE} "Lumvex 正在运行。关闭它并继续吗？"
 LangString StillRunning ${LANG_ENGLISH} "Lumvex did not close. Close it, then run this again."
 LangString StillRunning ${LANG_SIMPCHINESE} "Lumvex 没有关闭。请关闭它后再运行本程序。"
-LangString ProgramSection ${LANG_ENGLISH} "Lumvex (program, shortcut, file types)"
-LangString ProgramSection ${LANG_SIMPCHINESE} "Lumvex（程序、快捷方式、文件类型）"
-LangString DataSection ${LANG_ENGLISH} "My settings (Set.ini and the data folder)"
-LangString DataSection ${LANG_SIMPCHINESE} "我的设置（Set.ini 和数据文件夹）"
+LangString ProgramSection ${LANG_ENGLISH} "Lumvex"
+LangString ProgramSection ${LANG_SIMPCHINESE} "Lumvex"
+LangString ProgramDesc ${LANG_ENGLISH} "The program, its shortcut and its entry; the file types go back to the programs that had them."
+LangString ProgramDesc ${LANG_SIMPCHINESE} "程序、快捷方式和卸载项；文件类型交还给原来的程序。"
+LangString DataSection ${LANG_ENGLISH} "My settings"
+LangString DataSection ${LANG_SIMPCHINESE} "我的设置"
+LangString DataDesc ${LANG_ENGLISH} "Set.ini and the rest of the data folder $APPDATA\${APP}."
+LangString DataDesc ${LANG_SIMPCHINESE} "Set.ini 及数据文件夹 $APPDATA\${APP} 中的其他文件。"
 
 ; Pages in the system's UI language: Chinese for any Chinese, English otherwise.
 !macro PickLanguage
@@ -154,3 +158,8 @@ Section /o "un.$(DataSection)" UnSecData
     SetShellVarContext current
     RMDir /r "$APPDATA\${APP}"
 SectionEnd
+
+!insertmacro MUI_UNFUNCTION_DESCRIPTION_BEGIN
+    !insertmacro MUI_DESCRIPTION_TEXT ${UnSecProgram} $(ProgramDesc)
+    !insertmacro MUI_DESCRIPTION_TEXT ${UnSecData} $(DataDesc)
+!insertmacro MUI_UNFUNCTION_DESCRIPTION_END
