@@ -8,6 +8,8 @@
 #include <random>
 
 #include "core/app/viewer_app.h"
+#include "core/commands/assoc_registry.h"
+#include "core/commands/associations.h"
 #include "core/config/settings.h"
 #include "win32/association_dialog_win32.h"
 #include "win32/clipboard_win32.h"
@@ -56,9 +58,19 @@ std::wstring ArgumentsText() {
     return p;
 }
 
+// The uninstaller's step: the registry given back, no window, no settings read or written.
+// The exit code tells whether everything went.
+int Unassociate() {
+    win::Win32Registry registry;
+    win::Win32FileSystem fs;
+    win::Win32ShellRegistration shell;
+    return AssocRegistry(registry, fs, shell, {}).Unassociate().empty() ? 0 : 1;
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    if (IsUnassociateSwitch(win::Utf8(ArgumentsText()))) return Unassociate();
     // First, so that they end last: every picture object, window and decode is gone by then.
     win::OleSession ole;
     win::GdiPlusSession gdiplus;
@@ -66,7 +78,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     InitCommonControlsEx(&icc);
 
     win::Win32FileSystem fs;
-    win::Win32DebugLog debugLog([&fs] { return GetDataFolder(fs); });
+    win::Win32DebugLog debugLog([&fs] { return GetSettingsFolder(fs); });
     win::Win32ProfileStore ini;
     win::Win32PictureLoader loader;
     win::Win32Clock clock;

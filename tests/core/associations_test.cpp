@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "core/commands/assoc_registry.h"
+#include "core/commands/associations.h"
 #include "fakes/fake_registry.h"
 #include "fakes/fake_shell_registration.h"
 #include "fakes/memory_file_system.h"
@@ -394,6 +395,85 @@ struct World : test::ViewerWorld {
         app.Load("");
     }
 };
+
+// Any key or value of the viewer's left in a snapshot, by key.
+std::vector<std::string> ViewerLeftovers(const Snapshot& all) {
+    std::vector<std::string> left;
+    for (const auto& [key, values] : all) {
+        const bool ownKey = key.find("\\classes\\lumvex.") != key.npos || key.find("\\lumvexview") != key.npos ||
+                            key.find("\\app paths\\lumvex.exe") != key.npos || key == "0\\software\\lumvex" ||
+                            key.rfind("0\\software\\lumvex\\", 0) == 0;
+        if (ownKey || values.count("lumvexbackup") || values.count("lumvex")) left.push_back(key);
+        for (const auto& [name, value] : values)
+            if (name.rfind("lumvex.", 0) == 0 || FoldCase(value.text).rfind("lumvex.", 0) == 0) left.push_back(key + " " + name);
+    }
+    return left;
+}
+
+// The state the uninstaller meets: JPEG selected with both verbs on over another program,
+// .jpg's backup since lost, GIF selected and then taken by another program, PNG never
+// selected and carrying the file verb under its own class.
+void SeedUninstallState(Rig& r) {
+    SeedJpegFamily(r);
+    r.seed(".png", "", "pngfile");
+    EXPECT_TRUE(r.apply(kJpg | kGif, true, true).empty());
+    r.reg.deleteValue(kUser, kClasses + ".jpg", "LumvexBackup");
+    r.seed(".gif", "", "Paint.gif");
+}
+
+TEST(AssocRegistry, UnassociateGivesBackTheExtensionsTheViewerHoldsAsDeselectDoes) {
+    Rig r;
+    SeedUninstallState(r);
+    std::vector<int> jpegFamily;
+    for (int index = 0; index < kAssocExtensionCount; ++index)
+        if (GetTypeBit(index) == 1) jpegFamily.push_back(index);
+    ASSERT_EQ(jpegFamily.size(), 4u);
+    EXPECT_EQ(r.assoc().ExtensionsToGiveBack(), jpegFamily)
+        << "the registry decides, in table order: not the lost .gif, nor the settings";
+
+    // The dialog's deselect of the same state, both verbs off, is the reference.
+    Rig dialog;
+    SeedUninstallState(dialog);
+    EXPECT_TRUE(dialog.apply(0).empty());
+
+    EXPECT_TRUE(r.assoc().Unassociate().empty());
+    for (std::string_view ext : kAssocExtensions)
+        EXPECT_EQ(r.cls(std::string(ext)), dialog.cls(std::string(ext))) << ext;
+    EXPECT_EQ(r.cls(".jpg"), kMissing) << "no backup: the value goes, as deselect does";
+    EXPECT_EQ(r.cls(".jpeg"), Text(""));
+    EXPECT_EQ(r.cls(".gif"), Text("Paint.gif")) << "a type lost to another program stays theirs";
+    EXPECT_EQ(r.cls(".png"), Text("pngfile"));
+    EXPECT_EQ(r.reg.readString(RegistryRoot::ClassesRoot, ".jpe", ""), Text("jpegfile"));
+    EXPECT_EQ(ViewerLeftovers(r.reg.snapshot()), std::vector<std::string>{});
+    EXPECT_EQ(NotOwned(r.reg.snapshot()), NotOwned(dialog.reg.snapshot()));
+    EXPECT_EQ(r.shell.notices, 2);
+
+    // A second run finds nothing to do.
+    const Snapshot after = r.reg.snapshot();
+    EXPECT_TRUE(r.assoc().ExtensionsToGiveBack().empty());
+    EXPECT_TRUE(r.assoc().Unassociate().empty());
+    EXPECT_EQ(r.reg.snapshot(), after);
+}
+
+TEST(AssocRegistry, UnassociateKeepsWhatItCouldNotGiveBackAndSaysSo) {
+    Rig r;
+    r.seed(".bmp", "", "Paint.bmp");
+    EXPECT_TRUE(r.apply(kBmp).empty());
+    r.reg.deny(kUser, kClasses + ".bmp");
+
+    EXPECT_EQ(r.assoc().Unassociate(), std::vector<std::string>{"BMP/DIB"});
+    EXPECT_EQ(r.cls(".bmp"), Text("Lumvex.bmp"));
+    EXPECT_EQ(r.cls(".bmp", "LumvexBackup"), Text("Paint.bmp")) << "still the only record of Paint";
+    EXPECT_TRUE(r.reg.keyExists(kUser, kClasses + "Lumvex.bmp")) << "never a name of a deleted class";
+    EXPECT_EQ(r.cls(".dib"), kMissing) << "the other extensions go on";
+    EXPECT_FALSE(r.reg.keyExists(kUser, "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Lumvex.exe"));
+}
+
+TEST(Associations, OnlyTheBareSwitchUnassociates) {
+    for (const char* yes : {"/unassociate", "  /UnAssociate\t"}) EXPECT_TRUE(IsUnassociateSwitch(yes)) << yes;
+    for (const char* no : {"", "/unassociate x", "C:\\pics\\unassociate", "\"/unassociate\"", "-unassociate"})
+        EXPECT_FALSE(IsUnassociateSwitch(no)) << no;
+}
 
 TEST(Associations, FirstStartOpensTheDialogOnceWithEveryBoxClear) {
     World w;

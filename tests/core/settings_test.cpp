@@ -182,6 +182,31 @@ TEST(Settings, NoDataFolderGivesDefaultsAndWritesNothing) {
     EXPECT_TRUE(w.ini.writes.empty());
 }
 
+TEST(Settings, OnlyAPortableMarkerPutsSetIniBesideTheProgram) {
+    const std::string program = "C:\\Program Files\\Lumvex";
+    struct Case {
+        const char* what;
+        void (*arrange)(test::MemoryFileSystem&, const std::string&);
+        std::string ini;
+    } cases[] = {
+        {"marker", [](auto& fs, auto& p) { fs.addFile(p + "\\portable"); }, program + "\\Set.ini"},
+        {"marker in any case", [](auto& fs, auto& p) { fs.addFile(p + "\\PORTABLE"); }, program + "\\Set.ini"},
+        {"a stray Set.ini", [](auto& fs, auto& p) { fs.addFile(p + "\\Set.ini"); }, kIni},
+        {"a folder named portable", [](auto& fs, auto& p) { fs.addDir(p + "\\portable"); }, kIni},
+        {"portable.txt", [](auto& fs, auto& p) { fs.addFile(p + "\\portable.txt"); }, kIni},
+    };
+    for (const Case& c : cases) {
+        World w;
+        c.arrange(w.fs, program);
+        w.load();
+        EXPECT_EQ(w.s.IniPath, c.ini) << c.what;
+        const bool portable = c.ini != kIni;
+        EXPECT_EQ(w.fs.isDirectory("C:\\Users\\me\\AppData\\Roaming\\Lumvex"), !portable)
+            << c.what << ": a portable run makes nothing in the profile";
+        EXPECT_EQ(w.ini.read(c.ini, "Install", "Installed"), "1") << c.what;
+    }
+}
+
 TEST(Settings, FailingWritesAreSkippedQuietly) {
     World w;
     w.ini.failWrites = true;

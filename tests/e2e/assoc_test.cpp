@@ -24,12 +24,7 @@ const wchar_t* const kExtensions[] = {L".bmp", L".jpg", L".gif", L".png", L".tif
 
 // A per-user string value; nothing when missing or not a string.
 std::optional<std::wstring> ReadUser(const std::wstring& key, const std::wstring& name = L"") {
-    wchar_t buf[2048];
-    DWORD size = sizeof buf;
-    if (RegGetValueW(HKEY_CURRENT_USER, key.c_str(), name.empty() ? nullptr : name.c_str(), RRF_RT_REG_SZ, nullptr, buf,
-                     &size) != ERROR_SUCCESS)
-        return std::nullopt;
-    return std::wstring(buf);
+    return ReadUserString(key, name);
 }
 std::optional<std::wstring> ReadClass(const std::wstring& key, const std::wstring& name = L"") {
     return ReadUser(kClasses + key, name);

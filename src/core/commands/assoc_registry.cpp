@@ -67,8 +67,8 @@ bool AssocRegistry::Owns(const std::string& key, const std::string* name) const 
         const size_t slash = rest.find('\\');
         return slash != 0 && slash != rest.npos && Within(rest.substr(slash), "\\shell\\" + FoldCase(kVerbKey));
     }
-    if (k == FoldCase(kAppPaths)) return name && (n.empty() || n == "path");
-    if (Within(k, FoldCase(kCapabilities))) return true;
+    if (k == FoldCase(kAppPaths)) return !name || n.empty() || n == "path";
+    if (Within(k, FoldCase(kOwnKey))) return true;
     if (k == FoldCase(kRegisteredApps)) return name && n == FoldCase(text::kAppName);
     return false;
 }
@@ -201,6 +201,19 @@ bool AssocRegistry::ApplyRegistration(int32_t mask, const std::string& exe) {
     return Write(S(kRegisteredApps), text::kAppName, caps) && ok;
 }
 
+bool AssocRegistry::ApplyExtension(int index, bool selected, bool open, const std::string& icon,
+                                   const std::string& command) {
+    const std::string ext = S(kAssocExtensions[index]);
+    const std::string progIdBefore = EffectiveProgId(ext);
+    bool ok = selected ? ApplySelected(index, icon, command) : ApplyDeselected(index);
+    // The view verb goes under the class the extension names now; taken away, it goes
+    // from the class named before a takeover and from the one named after a restore.
+    const std::string progIdAfter = EffectiveProgId(ext);
+    ok = ApplyVerb(progIdAfter, open, command) && ok;
+    if (!open && !SameProgId(progIdBefore, progIdAfter)) ok = ApplyVerb(progIdBefore, false, command) && ok;
+    return ok;
+}
+
 std::vector<std::string> AssocRegistry::ApplyAssociations(int32_t mask, bool open, bool view) {
     mask &= kAssocAllTypes;
     const std::string exe = shell_.exePath();
@@ -210,31 +223,58 @@ std::vector<std::string> AssocRegistry::ApplyAssociations(int32_t mask, bool ope
     for (int index = 0; index < kAssocExtensionCount; ++index) {
         const int bit = GetTypeBit(index);
         const bool selected = (mask >> bit) & 1;
-        const std::string ext = S(kAssocExtensions[index]);
-        const std::string progIdBefore = EffectiveProgId(ext);
-        bool ok;
-        if (selected) {
-            if (icons[bit].empty()) icons[bit] = GetTypeIcon(bit);
-            ok = ApplySelected(index, icons[bit], command);
-        } else {
-            ok = ApplyDeselected(index);
-        }
-        // The view verb goes under the class the extension names now; taken away, it goes
-        // from the class named before a takeover and from the one named after a restore.
-        const std::string progIdAfter = EffectiveProgId(ext);
-        ok = ApplyVerb(progIdAfter, open, command) && ok;
-        if (!open && !SameProgId(progIdBefore, progIdAfter)) ok = ApplyVerb(progIdBefore, false, command) && ok;
-        if (!ok) failed.insert(bit);
+        if (selected && icons[bit].empty()) icons[bit] = GetTypeIcon(bit);
+        if (!ApplyExtension(index, selected, open, selected ? icons[bit] : std::string(), command)) failed.insert(bit);
     }
     const bool foldersOk = ApplyFolderVerbs(view, command);
     const bool registered = ApplyRegistration(mask, exe);
     shell_.notifyAssocChanged();
+    return FailedNames(failed, foldersOk, registered);
+}
 
+std::vector<std::string> AssocRegistry::FailedNames(const std::set<int>& types, bool foldersOk, bool registered) {
     std::vector<std::string> names;
-    for (int bit : failed) names.push_back(S(text::kAssocTypeNames[bit]));
+    for (int bit : types) names.push_back(S(text::kAssocTypeNames[bit]));
     if (!foldersOk) names.push_back(S(text::kAssocFolderItem));
     if (!registered) names.push_back(S(text::kAssocRegistrationItem));
     return names;
+}
+
+bool AssocRegistry::NamesOwnClass(int index) const {
+    const RegistryRead r = Read(ClassKey(kAssocExtensions[index]), "");
+    return r.state == RegistryRead::State::Text && SameProgId(r.text, AssocProgId(index));
+}
+
+std::vector<int> AssocRegistry::ExtensionsToGiveBack() const {
+    std::vector<int> indices;
+    for (int index = 0; index < kAssocExtensionCount; ++index)
+        if (NamesOwnClass(index)) indices.push_back(index);
+    return indices;
+}
+
+std::vector<std::string> AssocRegistry::Unassociate() {
+    const std::string command = CommandLine();
+    std::set<int> failed;
+    const std::vector<int> giveBack = ExtensionsToGiveBack();
+    for (int index : giveBack)
+        if (!ApplyExtension(index, false, false, {}, command)) failed.insert(GetTypeBit(index));
+    for (int index = 0; index < kAssocExtensionCount; ++index) {
+        // The other types hold no extension of the viewer's, but may hold its class, its
+        // "Open with" entry or its verb under the class their extension names.
+        const bool given = std::find(giveBack.begin(), giveBack.end(), index) != giveBack.end();
+        bool ok = given || ApplyExtension(index, false, false, {}, command);
+        // The backup is kept as long as the extension still names the viewer: it is the
+        // only record of what to give back.
+        if (!NamesOwnClass(index)) ok = DeleteValueIfThere(ClassKey(kAssocExtensions[index]), kBackupValue) && ok;
+        if (!ok) failed.insert(GetTypeBit(index));
+    }
+    const bool foldersOk = ApplyFolderVerbs(false, command);
+    bool registered = DeleteValueIfThere(S(kRegisteredApps), text::kAppName);
+    registered = DeleteTreeIfThere(S(kOwnKey)) && registered;  // the capabilities with it
+    // Last: every deselect above rewrites it.
+    registered = DeleteTreeIfThere(S(kAppPaths)) && registered;
+    shell_.notifyAssocChanged();
+    return FailedNames(failed, foldersOk, registered);
 }
 
 bool AssocRegistry::IsAssocLost(int32_t mask) const {

@@ -3,6 +3,7 @@
 // previous program of every extension, the verbs, App Paths and the registration that lets
 // the shell offer the viewer in "Open with" and Default apps.
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,7 @@ inline constexpr std::string_view kClasses = "Software\\Classes\\";
 inline constexpr std::string_view kBackupValue = "LumvexBackup";
 inline constexpr std::string_view kVerbKey = "LumvexView";
 inline constexpr std::string_view kAppPaths = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Lumvex.exe";
+inline constexpr std::string_view kOwnKey = "Software\\Lumvex";
 inline constexpr std::string_view kCapabilities = "Software\\Lumvex\\Capabilities";
 inline constexpr std::string_view kRegisteredApps = "Software\\RegisteredApplications";
 }  // namespace assoc_keys
@@ -52,6 +54,13 @@ public:
     // that could not be changed (refused writes, unreadable previous values), in dialog
     // order, each once; empty when everything went through.
     std::vector<std::string> ApplyAssociations(int32_t mask, bool open, bool view);
+    // The extensions, in table order, whose per-user default names the viewer's own class:
+    // the ones an uninstall gives back to the programs that had them.
+    std::vector<int> ExtensionsToGiveBack() const;
+    // Takes the viewer out of the registry before its files go: every extension it holds is
+    // deselected as the dialog deselects it (no verbs), then its classes, backups, verbs,
+    // registration, own key and App Paths go. Answers the items that could not be changed.
+    std::vector<std::string> Unassociate();
     // A selected type whose extension names another class in the per-user classes.
     bool IsAssocLost(int32_t mask) const;
     // The DefaultIcon value of type `bit`, writing its icon file first.
@@ -64,6 +73,10 @@ private:
     // The class the extension names as the shell sees it: the per-user value, else the
     // machine-wide one; empty when none (or one that is no class name).
     std::string EffectiveProgId(std::string_view ext) const;
+    bool NamesOwnClass(int index) const;
+    // One extension as the dialog's OK applies it, the verb under its class included.
+    bool ApplyExtension(int index, bool selected, bool open, const std::string& icon, const std::string& command);
+    static std::vector<std::string> FailedNames(const std::set<int>& types, bool foldersOk, bool registered);
     bool ApplySelected(int index, const std::string& icon, const std::string& command);
     bool ApplyDeselected(int index);
     bool ApplyVerb(const std::string& progId, bool open, const std::string& command);

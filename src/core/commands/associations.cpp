@@ -2,6 +2,7 @@
 
 #include "core/commands/assoc_registry.h"
 #include "core/texts.h"
+#include "core/util/text.h"
 
 namespace lumvex {
 namespace {
@@ -11,6 +12,8 @@ AssocRegistry RegistryOf(const ViewerContext& ctx) {
 }
 
 }  // namespace
+
+bool IsUnassociateSwitch(std::string_view arguments) { return FoldCase(TrimBlanks(arguments)) == "/unassociate"; }
 
 void Associations::ShowDialog() {
     Settings& s = ctx_.settings;

@@ -1,8 +1,14 @@
 #pragma once
 // File associations: the dialog, and the check at start for types another program took.
+#include <string_view>
+
 #include "core/app/context.h"
 
 namespace lumvex {
+
+// The uninstaller's switch, "/unassociate" (any case, alone on the command line): the
+// viewer takes itself out of the registry and ends, with no window and no settings written.
+bool IsUnassociateSwitch(std::string_view arguments);
 
 class Associations {
 public:

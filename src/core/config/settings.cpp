@@ -81,8 +81,14 @@ std::string GetDataFolder(FileSystem& fs) {
     return folder;
 }
 
+std::string GetSettingsFolder(FileSystem& fs) {
+    const std::string program = fs.programFolder();
+    if (!program.empty() && fs.isFile(program + "\\portable")) return program;
+    return GetDataFolder(fs);
+}
+
 void LoadSettings(Settings& s, FileSystem& fs, ProfileStore& ini) {
-    if (std::string folder = GetDataFolder(fs); !folder.empty()) s.IniPath = folder + "\\Set.ini";
+    if (std::string folder = GetSettingsFolder(fs); !folder.empty()) s.IniPath = folder + "\\Set.ini";
     const std::string& path = s.IniPath;
     for (const Key& k : kKeys) {
         int32_t v = path.empty() ? k.def : ReadProfileInt(ini, path, k.section, k.key, k.def);

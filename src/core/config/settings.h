@@ -45,6 +45,10 @@ struct Settings {
 // The per-user data folder (application data + "\Lumvex"), created on demand; no trailing
 // backslash. Empty when the platform knows no application-data folder.
 std::string GetDataFolder(FileSystem& fs);
+// The folder of Set.ini: the program's own folder when a file named "portable" lies there
+// (a copy run from a stick keeps its settings with it and leaves the user's profile alone),
+// else the data folder. Only that marker switches: a stray Set.ini beside the program does not.
+std::string GetSettingsFolder(FileSystem& fs);
 
 // Fills `s` from the file (defaults for what is missing, then the range checks) and, on
 // the first start, writes Installed=1 at once while `s.Installed` stays false; the recent

@@ -12,6 +12,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <string>
 #include <cstdint>
 #include <vector>
@@ -44,6 +45,8 @@ void WriteSettings(const std::vector<IniValue>& values);
 // A value of Set.ini as the profile routines read it; "<missing>" when absent.
 std::string ReadSetting(const std::string& section, const std::string& key);
 std::string ReadFileBytes(const std::wstring& path);
+// A per-user string value (REG_SZ); nothing when missing or not a string.
+std::optional<std::wstring> ReadUserString(const std::wstring& key, const std::wstring& name = L"");
 bool WriteFileBytes(const std::wstring& path, const std::string& bytes);
 
 // A fresh folder for a case's files under the temp folder, removed by its destructor.
