@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "win32/file_system_win32.h"
-#include "win32/gdi_util.h"
+#include "win32/handles.h"
 #include "win32/text_conv.h"
 
 #ifdef LUMVEX_HAVE_ENGINE
@@ -73,8 +73,11 @@ std::vector<uint8_t> ReadWhole(const std::wstring& path, uint64_t cap) {
     return bytes;
 }
 
-// RGBA rows to premultiplied BGRA, turned and mirrored on the way.
-void CopyTurned(const uint8_t* rgba, int width, int height, int quarterTurns, bool mirror, uint8_t* bgra, int outWidth) {
+// RGBA rows to the premultiplied BGRA rows of a bottom-up bitmap, turned and mirrored on the
+// way. Bottom-up as GDI+ makes them: GDI reports every DIB section's height as positive, so
+// the code that reads the bits takes them for bottom-up.
+void CopyTurned(const uint8_t* rgba, int width, int height, int quarterTurns, bool mirror, uint8_t* bgra, int outWidth,
+                int outHeight) {
     const int q = quarterTurns & 3;
     for (int y = 0; y < height; ++y) {
         const uint8_t* s = rgba + static_cast<size_t>(y) * width * 4;
@@ -87,7 +90,7 @@ void CopyTurned(const uint8_t* rgba, int width, int height, int quarterTurns, bo
                 default: break;
             }
             if (mirror) dx = outWidth - 1 - dx;
-            uint8_t* d = bgra + (static_cast<size_t>(dy) * outWidth + dx) * 4;
+            uint8_t* d = bgra + (static_cast<size_t>(outHeight - 1 - dy) * outWidth + dx) * 4;
             const unsigned a = s[3];
             if (a == 255) {
                 d[0] = s[2], d[1] = s[1], d[2] = s[0];
@@ -106,7 +109,7 @@ void CopyTurned(const uint8_t* rgba, int width, int height, int quarterTurns, bo
 // The engine's functions, found by name in the DLL; the headers only give their types.
 #define LUMVEX_ENGINE_FUNCTIONS(X)                                                                                  \
     X(vips_init) X(vips_shutdown) X(vips_cache_set_max) X(vips_cache_set_max_mem) X(vips_concurrency_set)            \
-    X(vips_block_untrusted_set) X(vips_error_clear) X(vips_foreign_find_load_buffer) X(vips_image_new_from_buffer)  \
+    X(vips_block_untrusted_set) X(vips_operation_block_set) X(vips_error_clear) X(vips_foreign_find_load_buffer) X(vips_image_new_from_buffer)  \
     X(vips_image_get_width) X(vips_image_get_height) X(vips_image_get_bands) X(vips_image_get_format)               \
     X(vips_image_get_typeof) X(vips_image_guess_interpretation) X(vips_icc_transform) X(vips_colourspace)            \
     X(vips_cast) X(vips_rshift_const1) X(vips_bandjoin_const1) X(vips_extract_band) X(vips_image_write_to_memory)   \
@@ -273,6 +276,7 @@ HBITMAP Decode(const std::wstring& path, int quarterTurns, bool mirror, DecodeSi
     };
     // The header alone first (nothing is decoded yet), to choose the shrink.
     Image image = load("");
+
     if (!image) return nullptr;
     const std::string options =
         ShrinkOptions(loader, g_api.vips_image_get_width(image.get()), g_api.vips_image_get_height(image.get()), target);
@@ -291,11 +295,13 @@ HBITMAP Decode(const std::wstring& path, int quarterTurns, bool mirror, DecodeSi
         return nullptr;
     }
     const int outW = static_cast<int>((quarterTurns & 1) ? h : w), outH = static_cast<int>((quarterTurns & 1) ? w : h);
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof bi.bmiHeader, outW, outH, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     void* bits = nullptr;
-    unique_bitmap bitmap = CreateTopDownDib(nullptr, outW, outH, 32, &bits);
+    unique_bitmap bitmap(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (bitmap && bits)
         CopyTurned(static_cast<const uint8_t*>(rgba), static_cast<int>(w), static_cast<int>(h), quarterTurns, mirror,
-                   static_cast<uint8_t*>(bits), outW);
+                   static_cast<uint8_t*>(bits), outW, outH);
     g_api.g_free(rgba);
     GdiFlush();
     return bits ? bitmap.release() : nullptr;
@@ -338,7 +344,11 @@ bool DecodingEngine::start() {
         g_api.vips_cache_set_max_mem(0);
         // Two workers per decode: the viewer runs at most a couple of decodes at once.
         g_api.vips_concurrency_set(2);
+        // Loaders the engine itself calls unsafe for untrusted files stay off. The drawing
+        // loader is among them for what a drawing may reference; it gets its bytes from
+        // memory here, with no base to resolve a reference against, so it reads nothing else.
         g_api.vips_block_untrusted_set(TRUE);
+        g_api.vips_operation_block_set("VipsForeignLoadSvg", FALSE);
         g_started = true;
     }
     displayProfile_ = ScreenProfile();
