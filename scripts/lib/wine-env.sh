@@ -11,6 +11,7 @@ export WINEDEBUG=${WINEDEBUG:--all}
 export LC_ALL=zh_CN.UTF-8
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 LUMVEX_SCREEN=${LUMVEX_SCREEN:-1024x700}
+_lumvex_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
 # Creates the prefix once (about 15 s) and marks it; later calls return at once. When Wine
 # fails it says so with Wine's output and returns 1.
@@ -49,7 +50,28 @@ REG
         wine_step "$WINE" regedit /S 'C:\lumvex-setup.reg' || exit 1
         wine_step "$WINESERVER" -w || exit 1
         echo "$want" > "$stamp"
-    ) 9>"$WINEPREFIX.lock"
+    ) 9>"$WINEPREFIX.lock" || return 1
+    lumvex_prng_stand_in
+}
+
+# Wine 8 has no bcryptprimitives.dll, which the decoding engine imports: without it the
+# viewer silently decodes with GDI+ alone. A stand-in built from tools/wine goes into the
+# prefix's system32 (fresh or cached alike), never beside the exe: Windows has the real one.
+lumvex_prng_stand_in() {
+    local src="$_lumvex_root/tools/wine/bcryptprimitives.c" dll="$LUMVEX_CACHE/stand-in/bcryptprimitives.dll"
+    local sys="$WINEPREFIX/drive_c/windows/system32"
+    [ -f "$src" ] && [ -d "$sys" ] && mkdir -p "$LUMVEX_CACHE/stand-in" || return 0
+    (
+        flock 9
+        if [ ! -f "$dll" ] || [ "$src" -nt "$dll" ]; then
+            x86_64-w64-mingw32-gcc -O2 -shared -s -o "$dll.tmp" "$src" -ladvapi32 || {
+                echo "[lumvex] could not build the bcryptprimitives stand-in; the engine will fall back" >&2
+                exit 0
+            }
+            mv "$dll.tmp" "$dll"
+        fi
+        cmp -s "$dll" "$sys/bcryptprimitives.dll" || cp "$dll" "$sys/bcryptprimitives.dll"
+    ) 9>"$LUMVEX_CACHE/stand-in.lock"
 }
 
 # Starts a private Xvfb; sets DISPLAY and XVFB_PID. Never reuses someone else's display.

@@ -9,7 +9,14 @@
 
 namespace lumvex {
 
-// A GDI+ decode that has not yet become a picture object. It may be made on any thread;
+// The size a decode is asked to cover, in pixels of the picture as shown; 0 x 0 for the
+// full resolution.
+struct DecodeSize {
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+// A decode that has not yet become a picture object. It may be made on any thread;
 // picture objects belong to the user-interface thread, so only there does it become one.
 struct DecodedBitmap {
     virtual ~DecodedBitmap() = default;
@@ -22,6 +29,14 @@ struct PictureLoader {
     // mirrored left to right when `mirror` asks (a photo shown upright). Safe on any thread
     // and on several at once; none on any failure.
     virtual DecodedBitmapPtr decodeWithGdiPlus(const std::string& path, int quarterTurns, bool mirror) = 0;
+    // The decoding engine's decode, turned and mirrored as for decodeWithGdiPlus, in the
+    // display's colours, shrunk on load to cover `target` where the format allows. None when
+    // the engine is not there or fails: the caller goes on with GDI+. Any thread.
+    virtual DecodedBitmapPtr decodeWithEngine(const std::string& path, int quarterTurns, bool mirror,
+                                              DecodeSize target = {}) {
+        (void)path, (void)quarterTurns, (void)mirror, (void)target;
+        return nullptr;
+    }
     // User-interface thread: the picture object that owns the decoded bitmap; none for none.
     virtual PicturePtr pictureFromDecoded(DecodedBitmapPtr decoded) = 0;
     // Both steps at once, on the user-interface thread.

@@ -14,6 +14,7 @@
 #include "win32/association_dialog_win32.h"
 #include "win32/clipboard_win32.h"
 #include "win32/debug_log_win32.h"
+#include "win32/decoding_engine.h"
 #include "win32/desktop_wallpaper_win32.h"
 #include "win32/file_operations_win32.h"
 #include "win32/file_system_win32.h"
@@ -74,6 +75,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     // First, so that they end last: every picture object, window and decode is gone by then.
     win::OleSession ole;
     win::GdiPlusSession gdiplus;
+    win::DecodingEngineSession engine;
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&icc);
 

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "core/image/reduction.h"
+#include "win32/decoding_engine.h"
 #include "win32/gdiplus_session.h"
 #include "win32/ole_picture.h"
 #include "win32/text_conv.h"
@@ -40,15 +41,25 @@ void Turn(Gdiplus::GpImage* image, int quarterTurns, bool mirror) {
     if (const int q = quarterTurns & 3) DllExports::GdipImageRotateFlip(image, static_cast<RotateFlipType>(q));
     if (mirror) DllExports::GdipImageRotateFlip(image, RotateNoneFlipX);
 }
-}  // namespace
-
-DecodedBitmapPtr Win32PictureLoader::decodeWithGdiPlus(const std::string& path, int quarterTurns, bool mirror) {
-    auto decoded = DecodeOnly(path, quarterTurns, mirror);
-    // Off the user-interface thread, where this runs for the neighbours, the smaller copy
-    // costs the window nothing and makes showing the picture later quick.
+// Off the user-interface thread, where decodes run for the neighbours, the smaller copy
+// costs the window nothing and makes showing the picture later quick.
+DecodedBitmapPtr WithReducedCopy(DecodedBitmapPtr decoded) {
     if (auto* d = dynamic_cast<DecodedHBitmap*>(decoded.get()))
         d->reduced = ReducedCopy(d->bitmap, ReductionFor(d->bitmap), &d->reducedSize);
     return decoded;
+}
+}  // namespace
+
+Win32PictureLoader::Win32PictureLoader() : engine_(DecodingEngine::BesideProgram()) {}
+
+DecodedBitmapPtr Win32PictureLoader::decodeWithGdiPlus(const std::string& path, int quarterTurns, bool mirror) {
+    return WithReducedCopy(DecodeOnly(path, quarterTurns, mirror));
+}
+
+DecodedBitmapPtr Win32PictureLoader::decodeWithEngine(const std::string& path, int quarterTurns, bool mirror,
+                                                      DecodeSize target) {
+    HBITMAP bitmap = engine_.decode(path, quarterTurns, mirror, target);
+    return WithReducedCopy(bitmap ? std::make_unique<DecodedHBitmap>(bitmap) : nullptr);
 }
 
 PicturePtr Win32PictureLoader::loadWithGdiPlus(const std::string& path, int quarterTurns, bool mirror) {

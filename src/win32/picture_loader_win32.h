@@ -4,8 +4,15 @@
 
 namespace lumvex::win {
 
+class DecodingEngine;
+
 class Win32PictureLoader : public PictureLoader {
 public:
+    // Decodes with `engine` first where the load asks for it; the one beside the program by default.
+    Win32PictureLoader();
+    explicit Win32PictureLoader(DecodingEngine& engine) : engine_(engine) {}
+    DecodedBitmapPtr decodeWithEngine(const std::string& path, int quarterTurns, bool mirror,
+                                      DecodeSize target = {}) override;
     DecodedBitmapPtr decodeWithGdiPlus(const std::string& path, int quarterTurns, bool mirror) override;
     PicturePtr pictureFromDecoded(DecodedBitmapPtr decoded) override;
     PicturePtr loadWithGdiPlus(const std::string& path, int quarterTurns, bool mirror) override;
@@ -13,6 +20,7 @@ public:
     uint64_t processMemoryBytes() const override;
 
 private:
+    DecodingEngine& engine_;
     static DecodedBitmapPtr DecodeOnly(const std::string& path, int quarterTurns, bool mirror);
 };
 

@@ -24,6 +24,9 @@ using namespace std::string_literals;
 const std::string kPng = hostile::Png(4, 4);
 const std::string kWmf = hostile::PlaceableWmf(100, 100, 96);
 const std::string kEmf = hostile::Emf(1000, 1000);
+// A TIFF file's first directory asking for orientation 6 (little-endian: one short entry,
+// tag 0x0112, value 6).
+const std::string kTurnedTiff = "II*\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0\x06\0\0\0\0\0\0\0"s;
 
 // The route by content, and the picture loader tried only with a file of its own formats
 // whose headers fit the file: it reads out of bounds on anything else.
@@ -71,9 +74,8 @@ TEST(LoadImageFile, RouteFollowsTheKindByContent) {
 }
 
 TEST(LoadImageFile, PhotosAreTurnedByTheirOrientationOthersAsStored) {
-    // An Exif block in a JPEG, and a TIFF file's first directory, each asking for orientation 6
-    // (little-endian directory: one short entry, tag 0x0112, value 6).
-    const std::string tiff = "II*\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0\x06\0\0\0\0\0\0\0"s;
+    // An Exif block in a JPEG, and a TIFF file, each asking for orientation 6.
+    const std::string& tiff = kTurnedTiff;
     const std::string exif = "Exif\0\0"s + tiff;
     std::string jpeg = "\xFF\xD8\xFF\xE1"s;
     jpeg += char((exif.size() + 2) >> 8);
@@ -119,6 +121,70 @@ TEST(LoadImageFile, PhotosAreTurnedByTheirOrientationOthersAsStored) {
     EXPECT_EQ(TurnFor(4), (OrientationTurn{2, true}));
     EXPECT_EQ(TurnFor(8), (OrientationTurn{3, false}));
     EXPECT_EQ(TurnFor(0), (OrientationTurn{0, false}));
+}
+
+// The engine decodes its kinds first; when it gives nothing, GDI+ and then the picture loader
+// follow as for every other kind, so nothing that opened before stops opening.
+TEST(LoadImageFile, EngineFirstForItsKindsThenGdiPlusThenPictureLoader) {
+    using Order = std::vector<std::string>;
+    const std::string jpeg = hostile::Jpeg(8, 8), tiff = hostile::Tiff(4, 4), gif = hostile::Gif(4, 4, 4, 4);
+    struct {
+        const char* name;
+        std::string bytes;
+        bool engine, gdiPlus, loader;
+        Order tried;
+        const char* madeBy;  // "" for no picture
+    } cases[] = {
+        {"a.jpg", jpeg, true, true, true, {"engine"}, "engine"},
+        {"a.png", kPng, true, true, true, {"engine"}, "engine"},
+        {"a.tif", tiff, true, true, true, {"engine"}, "engine"},
+        {"damaged.jpg", jpeg, false, true, true, {"engine", "gdiplus"}, "gdiplus"},
+        {"worse.jpg", jpeg, false, false, true, {"engine", "gdiplus", "loader"}, "loader"},
+        {"none.png", kPng, false, false, false, {"engine", "gdiplus", "loader"}, ""},
+        {"a.gif", gif, true, true, true, {"gdiplus"}, "gdiplus"},
+        {"a.bmp", hostile::Bmp(4, 4), true, true, true, {"gdiplus"}, "gdiplus"},
+        {"m.wmf", kWmf, true, true, true, {"loader"}, "loader"},
+    };
+    for (auto& c : cases) {
+        for (bool planned : {false, true}) {
+            MemoryFileSystem fs;
+            FakePictureLoader loader;
+            const std::string path = std::string("C:\\p\\") + c.name;
+            fs.addFile(path, c.bytes);
+            const PicturePtr engine = MakePicture(), gdiPlus = MakePicture(), pictureLoader = MakePicture();
+            if (c.engine) loader.acceptEngine(path, engine);
+            if (c.gdiPlus) loader.acceptGdiPlus(path, gdiPlus);
+            if (c.loader) loader.acceptPictureLoader(path, pictureLoader);
+            ViewerState s;
+            const LoadPlan plan = PlanLoad(s, fs, loader, path);
+            const PicturePtr p = planned ? FinishLoad(loader, plan, DecodePlanned(loader, plan))
+                                         : LoadImageFile(s, fs, loader, path);
+            const std::string madeBy = !p ? "" : p == engine ? "engine" : p == gdiPlus ? "gdiplus" : "loader";
+            EXPECT_EQ(loader.order, c.tried) << c.name << " planned " << planned;
+            EXPECT_EQ(madeBy, c.madeBy) << c.name << " planned " << planned;
+        }
+    }
+    // The kinds themselves, those the content sniffing above does not reach included.
+    for (int k = 0; k <= static_cast<int>(ImageKind::SVG); ++k) {
+        const auto kind = static_cast<ImageKind>(k);
+        const std::set<ImageKind> engineKinds = {ImageKind::JPEG, ImageKind::PNG,  ImageKind::TIFF,
+                                                 ImageKind::WebP, ImageKind::AVIF, ImageKind::SVG};
+        EXPECT_EQ(EngineDecodesFirst(kind), engineKinds.count(kind) == 1) << k;
+    }
+}
+
+// The engine turns a photo as GDI+ does (its own turning is not used) and decodes at full
+// resolution until the viewer asks for less.
+TEST(LoadImageFile, EngineDecodeIsTurnedByOrientationAtFullSize) {
+    MemoryFileSystem fs;
+    FakePictureLoader loader;
+    fs.addFile("C:\\p\\scan.tif", kTurnedTiff);
+    loader.acceptEngine("C:\\p\\scan.tif");
+    ViewerState s;
+    ASSERT_NE(LoadImageFile(s, fs, loader, "C:\\p\\scan.tif"), nullptr);
+    EXPECT_EQ(loader.lastTurn, (std::pair{1, false}));
+    EXPECT_EQ(loader.lastEngineTarget.width, 0);
+    EXPECT_EQ(loader.lastEngineTarget.height, 0);
 }
 
 TEST(LoadImageFile, HimetricToPixelsAt96Dpi) {

@@ -9,6 +9,7 @@
 #include "core/app/viewer_state.h"
 #include "core/browse/image_kind.h"
 #include "core/browse/load_policy.h"
+#include "win32/decoding_engine.h"
 #include "win32/file_system_win32.h"
 #include "win32/gdi_util.h"
 #include "win32/ole_picture.h"
@@ -40,7 +41,12 @@ std::string TempFile(const std::string& name, const std::string& bytes) {
 
 // Records which decoder a load went through.
 struct CountingLoader : Win32PictureLoader {
-    int gdiPlus = 0, pictureLoader = 0;
+    int engine = 0, gdiPlus = 0, pictureLoader = 0;
+    DecodedBitmapPtr decodeWithEngine(const std::string& p, int quarterTurns, bool mirror, DecodeSize target) override {
+        DecodedBitmapPtr d = Win32PictureLoader::decodeWithEngine(p, quarterTurns, mirror, target);
+        engine += d != nullptr;
+        return d;
+    }
     PicturePtr loadWithGdiPlus(const std::string& p, int quarterTurns, bool mirror) override {
         ++gdiPlus;
         return Win32PictureLoader::loadWithGdiPlus(p, quarterTurns, mirror);
@@ -51,8 +57,9 @@ struct CountingLoader : Win32PictureLoader {
     }
 };
 
-// A GDI+ that decodes nothing, so that every load ends with the picture loader.
+// A GDI+ (and an engine) that decode nothing, so that every load ends with the picture loader.
 struct GdiPlusRefuses : CountingLoader {
+    DecodedBitmapPtr decodeWithEngine(const std::string&, int, bool, DecodeSize) override { return nullptr; }
     DecodedBitmapPtr decodeWithGdiPlus(const std::string&, int, bool) override { return nullptr; }
     PicturePtr loadWithGdiPlus(const std::string&, int, bool) override { return nullptr; }
 };
@@ -62,16 +69,16 @@ TEST(PictureLoader, EveryKindOfTheSamplesLoads) {
         const char* name;
         ImageKind kind;
         int width, height;
-        bool viaGdiPlus;  // false: the metafile route, or the fallback after GDI+ refused
+        char via;  // 'E' the engine, 'G' GDI+, 'L' the picture loader (metafiles, or after GDI+ refused)
     } cases[] = {
-        {"checker.bmp", ImageKind::BMP, 160, 120, true},   {"wheel.gif", ImageKind::GIF, 160, 160, true},
-        {"黄昏.jpg", ImageKind::JPEG, 480, 300, true},      {"风景.png", ImageKind::PNG, 320, 200, true},
-        {"rings.png", ImageKind::PNG, 240, 240, true},     {"plasma.tif", ImageKind::TIFF, 160, 112, true},
-        {"glyph.ico", ImageKind::ICO, -1, -1, true},       {"arrow.cur", ImageKind::CUR, -1, -1, false},
-        {"house.wmf", ImageKind::WMF, 320, 240, false},    {"sailboat.emf", ImageKind::EMF, 320, 240, false},
+        {"checker.bmp", ImageKind::BMP, 160, 120, 'G'},   {"wheel.gif", ImageKind::GIF, 160, 160, 'G'},
+        {"黄昏.jpg", ImageKind::JPEG, 480, 300, 'E'},      {"风景.png", ImageKind::PNG, 320, 200, 'E'},
+        {"rings.png", ImageKind::PNG, 240, 240, 'E'},     {"plasma.tif", ImageKind::TIFF, 160, 112, 'E'},
+        {"glyph.ico", ImageKind::ICO, -1, -1, 'G'},       {"arrow.cur", ImageKind::CUR, -1, -1, 'L'},
+        {"house.wmf", ImageKind::WMF, 320, 240, 'L'},     {"sailboat.emf", ImageKind::EMF, 320, 240, 'L'},
         // Wine's decoder gives an animated GIF the size of its first frame, not of its screen;
         // the viewer sizes GIFs by the control's logical screen for that reason.
-        {"彩球.gif", ImageKind::GIF, -1, -1, true},
+        {"彩球.gif", ImageKind::GIF, -1, -1, 'G'},
     };
     Win32FileSystem fs;
     for (const Case& c : cases) {
@@ -86,7 +93,8 @@ TEST(PictureLoader, EveryKindOfTheSamplesLoads) {
             EXPECT_EQ(HimetricToPixels(pic->widthHimetric()), c.width) << c.name;
             EXPECT_EQ(HimetricToPixels(pic->heightHimetric()), c.height) << c.name;
         }
-        EXPECT_EQ(loader.gdiPlus > 0 && loader.pictureLoader == 0, c.viaGdiPlus) << c.name;
+        const char via = loader.engine ? 'E' : loader.gdiPlus && !loader.pictureLoader ? 'G' : 'L';
+        EXPECT_EQ(via, c.via) << c.name;
         if (c.kind == ImageKind::WMF || c.kind == ImageKind::EMF) {
             EXPECT_EQ(loader.gdiPlus, 0) << "GDI+ is not touched";
         }
@@ -141,11 +149,17 @@ TEST(PictureLoader, PhotosAreTurnedUprightByTheirOrientation) {
         file += char((exif.size() + 2) & 0xFF);
         file += exif + jpeg.substr(2);
         const std::string path = TempFile("orient" + std::to_string(c.orientation) + ".jpg", file);
-        // Whichever decoder makes the picture: GDI+, or the picture loader after GDI+ failed.
-        Win32PictureLoader gdiPlus;
+        // Whichever decoder makes the picture: the engine, GDI+ (without the engine), or the
+        // picture loader after both failed.
+        CountingLoader engine;
+        DecodingEngine missing(L"C:\\no engine here\\libvips-42.dll");
+        Win32PictureLoader gdiPlus(missing);
         GdiPlusRefuses fallback;
-        for (PictureLoader* loader : {static_cast<PictureLoader*>(&gdiPlus), static_cast<PictureLoader*>(&fallback)}) {
-            const char* via = loader == &gdiPlus ? " via GDI+" : " via the picture loader";
+        for (PictureLoader* loader : {static_cast<PictureLoader*>(&engine), static_cast<PictureLoader*>(&gdiPlus),
+                                      static_cast<PictureLoader*>(&fallback)}) {
+            const char* via = loader == &engine  ? " via the engine"
+                              : loader == &gdiPlus ? " via GDI+"
+                                                   : " via the picture loader";
             ViewerState state;
             PicturePtr pic = LoadImageFile(state, fs, *loader, path);
             ASSERT_NE(pic, nullptr) << c.orientation << via;
@@ -155,6 +169,7 @@ TEST(PictureLoader, PhotosAreTurnedUprightByTheirOrientation) {
             const std::string seen{CornerColour(*pic, w, h, 2, 2), CornerColour(*pic, w, h, w - 3, 2)};
             EXPECT_EQ(seen, c.topLeftRight) << "orientation " << c.orientation << via;
         }
+        EXPECT_EQ(engine.engine, 1) << c.orientation;
         EXPECT_EQ(fallback.pictureLoader, 1) << c.orientation;
         DeleteFileW(Wide(path).c_str());
     }

@@ -31,10 +31,22 @@ LoaderRoute ChooseLoaderRoute(ImageKind kind) {
                                                             : LoaderRoute::GdiPlusThenPictureLoader;
 }
 
+bool EngineDecodesFirst(ImageKind kind) {
+    switch (kind) {
+        case ImageKind::JPEG:
+        case ImageKind::PNG:
+        case ImageKind::TIFF:
+        case ImageKind::WebP:
+        case ImageKind::AVIF:
+        case ImageKind::SVG: return true;
+        default: return false;  // GIF, BMP, ICO, CUR (the engine reads none of them), metafiles, unknown
+    }
+}
+
 LoadPlan PlanLoad(ViewerState& state, const FileSystem& fs, const PictureLoader& loader, const std::string& path) {
     const ImageKind kind = GetImageKind(fs, path);
     state.LastLoadKind = static_cast<int32_t>(kind);
-    LoadPlan plan{path, ChooseLoaderRoute(kind)};
+    LoadPlan plan{path, ChooseLoaderRoute(kind), EngineDecodesFirst(kind)};
     // A picture whose headers claim more than memory holds reaches no decoder.
     plan.refused = !PictureMayBeDecoded(fs, path, loader.processMemoryBytes());
     if (plan.refused) return plan;
@@ -50,6 +62,8 @@ LoadPlan PlanLoad(ViewerState& state, const FileSystem& fs, const PictureLoader&
 
 DecodedBitmapPtr DecodePlanned(PictureLoader& loader, const LoadPlan& plan) {
     if (plan.refused || plan.route != LoaderRoute::GdiPlusThenPictureLoader) return nullptr;
+    if (plan.engineFirst)
+        if (DecodedBitmapPtr d = loader.decodeWithEngine(plan.path, plan.quarterTurns, plan.mirror)) return d;
     return loader.decodeWithGdiPlus(plan.path, plan.quarterTurns, plan.mirror);
 }
 
@@ -65,8 +79,12 @@ PicturePtr LoadImageFile(ViewerState& state, const FileSystem& fs, PictureLoader
     const LoadPlan plan = PlanLoad(state, fs, loader, path);
     if (plan.refused) return nullptr;
     // The picture the user waits for: loadWithGdiPlus shows it as soon as it is decoded.
-    if (plan.route == LoaderRoute::GdiPlusThenPictureLoader)
+    if (plan.route == LoaderRoute::GdiPlusThenPictureLoader) {
+        if (plan.engineFirst)
+            if (PicturePtr p = loader.pictureFromDecoded(loader.decodeWithEngine(plan.path, plan.quarterTurns, plan.mirror)))
+                return p;
         if (PicturePtr p = loader.loadWithGdiPlus(plan.path, plan.quarterTurns, plan.mirror)) return p;
+    }
     return TryPictureLoader(loader, plan);
 }
 

@@ -19,11 +19,15 @@ enum class LoaderRoute {
 };
 
 LoaderRoute ChooseLoaderRoute(ImageKind kind);
+// The kinds the decoding engine reads: it decodes them first, and GDI+ then the picture
+// loader only when it gives nothing (missing engine, damaged file), as for every other kind.
+bool EngineDecodesFirst(ImageKind kind);
 
 // What a load of one file will do, decided from its first bytes before any decoding.
 struct LoadPlan {
     std::string path;
     LoaderRoute route = LoaderRoute::GdiPlusThenPictureLoader;
+    bool engineFirst = false;  // the decoding engine before GDI+
     int quarterTurns = 0;  // a photo turned upright as its orientation tag says
     bool mirror = false;
     bool refused = false;  // its headers claim more than memory holds: no decoder sees it
@@ -35,8 +39,9 @@ struct LoadPlan {
 
 // A load in three steps, so that the decode can run off the user-interface thread:
 // PlanLoad detects the kind (kept in `LastLoadKind`), the route and whether the claimed
-// size may be decoded at all (user-interface thread; it leaves `stamp` to the caller); DecodePlanned runs the GDI+ decode of that route (any thread; none for the
-// picture-loader route or a failure); FinishLoad makes the picture (user-interface thread),
+// size may be decoded at all (user-interface thread; it leaves `stamp` to the caller);
+// DecodePlanned runs the raster decode of that route, the engine's then GDI+'s (any thread;
+// none for the picture-loader route or a failure); FinishLoad makes the picture (user-interface thread),
 // falling back to one try of the picture loader when the GDI+ route gave nothing and the
 // file is fit for that loader.
 LoadPlan PlanLoad(ViewerState& state, const FileSystem& fs, const PictureLoader& loader, const std::string& path);

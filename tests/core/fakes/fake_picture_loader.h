@@ -54,7 +54,9 @@ public:
         if (this == &o) return *this;
         std::scoped_lock lock(mutex, const_cast<std::mutex&>(o.mutex));
         gdiPlus = o.gdiPlus;
+        engine = o.engine;
         pictureLoader = o.pictureLoader;
+        order = o.order;
         gdiPlusCalls = o.gdiPlusCalls;
         pictureLoaderCalls = o.pictureLoaderCalls;
         lastTurn = o.lastTurn;
@@ -70,11 +72,24 @@ public:
         {
             std::lock_guard lock(mutex);
             gdiPlusCalls.push_back(path);
+            order.push_back("gdiplus");
             lastTurn = {quarterTurns, mirror};
             p = Find(gdiPlus, path);
             if (throwing.count(FoldCase(path))) throw std::bad_alloc();  // as a buffer it could not have
         }
         if (gate) gate->pass(path);
+        return p ? std::make_unique<Decoded>(std::move(p)) : nullptr;
+    }
+    DecodedBitmapPtr decodeWithEngine(const std::string& path, int quarterTurns, bool mirror,
+                                      DecodeSize target) override {
+        PicturePtr p;
+        {
+            std::lock_guard lock(mutex);
+            order.push_back("engine");
+            lastTurn = {quarterTurns, mirror};
+            lastEngineTarget = target;
+            p = Find(engine, path);
+        }
         return p ? std::make_unique<Decoded>(std::move(p)) : nullptr;
     }
     PicturePtr pictureFromDecoded(DecodedBitmapPtr decoded) override {
@@ -83,13 +98,19 @@ public:
     }
     PicturePtr loadWithPictureLoader(const std::string& path, int quarterTurns, bool mirror) override {
         pictureLoaderCalls.push_back(path);
+        {
+            std::lock_guard lock(mutex);
+            order.push_back("loader");
+        }
         lastLoaderTurn = {quarterTurns, mirror};
         return Find(pictureLoader, path);
     }
 
     // Decodable paths (folded) and what each decoder gives for them; a fresh picture per call
     // unless a test stores a fixed one.
-    std::map<std::string, PicturePtr> gdiPlus, pictureLoader;
+    std::map<std::string, PicturePtr> gdiPlus, engine, pictureLoader;
+    std::vector<std::string> order;  // "engine", "gdiplus", "loader": each decode as it was tried
+    DecodeSize lastEngineTarget{-1, -1};
     std::set<std::string> throwing;  // folded paths whose GDI+ decode throws
     std::vector<std::string> gdiPlusCalls, pictureLoaderCalls;
     std::pair<int, bool> lastTurn{0, false}, lastLoaderTurn{0, false};
@@ -105,6 +126,10 @@ public:
     size_t gdiPlusCallCount() {
         std::lock_guard lock(mutex);
         return gdiPlusCalls.size();
+    }
+    void acceptEngine(const std::string& path, PicturePtr p = nullptr) {
+        std::lock_guard lock(mutex);
+        engine[FoldCase(path)] = p;
     }
     void acceptPictureLoader(const std::string& path, PicturePtr p = nullptr) { pictureLoader[FoldCase(path)] = p; }
 

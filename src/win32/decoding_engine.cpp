@@ -1,0 +1,385 @@
+#include "win32/decoding_engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include "win32/file_system_win32.h"
+#include "win32/handles.h"
+#include "win32/text_conv.h"
+
+#ifdef LUMVEX_HAVE_ENGINE
+#include <vips/vips.h>
+#endif
+
+namespace lumvex::win {
+
+namespace {
+
+bool EndsWithNoCase(const std::wstring& s, const std::wstring& end) {
+    return s.size() >= end.size() &&
+           CompareStringOrdinal(s.data() + s.size() - end.size(), static_cast<int>(end.size()), end.data(),
+                                static_cast<int>(end.size()), TRUE) == CSTR_EQUAL;
+}
+
+// The monitor's colour profile; empty when it is sRGB, unknown or unreadable.
+std::wstring ScreenProfile() {
+    HDC dc = GetDC(nullptr);
+    if (!dc) return {};
+    DWORD size = MAX_PATH;
+    std::wstring name(size, L'\0');
+    BOOL ok = GetICMProfileW(dc, &size, name.data());
+    if (!ok && size > name.size()) {
+        name.resize(size);
+        ok = GetICMProfileW(dc, &size, name.data());
+    }
+    ReleaseDC(nullptr, dc);
+    if (!ok) return {};
+    name.resize(wcsnlen(name.c_str(), name.size()));
+    if (name.empty() || EndsWithNoCase(name, L"sRGB Color Space Profile.icm")) return {};
+    const DWORD attributes = GetFileAttributesW(name.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return {};
+    return name;
+}
+
+// The whole file, at most `cap` bytes; empty when it is larger, unreadable or empty.
+std::vector<uint8_t> ReadWhole(const std::wstring& path, uint64_t cap) {
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return {};
+    std::vector<uint8_t> bytes;
+    LARGE_INTEGER size{};
+    if (GetFileSizeEx(f, &size) && size.QuadPart > 0 && static_cast<uint64_t>(size.QuadPart) <= cap) {
+        try {
+            bytes.resize(static_cast<size_t>(size.QuadPart));
+        } catch (const std::bad_alloc&) {
+            bytes.clear();
+        }
+        size_t done = 0;
+        while (done < bytes.size()) {
+            const DWORD want = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 24));
+            DWORD got = 0;
+            if (!ReadFile(f, bytes.data() + done, want, &got, nullptr) || got == 0) break;
+            done += got;
+        }
+        bytes.resize(done);  // a file that shrank meanwhile is decoded as it now is
+    }
+    CloseHandle(f);
+    return bytes;
+}
+
+// RGBA rows to the premultiplied BGRA rows of a bottom-up bitmap, turned and mirrored on the
+// way. Bottom-up as GDI+ makes them: GDI reports every DIB section's height as positive, so
+// the code that reads the bits takes them for bottom-up.
+void CopyTurned(const uint8_t* rgba, int width, int height, int quarterTurns, bool mirror, uint8_t* bgra, int outWidth,
+                int outHeight) {
+    const int q = quarterTurns & 3;
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* s = rgba + static_cast<size_t>(y) * width * 4;
+        for (int x = 0; x < width; ++x, s += 4) {
+            int dx = x, dy = y;
+            switch (q) {
+                case 1: dx = height - 1 - y; dy = x; break;
+                case 2: dx = width - 1 - x; dy = height - 1 - y; break;
+                case 3: dx = y; dy = width - 1 - x; break;
+                default: break;
+            }
+            if (mirror) dx = outWidth - 1 - dx;
+            uint8_t* d = bgra + (static_cast<size_t>(outHeight - 1 - dy) * outWidth + dx) * 4;
+            const unsigned a = s[3];
+            if (a == 255) {
+                d[0] = s[2], d[1] = s[1], d[2] = s[0];
+            } else {
+                d[0] = static_cast<uint8_t>((s[2] * a + 127) / 255);
+                d[1] = static_cast<uint8_t>((s[1] * a + 127) / 255);
+                d[2] = static_cast<uint8_t>((s[0] * a + 127) / 255);
+            }
+            d[3] = static_cast<uint8_t>(a);
+        }
+    }
+}
+
+#ifdef LUMVEX_HAVE_ENGINE
+
+// The engine's functions, found by name in the DLL; the headers only give their types.
+#define LUMVEX_ENGINE_FUNCTIONS(X)                                                                                  \
+    X(vips_init) X(vips_shutdown) X(vips_cache_set_max) X(vips_cache_set_max_mem) X(vips_concurrency_set)            \
+    X(vips_block_untrusted_set) X(vips_operation_block_set) X(vips_error_clear) X(vips_foreign_find_load_buffer) X(vips_image_new_from_buffer)  \
+    X(vips_image_get_width) X(vips_image_get_height) X(vips_image_get_bands) X(vips_image_get_format)               \
+    X(vips_image_get_typeof) X(vips_image_guess_interpretation) X(vips_icc_transform) X(vips_colourspace)            \
+    X(vips_cast) X(vips_rshift_const1) X(vips_bandjoin_const1) X(vips_extract_band) X(vips_image_write_to_memory)   \
+    X(vips_thread_shutdown) X(g_free) X(g_object_unref)
+
+struct EngineApi {
+#define LUMVEX_ENGINE_MEMBER(name) decltype(&::name) name = nullptr;
+    LUMVEX_ENGINE_FUNCTIONS(LUMVEX_ENGINE_MEMBER)
+#undef LUMVEX_ENGINE_MEMBER
+};
+
+EngineApi g_api;
+std::mutex g_apiLock;  // guards the start and the shutdown of the one engine in the process
+bool g_started = false;
+bool g_shutDown = false;
+
+bool Bind(HMODULE dll) {
+    EngineApi api;
+    bool all = true;
+#define LUMVEX_ENGINE_BIND(name)                                                             \
+    api.name = reinterpret_cast<decltype(api.name)>(reinterpret_cast<void*>(GetProcAddress(dll, #name))); \
+    all = all && api.name;
+    LUMVEX_ENGINE_FUNCTIONS(LUMVEX_ENGINE_BIND)
+#undef LUMVEX_ENGINE_BIND
+    if (all) g_api = api;
+    return all;
+}
+
+// An image the engine made, released by the engine: its memory is not the program's heap.
+class Image {
+public:
+    Image() = default;
+    explicit Image(VipsImage* i) : image_(i) {}
+    Image(Image&& o) noexcept : image_(std::exchange(o.image_, nullptr)) {}
+    Image& operator=(Image&& o) noexcept {
+        std::swap(image_, o.image_);
+        return *this;
+    }
+    ~Image() {
+        if (image_) g_api.g_object_unref(image_);
+    }
+    VipsImage* get() const { return image_; }
+    explicit operator bool() const { return image_ != nullptr; }
+
+private:
+    VipsImage* image_ = nullptr;
+};
+
+// One step of the pipeline: the image it made, or none (and the engine's error forgotten).
+template <class Step>
+Image Then(Step step) {
+    VipsImage* out = nullptr;
+    if (step(&out) != 0 || !out) {
+        if (out) g_api.g_object_unref(out);
+        g_api.vips_error_clear();
+        return {};
+    }
+    return Image(out);
+}
+
+// The loaders the engine may use, by the name it finds from the bytes: the kinds the viewer
+// hands it, and nothing else that happens to be built in.
+bool AllowedLoader(const char* name) {
+    static constexpr const char* kAllowed[] = {"VipsForeignLoadJpegBuffer", "VipsForeignLoadPngBuffer",
+                                               "VipsForeignLoadTiffBuffer", "VipsForeignLoadWebpBuffer",
+                                               "VipsForeignLoadHeifBuffer", "VipsForeignLoadSvgBuffer"};
+    if (!name) return false;
+    return std::any_of(std::begin(kAllowed), std::end(kAllowed), [&](const char* a) { return std::strcmp(a, name) == 0; });
+}
+
+// Largest pictures it decodes: what a 32-bit bitmap can hold, and what a file may weigh.
+constexpr int64_t kMaxPixels = (int64_t{1} << 31) / 4;
+constexpr uint64_t kMaxFileBytes = uint64_t{1} << 30;
+constexpr uint64_t kMaxSvgBytes = uint64_t{32} << 20;
+
+// The load options that shrink on load to cover `target`, for a picture of w x h.
+std::string ShrinkOptions(const char* loader, int w, int h, DecodeSize target) {
+    const bool svg = std::strcmp(loader, "VipsForeignLoadSvgBuffer") == 0;
+    if (target.width <= 0 || target.height <= 0 || w <= 0 || h <= 0) return {};
+    const double scale = std::max(double(target.width) / w, double(target.height) / h);
+    if (std::strcmp(loader, "VipsForeignLoadJpegBuffer") == 0) {
+        int shrink = 1;
+        for (int s : {8, 4, 2})
+            if ((w + s - 1) / s >= target.width && (h + s - 1) / s >= target.height) {
+                shrink = s;
+                break;
+            }
+        return shrink > 1 ? "shrink=" + std::to_string(shrink) : std::string{};
+    }
+    const bool webp = std::strcmp(loader, "VipsForeignLoadWebpBuffer") == 0;
+    if ((webp && scale < 1.0) || (svg && scale != 1.0)) {
+        char buf[64];
+        snprintf(buf, sizeof buf, "scale=%.6f", scale);
+        return buf;
+    }
+    return {};
+}
+
+// The picture as 8-bit RGBA in the display's colours.
+Image ToDisplayRgba(Image in, const std::wstring& displayProfile) {
+    VipsImage* const i = in.get();
+    const std::string display = displayProfile.empty() ? std::string("srgb") : Utf8(displayProfile);
+    const VipsInterpretation kind = g_api.vips_image_guess_interpretation(i);
+    const bool tagged = g_api.vips_image_get_typeof(i, VIPS_META_ICC_NAME) != 0;
+    const bool cmyk = kind == VIPS_INTERPRETATION_CMYK;
+    if (tagged || cmyk || !displayProfile.empty()) {
+        // Untagged pictures are sRGB; CMYK without a profile gets a generic press profile.
+        const char* assumed = cmyk ? "cmyk" : "srgb";
+        Image managed = Then([&](VipsImage** out) {
+            return g_api.vips_icc_transform(i, out, display.c_str(), "embedded", TRUE, "input_profile", assumed,
+                                            "depth", 8, nullptr);
+        });
+        // A broken profile: the pixels as they are rather than no picture.
+        if (managed) in = std::move(managed);
+    }
+    if (g_api.vips_image_guess_interpretation(in.get()) != VIPS_INTERPRETATION_sRGB ||
+        g_api.vips_image_get_bands(in.get()) < 3) {
+        Image srgb = Then([&](VipsImage** out) {
+            return g_api.vips_colourspace(in.get(), out, VIPS_INTERPRETATION_sRGB, nullptr);
+        });
+        if (!srgb) return {};
+        in = std::move(srgb);
+    }
+    const VipsBandFormat format = g_api.vips_image_get_format(in.get());
+    if (format == VIPS_FORMAT_USHORT) {
+        in = Then([&](VipsImage** out) { return g_api.vips_rshift_const1(in.get(), out, 8, nullptr); });
+        if (!in) return {};
+    }
+    if (g_api.vips_image_get_format(in.get()) != VIPS_FORMAT_UCHAR) {
+        in = Then([&](VipsImage** out) { return g_api.vips_cast(in.get(), out, VIPS_FORMAT_UCHAR, nullptr); });
+        if (!in) return {};
+    }
+    const int bands = g_api.vips_image_get_bands(in.get());
+    if (bands == 3) {
+        in = Then([&](VipsImage** out) { return g_api.vips_bandjoin_const1(in.get(), out, 255.0, nullptr); });
+    } else if (bands > 4) {
+        in = Then([&](VipsImage** out) { return g_api.vips_extract_band(in.get(), out, 0, "n", 4, nullptr); });
+    } else if (bands != 4) {
+        return {};
+    }
+    return in;
+}
+
+HBITMAP Decode(const std::wstring& path, int quarterTurns, bool mirror, DecodeSize target,
+               const std::wstring& displayProfile) {
+    // Read here, not by the engine: a drawing can then reach no other file through a
+    // reference relative to its own, and the engine never opens a path at all.
+    std::vector<uint8_t> bytes = ReadWhole(path, kMaxFileBytes);
+    if (bytes.empty()) return nullptr;
+    const char* loader = g_api.vips_foreign_find_load_buffer(bytes.data(), bytes.size());
+    if (!AllowedLoader(loader)) {
+        g_api.vips_error_clear();
+        return nullptr;
+    }
+    if (std::strcmp(loader, "VipsForeignLoadSvgBuffer") == 0 && bytes.size() > kMaxSvgBytes) return nullptr;
+    if (quarterTurns & 1) std::swap(target.width, target.height);
+    // Read top to bottom, once: no second copy of the pixels is kept for random access.
+    const auto load = [&](const std::string& options) {
+        return Then([&](VipsImage** out) {
+            *out = g_api.vips_image_new_from_buffer(bytes.data(), bytes.size(), options.c_str(), "access",
+                                                    VIPS_ACCESS_SEQUENTIAL, nullptr);
+            return *out ? 0 : -1;
+        });
+    };
+    // The header alone first (nothing is decoded yet), to choose the shrink.
+    Image image = load("");
+
+    if (!image) return nullptr;
+    const std::string options =
+        ShrinkOptions(loader, g_api.vips_image_get_width(image.get()), g_api.vips_image_get_height(image.get()), target);
+    if (!options.empty()) image = load(options);
+    if (!image) return nullptr;
+    const int64_t w = g_api.vips_image_get_width(image.get()), h = g_api.vips_image_get_height(image.get());
+    if (w <= 0 || h <= 0 || w * h > kMaxPixels) return nullptr;
+    image = ToDisplayRgba(std::move(image), displayProfile);
+    if (!image) return nullptr;
+
+    size_t size = 0;
+    void* rgba = g_api.vips_image_write_to_memory(image.get(), &size);
+    if (!rgba || size != static_cast<size_t>(w * h * 4)) {
+        if (rgba) g_api.g_free(rgba);
+        g_api.vips_error_clear();
+        return nullptr;
+    }
+    const int outW = static_cast<int>((quarterTurns & 1) ? h : w), outH = static_cast<int>((quarterTurns & 1) ? w : h);
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof bi.bmiHeader, outW, outH, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    unique_bitmap bitmap(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (bitmap && bits)
+        CopyTurned(static_cast<const uint8_t*>(rgba), static_cast<int>(w), static_cast<int>(h), quarterTurns, mirror,
+                   static_cast<uint8_t*>(bits), outW, outH);
+    g_api.g_free(rgba);
+    GdiFlush();
+    return bits ? bitmap.release() : nullptr;
+}
+
+#endif  // LUMVEX_HAVE_ENGINE
+
+}  // namespace
+
+DecodingEngine::DecodingEngine(std::wstring dllPath) : dllPath_(std::move(dllPath)) {}
+
+DecodingEngine& DecodingEngine::BesideProgram() {
+    static DecodingEngine engine(ProgramFolder() + L"\\libvips-42.dll");
+    return engine;
+}
+
+bool DecodingEngine::available() {
+    std::call_once(once_, [this] { ready_ = start(); });
+    return ready_;
+}
+
+std::wstring DecodingEngine::displayProfile() {
+    return available() ? displayProfile_ : std::wstring{};
+}
+
+bool DecodingEngine::start() {
+#ifdef LUMVEX_HAVE_ENGINE
+    // Only this file: no search path, and its own imports looked for beside it first.
+    if (dllPath_.empty() || dllPath_.find_first_of(L"\\/") == std::wstring::npos) return false;
+    const UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    HMODULE dll = LoadLibraryExW(dllPath_.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    SetErrorMode(oldMode);
+    if (!dll) return false;
+    std::lock_guard lock(g_apiLock);
+    if (g_shutDown) return false;
+    if (!g_started) {
+        if (!Bind(dll) || g_api.vips_init("lumvex") != 0) return false;
+        // The viewer's own cache holds the pictures; the engine keeps none of its steps.
+        g_api.vips_cache_set_max(0);
+        g_api.vips_cache_set_max_mem(0);
+        // Two workers per decode: the viewer runs at most a couple of decodes at once.
+        g_api.vips_concurrency_set(2);
+        // Loaders the engine itself calls unsafe for untrusted files stay off. The drawing
+        // loader is among them for what a drawing may reference; it gets its bytes from
+        // memory here, with no base to resolve a reference against, so it reads nothing else.
+        g_api.vips_block_untrusted_set(TRUE);
+        g_api.vips_operation_block_set("VipsForeignLoadSvg", FALSE);
+        g_started = true;
+    }
+    displayProfile_ = ScreenProfile();
+    return true;
+#else
+    return false;
+#endif
+}
+
+HBITMAP DecodingEngine::decode(const std::string& path, int quarterTurns, bool mirror, DecodeSize target) {
+#ifdef LUMVEX_HAVE_ENGINE
+    if (!available()) return nullptr;
+    HBITMAP b = nullptr;
+    try {
+        b = Decode(Wide(path), quarterTurns, mirror, target, displayProfile_);
+    } catch (const std::bad_alloc&) {
+        b = nullptr;
+    }
+    return b;
+#else
+    (void)path, (void)quarterTurns, (void)mirror, (void)target;
+    return nullptr;
+#endif
+}
+
+void ShutdownDecodingEngine() {
+#ifdef LUMVEX_HAVE_ENGINE
+    std::lock_guard lock(g_apiLock);
+    if (g_started && !g_shutDown) g_api.vips_shutdown();
+    g_shutDown = true;
+#endif
+}
+
+}  // namespace lumvex::win
