@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/browse/load_policy.h"
+#include "core/util/step.h"
 
 namespace lumvex {
 
@@ -61,22 +62,29 @@ std::optional<PicturePtr> NeighbourCache::AdoptFinished(ViewerState& st, const S
         auto it = std::find_if(pending.begin(), pending.end(), [&](const Pending& p) { return p.ticket == r.ticket; });
         if (it == pending.end()) continue;
         pending.erase(it);
-        if (r.ticket == decodes_->claimed) {
-            decodes_->claimed = 0;
-            // The file may have changed while the open waited (deleted from the window,
-            // for one): its picture must then be the file as it is now, or none.
-            claimed = r.plan.stamp == fs_.stamp(r.plan.path) ? FinishForOpen(st, r)
-                                                             : LoadImageFile(st, fs_, loader_, r.plan.path);
-            continue;
-        }
-        const int64_t current = st.CurrentIndex;
-        const int64_t count = static_cast<int64_t>(st.ImageList.size());
-        for (int64_t i = std::max<int64_t>(current - 1, 0); i <= current + 1 && i < count; ++i) {
-            ImageListEntry& e = st.ImageList[static_cast<size_t>(i)];
-            if (e.CachedPicture || !same(e.Path, r.plan.path)) continue;
-            e.CachedPicture = FinishLoad(loader_, r.plan, std::move(r.decoded));
-            e.CachedStamp = r.plan.stamp;
-            break;
+        // One result that cannot be made a picture (no memory for it) must not lose the
+        // others, least of all the one an open waits for.
+        try {
+            if (r.ticket == decodes_->claimed) {
+                decodes_->claimed = 0;
+                claimed = PicturePtr{};
+                // The file may have changed while the open waited (deleted from the window,
+                // for one): its picture must then be the file as it is now, or none.
+                claimed = r.plan.stamp == fs_.stamp(r.plan.path) ? FinishForOpen(st, r)
+                                                                 : LoadImageFile(st, fs_, loader_, r.plan.path);
+                continue;
+            }
+            const int64_t current = st.CurrentIndex;
+            const int64_t count = static_cast<int64_t>(st.ImageList.size());
+            for (int64_t i = std::max<int64_t>(current - 1, 0); i <= current + 1 && i < count; ++i) {
+                ImageListEntry& e = st.ImageList[static_cast<size_t>(i)];
+                if (e.CachedPicture || !same(e.Path, r.plan.path)) continue;
+                e.CachedPicture = FinishLoad(loader_, r.plan, std::move(r.decoded));
+                e.CachedStamp = r.plan.stamp;
+                break;
+            }
+        } catch (...) {
+            TraceCurrentException(log_, "neighbour picture");
         }
     }
     return claimed;
