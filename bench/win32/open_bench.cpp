@@ -162,6 +162,44 @@ LaunchTimes MeasureLaunches(const std::wstring& exe, const std::wstring& open, i
     return {Median(opens), Median(whole)};
 }
 
+// The user outrunning the prefetch: "next" pressed 0.3 s after each picture appeared,
+// `steps` times, so that it may reach a neighbour whose decode is still running. For each
+// step, the longest a message waited for the user-interface thread, from the moment the
+// previous picture appeared to the moment the next one did. Empty when the viewer did not
+// start or a picture never appeared.
+std::vector<double> MeasureBurst(const std::wstring& exe, const std::wstring& first, int steps) {
+    std::vector<double> longest;
+    Launch how = FittedIn800x550(first);
+    how.exe = exe;
+    Viewer v = StartViewer(how);
+    if (!v.Started()) return longest;
+    Probe p{v.Main(), nullptr};
+    if (!WaitUntil([&] { return p.ask(StatsQuery::FinalPaintUs) >= 0; }, 60000, 1)) return longest;
+    for (int step = 0; step < steps; ++step) {
+        double worst = 0;
+        const double shown = NowMs();
+        while (NowMs() - shown < 300) {
+            worst = std::max(worst, p.answerMs());
+            Sleep(5);
+        }
+        const LRESULT opens = p.ask(StatsQuery::Opens);
+        v.PostCommand(cmd::Next);
+        const double end = NowMs() + 60000;
+        for (;;) {
+            worst = std::max(worst, p.answerMs());
+            if (p.ask(StatsQuery::Opens) > opens && p.ask(StatsQuery::FinalPaintUs) >= 0) break;
+            if (NowMs() > end) {
+                v.Close(30000);
+                return {};
+            }
+            Sleep(2);
+        }
+        longest.push_back(worst);
+    }
+    v.Close(30000);
+    return longest;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -201,7 +239,8 @@ int wmain(int argc, wchar_t** argv) {
     std::fflush(stdout);
 
     // 4. Browsing the JPEG folder: four steps forward, three back, each to a neighbour
-    // decoded beforehand (a cache hit), while the next neighbour decodes.
+    // decoded beforehand (a cache hit), while the next neighbour decodes. Each step waits
+    // for the neighbour decodes to end before the next key.
     Launch how = FittedIn800x550(jpeg);
     how.exe = exe;
     Viewer v = StartViewer(how);
@@ -242,7 +281,14 @@ int wmain(int argc, wchar_t** argv) {
     CloseHandle(process);
     v.Close(30000);
 
-    // 5. A folder of thousands of pictures against a folder of one.
+    // 5. The same folder at a user's pace rather than the prefetch's.
+    const std::vector<double> burst = MeasureBurst(exe, jpeg, 4);
+    Out("burst_stall_median_ms", Median(burst));
+    Out("burst_stall_worst_ms", Worst(burst));
+    std::printf("burst_steps %zu\n", burst.size());
+    std::fflush(stdout);
+
+    // 6. A folder of thousands of pictures against a folder of one.
     if (argc >= 8) {
         for (const auto& [name, folder] : {std::pair{"many", argv[6]}, std::pair{"one", argv[7]}}) {
             const LaunchTimes t = MeasureLaunches(exe, folder, repeats);

@@ -76,7 +76,7 @@ struct World : test::ViewerWorld {
         app.Load("");
         loader.memory = 24 * GiB;
     }
-    bool open(const std::string& path) { return browsing().ShellOpenImage({.path = path}); }
+    bool open(const std::string& path) { return endWait(browsing().ShellOpenImage({.path = path})); }
 };
 
 TEST(PictureBudget, AnOversizedFileShowsTheFailureDisplayAndBrowsingGoesOn) {
@@ -98,19 +98,24 @@ TEST(PictureBudget, AnOversizedFileShowsTheFailureDisplayAndBrowsingGoesOn) {
     EXPECT_FALSE(w.view.imageBoxVisible);
     EXPECT_FALSE(w.st.ImageShown);
 
-    w.browsing().ChangeImage(true);  // the GIF: refused as well, the control never loads it
+    w.browsing().ChangeImage(true);
+    w.endWait();  // the GIF: refused as well, the control never loads it
     EXPECT_EQ(w.view.panels[0], "3/4");
     EXPECT_EQ(w.view.panels[5], "文件无效");
     EXPECT_FALSE(w.gif.visible());
 
     w.browsing().ChangeImage(true);
+    w.endWait();
     EXPECT_EQ(w.view.panels[0], "4/4");
     EXPECT_EQ(w.view.panels[2], "40x30 PNG");
     EXPECT_TRUE(w.st.ImageShown);
 
     w.browsing().ChangeImage(false);
+    w.endWait();
     w.browsing().ChangeImage(false);
+    w.endWait();
     w.browsing().ChangeImage(false);
+    w.endWait();
     EXPECT_EQ(w.view.panels[0], "1/4");
     EXPECT_EQ(w.view.panels[2], "64x32 PNG");
     w.browsing().Reload();

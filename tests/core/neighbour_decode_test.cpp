@@ -1,6 +1,6 @@
 // Neighbour decodes off the user-interface thread: the worker's queue and cancellation,
 // adoption of finished pictures, and an open that waits for a decode under way instead of
-// decoding the file again. A gate in the fake loader holds chosen decodes, so each test
+// decoding the file again, without holding up the user-interface thread. A gate in the fake loader holds chosen decodes, so each test
 // decides which decode ends when; nothing here depends on how long anything takes.
 #include <gtest/gtest.h>
 
@@ -94,40 +94,162 @@ TEST(NeighbourDecode, MovingOnCancelsDecodesOfEntriesThatAreNoLongerNeighbours) 
     EXPECT_EQ(w.inFlight(), 0u);
 }
 
-TEST(NeighbourDecode, NextToAnEntryStillDecodingWaitsForThatDecodeInsteadOfASecondOne) {
+TEST(NeighbourDecode, NextToAnEntryStillDecodingReturnsAtOnceAndShowsItsPictureWhenTheDecodeEnds) {
     World w(4);
     w.gate.hold(Pic(1));
     ASSERT_TRUE(w.browsing().ShellOpenImage({.path = Pic(0)}));
     w.gate.waitArrived(Pic(1));
-    // The decode ends on the worker while (or before) the open waits for it.
-    std::thread releaser([&] { w.gate.release(Pic(1)); });
+    const std::string firstTitle = w.view.title;
+    // Returns with the decode still held: the window goes on answering meanwhile.
     w.browsing().ChangeImage(true);
-    releaser.join();
+    EXPECT_TRUE(w.browsing().Waiting());
     EXPECT_EQ(w.view.panels[0], "2/4");
+    EXPECT_EQ(w.st.CurrentFile, Pic(1));
+    // Nothing of the previous picture is left to be taken for this file's.
+    EXPECT_FALSE(w.st.ImageShown);
+    EXPECT_EQ(w.st.CurrentPicture, nullptr);
+    EXPECT_EQ(w.view.stretched, nullptr);
+    EXPECT_NE(w.view.title, firstTitle);
+    EXPECT_EQ(w.view.panels[2], "");
+    EXPECT_EQ(w.view.panels[5], "");
+    w.app.OnBackgroundWork();  // a wake-up before the decode ends changes nothing
+    EXPECT_TRUE(w.browsing().Waiting());
+
+    w.gate.release(Pic(1));
+    w.settle();
+    EXPECT_FALSE(w.browsing().Waiting());
+    EXPECT_TRUE(w.st.ImageShown);
     ASSERT_NE(w.st.CurrentPicture, nullptr);
     EXPECT_EQ(w.view.stretched, w.st.CurrentPicture);
+    EXPECT_EQ(w.view.panels[0], "2/4");
+    EXPECT_NE(w.view.panels[5], "");
     EXPECT_EQ(CallsFor(w.loader, Pic(1)), 1u) << "one decode of the file, waited for";
-    w.settle();
+    w.settle();  // the shown picture's own cache step
     EXPECT_EQ(w.cached(), (std::set<int>{0, 1, 2}));
     EXPECT_EQ(w.st.ImageList[1].CachedPicture, w.st.CurrentPicture);
 }
 
-TEST(NeighbourDecode, AQueuedDecodeIsRunByTheOpenThatReachesItAndNeverOnTheWorker) {
+TEST(NeighbourDecode, ADecodeThatEndedBeforeTheOpenIsTakenAtOnce) {
+    World w(4);
+    w.gate.hold(Pic(1));
+    ASSERT_TRUE(w.browsing().ShellOpenImage({.path = Pic(0)}));
+    w.gate.release(Pic(1));
+    w.browsing().neighbours().WaitIdle();  // ended, its wake-up not yet handled
+    w.browsing().ChangeImage(true);
+    EXPECT_FALSE(w.browsing().Waiting());
+    EXPECT_TRUE(w.st.ImageShown);
+    EXPECT_EQ(w.view.stretched, w.st.CurrentPicture);
+    EXPECT_EQ(CallsFor(w.loader, Pic(1)), 1u);
+    w.app.OnBackgroundWork();  // the late wake-up finds nothing more to do
+    EXPECT_EQ(w.view.stretched, w.st.CurrentPicture);
+}
+
+// A newer open supersedes one that waits: the superseded one never shows, and the state
+// ends as the last open left it; its decode still serves as a neighbour's.
+TEST(NeighbourDecode, AFurtherOpenSupersedesTheWaitingOne) {
+    World w(5);
+    w.gate.hold(Pic(1));
+    ASSERT_TRUE(w.browsing().ShellOpenImage({.path = Pic(0)}));
+    w.gate.waitArrived(Pic(1));
+    w.browsing().ChangeImage(true);  // waits for 1
+    ASSERT_TRUE(w.browsing().Waiting());
+    w.browsing().ChangeImage(true);  // 2 has no decode under way: decoded and shown now
+    EXPECT_FALSE(w.browsing().Waiting());
+    const PicturePtr two = w.st.CurrentPicture;
+    ASSERT_NE(two, nullptr);
+    const std::string title = w.view.title;
+    const int draws = w.view.stretchedDraws;
+    w.gate.release(Pic(1));
+    w.settle();
+    EXPECT_EQ(w.st.CurrentFile, Pic(2));
+    EXPECT_EQ(w.st.CurrentIndex, 2);
+    EXPECT_EQ(w.st.CurrentPicture, two);
+    EXPECT_EQ(w.view.stretched, two);
+    EXPECT_EQ(w.view.stretchedDraws, draws) << "the superseded open drew nothing";
+    EXPECT_EQ(w.view.title, title);
+    EXPECT_EQ(w.view.panels[0], "3/5");
+    w.settle();
+    EXPECT_EQ(w.cached(), (std::set<int>{1, 2, 3}));
+    EXPECT_EQ(CallsFor(w.loader, Pic(1)), 1u) << "the superseded decode became the neighbour's";
+}
+
+TEST(NeighbourDecode, AnOpenThatWaitsSupersedesAnotherThatWaits) {
     World w(6);
     w.gate.hold(Pic(1));
     // Entry 2: neighbour 1 runs (held), neighbour 3 waits in the queue behind it.
     ASSERT_TRUE(w.browsing().ShellOpenImage({.path = Pic(2)}));
     w.gate.waitArrived(Pic(1));
     EXPECT_EQ(w.inFlight(), 2u);
-    w.browsing().ChangeImage(true);  // to 3: taken out of the queue and decoded here
-    EXPECT_EQ(w.view.panels[0], "4/6");
-    EXPECT_EQ(CallsFor(w.loader, Pic(3)), 1u);
+    w.browsing().ChangeImage(true);  // to 3: waits for its queued decode
+    EXPECT_TRUE(w.browsing().Waiting());
+    w.browsing().GoToImage(1);  // to 1: waits for the running one instead
+    EXPECT_TRUE(w.browsing().Waiting());
+    EXPECT_EQ(w.view.panels[0], "2/6");
     w.gate.release(Pic(1));
+    w.settle();  // 1 and 3 both ended: 1 is shown, 3 is no neighbour of it
+    EXPECT_FALSE(w.browsing().Waiting());
+    EXPECT_EQ(w.st.CurrentFile, Pic(1));
+    EXPECT_EQ(w.view.stretched, w.st.CurrentPicture);
+    EXPECT_EQ(w.view.panels[0], "2/6");
     w.settle();
-    // 1 finished after the move: it is no neighbour of 3 and is dropped.
-    EXPECT_EQ(w.cached(), (std::set<int>{2, 3, 4}));
-    EXPECT_EQ(CallsFor(w.loader, Pic(3)), 1u);
-    EXPECT_EQ(CallsFor(w.loader, Pic(4)), 1u);
+    EXPECT_EQ(w.cached(), (std::set<int>{0, 1, 2}));
+    for (int i : {0, 1, 2, 3}) EXPECT_EQ(CallsFor(w.loader, Pic(i)), 1u) << i;
+}
+
+TEST(NeighbourDecode, ShutdownDuringTheWaitEndsCleanly) {
+    auto w = std::make_unique<World>(3);
+    w->gate.hold(Pic(1));
+    ASSERT_TRUE(w->browsing().ShellOpenImage({.path = Pic(0)}));
+    w->gate.waitArrived(Pic(1));
+    w->browsing().ChangeImage(true);
+    ASSERT_TRUE(w->browsing().Waiting());
+    std::thread releaser([&] { w->gate.release(Pic(1)); });
+    w->app.QueryUnload();  // waits for the running decode, drops its result
+    releaser.join();
+    EXPECT_FALSE(w->browsing().Waiting());
+    w->app.OnBackgroundWork();  // a wake-up still queued finds nothing
+    EXPECT_EQ(w->st.CurrentPicture, nullptr);
+    EXPECT_EQ(w->view.stretched, nullptr);
+    EXPECT_TRUE(w->st.ImageList.empty());
+}
+
+// The open that waits ends in the failure display when its decode gave nothing, or when
+// the file was deleted from the window meanwhile; browsing then goes on.
+TEST(NeighbourDecode, AWaitThatEndsWithoutAPictureShowsTheFailureDisplay) {
+    enum class Cause { DecodeFails, DeletedMeanwhile };
+    for (Cause cause : {Cause::DecodeFails, Cause::DeletedMeanwhile}) {
+        const int c = static_cast<int>(cause);
+        World w(3);
+        if (cause == Cause::DecodeFails) {
+            std::lock_guard lock(w.loader.mutex);
+            w.loader.gdiPlus.erase(FoldCase(Pic(1)));
+        }
+        w.gate.hold(Pic(1));
+        ASSERT_TRUE(w.browsing().ShellOpenImage({.path = Pic(0)}));
+        w.gate.waitArrived(Pic(1));
+        w.browsing().ChangeImage(true);
+        ASSERT_TRUE(w.browsing().Waiting()) << c;
+        if (cause == Cause::DeletedMeanwhile) {
+            w.questions.answer = Answer::Yes;
+            w.app.Run(Command::Delete);
+            ASSERT_FALSE(w.fs.isFile(Pic(1))) << c;
+            std::lock_guard lock(w.loader.mutex);
+            w.loader.gdiPlus.erase(FoldCase(Pic(1)));  // what decodes the name now: nothing
+        }
+        w.gate.release(Pic(1));
+        w.settle();
+        EXPECT_FALSE(w.browsing().Waiting()) << c;
+        EXPECT_FALSE(w.st.ImageShown) << c;
+        EXPECT_EQ(w.st.CurrentPicture, nullptr) << c;
+        EXPECT_EQ(w.view.panels[5], "文件无效") << c;
+        EXPECT_EQ(w.st.CurrentFile, Pic(1)) << c;
+        EXPECT_EQ(w.view.panels[0], "2/3") << c;
+        w.settle();
+        w.browsing().ChangeImage(true);
+        w.settle();
+        EXPECT_TRUE(w.st.ImageShown) << c;
+        EXPECT_EQ(w.view.panels[0], "3/3") << c;
+    }
 }
 
 TEST(NeighbourDecode, StepsBackAndForthAdoptEachDecodeIntoItsOwnEntryOnly) {
@@ -140,8 +262,10 @@ TEST(NeighbourDecode, StepsBackAndForthAdoptEachDecodeIntoItsOwnEntryOnly) {
     w.browsing().ChangeImage(true);  // 3: queues 4 (held)
     w.gate.waitArrived(Pic(4));
     w.browsing().ChangeImage(false);  // back to 2: 4 is cancelled, 1 (released at 3) queued
-    w.browsing().ChangeImage(false);  // 1: still queued, so decoded here; 0 queued
+    w.browsing().ChangeImage(false);  // 1: still queued, waited for
+    EXPECT_TRUE(w.browsing().Waiting());
     w.gate.release(Pic(4));
+    w.settle();  // 1 shown; 0 queued
     w.settle();
     EXPECT_EQ(w.view.panels[0], "2/6");
     EXPECT_EQ(w.cached(), (std::set<int>{0, 1, 2}));
@@ -323,23 +447,24 @@ TEST(DecodeWorker, QueueCancelAndTakeFollowTheirRules) {
     EXPECT_EQ(worker.InFlight(), 4u);
     worker.Cancel(b);  // queued: never decoded
     worker.Cancel(a);  // running: ends, result thrown away
-    std::optional<DecodeResult> taken = worker.TakeWhenDone(d);  // queued: handed back undecoded
-    ASSERT_TRUE(taken);
-    EXPECT_FALSE(taken->ran);
-    EXPECT_EQ(taken->plan.path, Pic(3));
+    EXPECT_FALSE(worker.TakeFinished(d)) << "queued: nothing to take, and no waiting";
     gate.release(Pic(0));
     worker.WaitIdle();
+    EXPECT_EQ(worker.StageOf(d), DecodeWorker::Stage::Finished);
+    std::optional<DecodeResult> taken = worker.TakeFinished(d);
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->plan.path, Pic(3));
+    EXPECT_FALSE(worker.TakeFinished(d)) << "taken once";
     std::vector<DecodeResult> finished = worker.TakeFinished();
     ASSERT_EQ(finished.size(), 1u);
     EXPECT_EQ(finished[0].ticket, c);
-    EXPECT_TRUE(finished[0].ran);
     EXPECT_NE(finished[0].decoded, nullptr);
     EXPECT_TRUE(worker.TakeFinished().empty());
-    EXPECT_FALSE(worker.TakeWhenDone(a));
-    EXPECT_EQ(worker.Completed(), 2u);
-    EXPECT_EQ(wakes, 1) << "only kept results wake the user-interface thread";
+    EXPECT_FALSE(worker.TakeFinished(a));
+    EXPECT_EQ(worker.Completed(), 3u);
+    EXPECT_EQ(wakes, 2) << "only kept results wake the user-interface thread";
     std::lock_guard lock(loader.mutex);
-    EXPECT_EQ(loader.gdiPlusCalls, (std::vector<std::string>{Pic(0), Pic(2)}));
+    EXPECT_EQ(loader.gdiPlusCalls, (std::vector<std::string>{Pic(0), Pic(2), Pic(3)}));
 }
 
 }  // namespace

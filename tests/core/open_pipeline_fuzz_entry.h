@@ -130,6 +130,9 @@ inline std::string OpenPipelineOneInput(const uint8_t* data, size_t size) {
         }
         // The neighbour decodes of the step finish and are adopted, as the window does when
         // the worker wakes it; the next step's changes to files then race with no decode.
+        // Twice: an open that waited for a decode ends in the first, and its own cache
+        // step's decodes end in the second.
+        w.settle();
         w.settle();
         const bool opened = w.st.OpenGeneration != generation;
         if (op % 11 == 0 && (arg & 24) == 16) local = false;

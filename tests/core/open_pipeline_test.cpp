@@ -27,7 +27,8 @@ struct World : test::ViewerWorld {
         loader.acceptGdiPlus(path, MakePicture(Hm(w), Hm(h)));
     }
     bool open(const std::string& path, bool restart = false, bool noCache = false, bool change = false) {
-        return browsing().ShellOpenImage({.path = path, .RestartLoad = restart, .NoCache = noCache, .bChangeOpen = change});
+        return endWait(
+            browsing().ShellOpenImage({.path = path, .RestartLoad = restart, .NoCache = noCache, .bChangeOpen = change}));
     }
     int cached() const {
         int n = 0;

@@ -227,6 +227,7 @@ TEST(Selection, ClicksEscOpensZoomsAndFittedResizesRemoveTheFrame) {
     EXPECT_FALSE(w.selectionSurface.frame) << "a zoom step";
     select();
     w.browsing().ChangeImage(true);
+    w.endWait();
     EXPECT_FALSE(w.selectionSurface.frame) << "an open";
     select();
     w.fs.addDir("C:\\empty");

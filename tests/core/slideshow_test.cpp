@@ -96,6 +96,7 @@ TEST(Slideshow, AFailedFileShowsItsFailureAndTheNextComesASecondSooner) {
     w.fs.addFile("C:\\pics\\2.png", "\x89PNG\r\n\x1a\n0000000000000000");  // does not decode
     w.image("C:\\pics\\3.png");
     ASSERT_TRUE(w.browsing().ShellOpenImage({.path = "C:\\pics\\1.png"}));
+    w.settle();  // the failing neighbour has been tried: the show learns of it at once
     w.app.Run(Command::Slideshow);
     w.seconds(5);
     EXPECT_EQ(w.shown(), "2/3");

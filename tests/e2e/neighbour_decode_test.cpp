@@ -13,13 +13,21 @@ using win::StatsQuery;
 
 LRESULT Ask(HWND main, StatsQuery q) { return AskStats(main, q); }
 
-TEST(NeighbourDecode, WindowAnswersWhileANeighbourIsDecoded) {
+const wchar_t* const kNames[] = {L"a.jpg", L"b.jpg", L"c.jpg", L"d.jpg", L"e.jpg", L"f.jpg"};
+
+// Six copies of a photo large enough that its decode is seen in flight.
+bool FillWithLargePhotos(const TempFolder& dir) {
     std::wstring fixture = LUMVEX_LARGE_JPEG;
     if (fixture.starts_with(L"/")) fixture = L"Z:" + fixture;
+    for (const wchar_t* n : kNames)
+        if (!CopyFileW(fixture.c_str(), (dir / n).c_str(), FALSE)) return false;
+    return true;
+}
+
+TEST(NeighbourDecode, WindowAnswersWhileANeighbourIsDecoded) {
     TempFolder dir;
-    const wchar_t* names[] = {L"a.jpg", L"b.jpg", L"c.jpg", L"d.jpg", L"e.jpg", L"f.jpg"};
-    for (const wchar_t* n : names) ASSERT_TRUE(CopyFileW(fixture.c_str(), (dir / n).c_str(), FALSE));
-    Viewer v = StartViewer({.settings = {{"Set", "ZoomType", "1"}}, .open = dir / L"a.jpg"});
+    ASSERT_TRUE(FillWithLargePhotos(dir));
+    Viewer v = StartViewer({.settings = {{"Set", "ZoomType", "1"}}, .open = dir / kNames[0]});
     ASSERT_TRUE(v.Started());
     const HWND main = v.Main();
 
@@ -52,6 +60,46 @@ TEST(NeighbourDecode, WindowAnswersWhileANeighbourIsDecoded) {
     // Every decode ends and is collected: the window shows its picture and the cache settles.
     ASSERT_TRUE(WaitUntil([&] { return Ask(main, StatsQuery::DecodesInFlight) == 0; }, 60000));
     EXPECT_GE(Ask(main, StatsQuery::FinalPaintUs), 0);
+}
+
+std::wstring TitleOf(HWND main) {
+    wchar_t title[256] = {};
+    DWORD_PTR got = 0;
+    if (!SendMessageTimeoutW(main, WM_GETTEXT, 256, LPARAM(title), SMTO_NORMAL, 30000, &got)) return L"(no answer)";
+    return title;
+}
+
+// Stepping faster than the prefetch: a "next" that reaches the neighbour still being
+// decoded leaves the window answering, titled with the file that comes, while that decode
+// runs; the wake-up of the decode then shows the picture.
+TEST(NeighbourDecode, ANextThatOutrunsThePrefetchLeavesTheWindowAnswering) {
+    TempFolder dir;
+    ASSERT_TRUE(FillWithLargePhotos(dir));
+    Viewer v = StartViewer({.settings = {{"Set", "ZoomType", "1"}}, .open = dir / kNames[0]});
+    ASSERT_TRUE(v.Started());
+    const HWND main = v.Main();
+
+    // A decode that ends before the "next" is taken only costs another step.
+    bool answeredWhileWaiting = false;
+    int shown = 0;  // the entry on display
+    for (; shown < 5 && !answeredWhileWaiting; ++shown) {
+        // The picture is on display and its open's cache step has started the next decode.
+        ASSERT_TRUE(WaitUntil(
+            [&] { return Ask(main, StatsQuery::FinalPaintUs) >= 0 && Ask(main, StatsQuery::DecodesInFlight) > 0; },
+            60000, 1));
+        const LRESULT opens = Ask(main, StatsQuery::Opens);
+        v.PostCommand(cmd::Next);
+        ASSERT_TRUE(WaitUntil([&] { return Ask(main, StatsQuery::Opens) > opens; }, 60000, 1));
+        // Answered with the new open begun, its picture not drawn and its decode still running.
+        const std::wstring title = TitleOf(main);
+        if (Ask(main, StatsQuery::FinalPaintUs) < 0 && Ask(main, StatsQuery::DecodesInFlight) > 0) {
+            answeredWhileWaiting = true;
+            EXPECT_TRUE(title.ends_with(kNames[shown + 1])) << title;
+        }
+    }
+    EXPECT_TRUE(answeredWhileWaiting) << "no next reached a decode in flight in " << shown << " steps";
+    ASSERT_TRUE(WaitUntil([&] { return Ask(main, StatsQuery::FinalPaintUs) >= 0; }, 60000));
+    EXPECT_TRUE(TitleOf(main).ends_with(kNames[shown]));
 }
 
 }  // namespace

@@ -25,10 +25,11 @@ bool Browsing::ShellOpenImage(OpenRequest request) {
     RemoveQuotes(request.path);
     ViewerState& st = ctx_.state;
     const uint64_t generation = ++st.OpenGeneration;
+    EndWait();
+    ListedPath listed;
     try {
         selection_.Hide();
         st.LoadStartTick = ctx_.ports.clock.nowMs();
-        ListedPath listed;
         listed.path = request.path;
         if (!request.bChangeOpen) {
             std::optional<ListedPath> fromFolder = MakeImageList(request.path);
@@ -36,7 +37,23 @@ bool Browsing::ShellOpenImage(OpenRequest request) {
             listed = std::move(*fromFolder);
         }
         TakeListEntry(listed.path);
-        DecodeCurrent(listed.path, request.RestartLoad);
+        if (!DecodeCurrent(listed.path, request.RestartLoad)) {
+            WaitForDecode({std::move(request), std::move(listed), generation});
+            return true;
+        }
+    } catch (...) {
+        // Any failure inside the pipeline ends in the failure display.
+        TraceCurrentException(ctx_.ports.log, "open");
+        EndWait();
+        ShowOpenFailure(request.NoCache);
+        return false;
+    }
+    return ShowOpened(request, listed, generation);
+}
+
+bool Browsing::ShowOpened(const OpenRequest& request, const ListedPath& listed, uint64_t generation) {
+    ViewerState& st = ctx_.state;
+    try {
         if (const std::optional<double> elapsed = ShowCurrent(listed.path)) {
             if (generation != st.OpenGeneration) {
                 // A nested open replaced this one while events ran; it has published its
@@ -48,11 +65,29 @@ bool Browsing::ShellOpenImage(OpenRequest request) {
             return true;
         }
     } catch (...) {
-        // Any failure inside the pipeline ends in the failure display.
         TraceCurrentException(ctx_.ports.log, "open");
     }
     ShowOpenFailure(request.NoCache);
     return false;
+}
+
+void Browsing::WaitForDecode(WaitingOpen open) {
+    const Ports& p = ctx_.ports;
+    waiting_ = std::move(open);
+    const std::string path = waiting_->listed.path;
+    // The previous picture is gone from the box already; commands must not take it for
+    // this file's while the window answers.
+    ShowNoPicture("open waits");
+    p.window.setPanelText(3, GetFileSizeText(p.fs, path));
+    p.window.setPanelText(4, PathPanelText(path));
+    p.window.showFileIcon(path);
+    p.window.setPanelText(5, "");
+}
+
+void Browsing::EndWait() {
+    if (!waiting_) return;
+    waiting_.reset();
+    neighbours_.ReleaseClaim();
 }
 
 std::optional<Browsing::ListedPath> Browsing::MakeImageList(std::string path) {
@@ -113,19 +148,24 @@ void Browsing::TakeListEntry(const std::string& path) {
     p.window.setPanelText(0, PositionText(st.CurrentIndex, static_cast<int32_t>(st.ImageList.size())));
 }
 
-void Browsing::DecodeCurrent(const std::string& path, bool RestartLoad) {
+bool Browsing::DecodeCurrent(const std::string& path, bool RestartLoad) {
     ViewerState& st = ctx_.state;
     const Ports& p = ctx_.ports;
     const SamePathFn same = SamePath();
     // An entry whose neighbour decode is under way: that decode is waited for, not
     // repeated. A reload decodes afresh.
     if (RestartLoad) neighbours_.CancelFor(path, same);
-    auto load = [&](const std::string& f) {
-        if (std::optional<PicturePtr> taken = neighbours_.TakeForOpen(st, f, same)) return *taken;
-        return LoadImageFile(st, p.fs, p.loader, f);
+    bool waits = false;
+    auto load = [&](const std::string& f) -> PicturePtr {
+        using Outcome = NeighbourCache::ForOpen::Outcome;
+        NeighbourCache::ForOpen under = neighbours_.TakeForOpen(st, f, same);
+        if (under.outcome == Outcome::None) return LoadImageFile(st, p.fs, p.loader, f);
+        waits = under.outcome == Outcome::Waits;
+        return under.picture;
     };
     st.CurrentPicture =
         PictureForOpen(st, RestartLoad, load, same, [&p](const std::string& f) { return p.fs.stamp(f); });
+    return !waits;
 }
 
 std::optional<double> Browsing::ShowCurrent(const std::string& path) {
@@ -199,20 +239,27 @@ void Browsing::PublishOpen(const OpenRequest& request, const ListedPath& listed,
 
 void Browsing::RunCacheStep() { neighbours_.Step(ctx_.state, SamePath()); }
 
-void Browsing::AdoptDecodedNeighbours() { neighbours_.AdoptFinished(ctx_.state, SamePath()); }
+void Browsing::AdoptDecodedNeighbours() {
+    std::optional<PicturePtr> decoded = neighbours_.AdoptFinished(ctx_.state, SamePath());
+    if (!decoded || !waiting_) return;
+    // Taken off before the show: events run during it, and a newer open may begin.
+    const WaitingOpen open = std::move(*waiting_);
+    waiting_.reset();
+    ctx_.state.CurrentPicture = std::move(*decoded);
+    ShowOpened(open.request, open.listed, open.generation);
+}
 
-void Browsing::ShowOpenFailure(bool NoCache) {
+void Browsing::ShowNoPicture(const std::string& why) {
     ViewerState& st = ctx_.state;
     const Ports& p = ctx_.ports;
-    // The failure display must appear even when a step of it fails.
+    // Every part must happen even when a step of it fails.
     st.ImageShown = false;
-    Step(p.log, "open failure: hide selection", [&] { selection_.Hide(); });
-    Step(p.log, "open failure: SetButtonState", [&] { chrome_.SetButtonState(); });
-    Step(p.log, "open failure: SetMainMenuEnabled", [&] { chrome_.SetMainMenuEnabled(); });
+    Step(p.log, why + ": hide selection", [&] { selection_.Hide(); });
+    Step(p.log, why + ": SetButtonState", [&] { chrome_.SetButtonState(); });
+    Step(p.log, why + ": SetMainMenuEnabled", [&] { chrome_.SetMainMenuEnabled(); });
     p.imageBox.clearImageBox();
     st.CurrentPicture.reset();
-    p.imageBox.setImageBoxVisible(false);
-    // A hidden control must not go on decoding frames: stop and release it.
+    // The previous file's frames must not play on: stop and release them.
     if (p.gif.visible() || p.gif.Animate()) {
         p.gif.setAnimate(false);
         p.gif.setVisible(false);
@@ -221,6 +268,12 @@ void Browsing::ShowOpenFailure(bool NoCache) {
     if (!st.FullScreenOn) frame_.SetWinTitle();
     p.window.setPanelText(1, "");
     p.window.setPanelText(2, "");
+}
+
+void Browsing::ShowOpenFailure(bool NoCache) {
+    const Ports& p = ctx_.ports;
+    ShowNoPicture("open failure");
+    p.imageBox.setImageBoxVisible(false);
     p.window.setPanelText(5, std::string(text::kFileInvalid));
     if (!NoCache) Step(p.log, "open failure: cache step", [&] { RunCacheStep(); });
 }
@@ -272,6 +325,7 @@ void Browsing::OpenDroppedFile(const std::string& path) {
 
 void Browsing::ReleaseAll() {
     ViewerState& st = ctx_.state;
+    EndWait();
     neighbours_.Stop();
     st.CurrentPicture.reset();
     FolderScratch_.clear();

@@ -30,7 +30,10 @@ public:
           neighbours_(ctx.ports.loader, ctx.ports.fs, [&w = ctx.ports.wakeup] { w.wake(); }, ctx.ports.log) {}
 
     // The one open pipeline, in four steps: the list (MakeImageList, TakeListEntry), the
-    // decode, the show, the publishing. True when a picture was displayed.
+    // decode, the show, the publishing. True when a picture was displayed, or will be: an
+    // open that reaches its file's neighbour decode under way returns at once, with
+    // nothing on display, and is shown (or fails) when that decode ends, unless a newer
+    // open has superseded it by then. Meanwhile the window answers as usual.
     bool ShellOpenImage(OpenRequest request);
     // The current file decoded afresh; the cache stays.
     void Reload();
@@ -42,8 +45,11 @@ public:
     void OpenDroppedFile(const std::string& path);
     // Shutdown: the list and every picture released.
     void ReleaseAll();
-    // Neighbour decodes that have finished become the pictures of their entries.
+    // Neighbour decodes that have finished become the pictures of their entries; the one an
+    // open waits for ends that open.
     void AdoptDecodedNeighbours();
+    // An open waits for its file's decode.
+    bool Waiting() const { return waiting_.has_value(); }
     const NeighbourCache& neighbours() const { return neighbours_; }
 
 private:
@@ -60,8 +66,24 @@ private:
     std::optional<ListedPath> MakeImageList(std::string path);
     // The file becomes current: its entry found in the list, or added to it.
     void TakeListEntry(const std::string& path);
-    // CurrentPicture from the cache, a neighbour decode under way, or the file.
-    void DecodeCurrent(const std::string& path, bool RestartLoad);
+    // An open waiting for its file's decode under way, to be ended by that decode's wake-up.
+    struct WaitingOpen {
+        OpenRequest request;
+        ListedPath listed;
+        uint64_t generation;
+    };
+    // CurrentPicture from the cache, a neighbour decode that has ended, or the file. False
+    // when the file's decode is still under way: the open waits for it.
+    bool DecodeCurrent(const std::string& path, bool RestartLoad);
+    // The show and the publishing, or the failure display; true when a picture was shown.
+    bool ShowOpened(const OpenRequest& request, const ListedPath& listed, uint64_t generation);
+    // Nothing on display until the decode ends; the window says which file comes.
+    void WaitForDecode(WaitingOpen open);
+    // A newer open (or shutdown) supersedes the one waiting: it will show nothing.
+    void EndWait();
+    // No picture on display: state, commands, title and panels say so. `why` names the
+    // steps in the debug log.
+    void ShowNoPicture(const std::string& why);
     // The file's panels, the GIF control and the paint; the paint's milliseconds, none when
     // there is no picture to paint.
     std::optional<double> ShowCurrent(const std::string& path);
@@ -80,6 +102,7 @@ private:
     NeighbourCache neighbours_;
     // The folder being listed, before it replaces the list (or not, in add mode).
     std::vector<ImageListEntry> FolderScratch_;
+    std::optional<WaitingOpen> waiting_;
 };
 
 }  // namespace lumvex

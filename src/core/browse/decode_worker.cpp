@@ -49,15 +49,8 @@ DecodeWorker::Stage DecodeWorker::StageOf(uint64_t ticket) const {
     return Stage::Unknown;
 }
 
-std::optional<DecodeResult> DecodeWorker::TakeWhenDone(uint64_t ticket) {
-    std::unique_lock lock(m_);
-    auto queued = std::find_if(queue_.begin(), queue_.end(), [&](const Job& j) { return j.ticket == ticket; });
-    if (queued != queue_.end()) {
-        DecodeResult r{ticket, std::move(queued->plan), nullptr, false};
-        queue_.erase(queued);
-        return r;
-    }
-    cv_.wait(lock, [&] { return running_ != ticket || ticket == 0; });
+std::optional<DecodeResult> DecodeWorker::TakeFinished(uint64_t ticket) {
+    std::lock_guard lock(m_);
     auto done = std::find_if(finished_.begin(), finished_.end(), [&](const DecodeResult& r) { return r.ticket == ticket; });
     if (done == finished_.end()) return std::nullopt;
     DecodeResult r = std::move(*done);
@@ -116,7 +109,7 @@ void DecodeWorker::Run() {
         const bool keep = !runningCancelled_;
         ++completed_;
         if (keep) {
-            finished_.push_back({job.ticket, std::move(job.plan), std::move(decoded), true});
+            finished_.push_back({job.ticket, std::move(job.plan), std::move(decoded)});
             // Before the decode counts as ended, so that whoever waits for that also sees
             // the wake-up; it only posts, so the lock is no hazard.
             if (wake_) wake_();

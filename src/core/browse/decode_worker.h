@@ -24,7 +24,6 @@ struct DecodeResult {
     uint64_t ticket = 0;
     LoadPlan plan;
     DecodedBitmapPtr decoded;  // none when the GDI+ step gave nothing
-    bool ran = false;          // false: taken out of the queue before it was decoded
 };
 
 class DecodeWorker {
@@ -41,10 +40,8 @@ public:
     void Cancel(uint64_t ticket);
     enum class Stage { Unknown, Queued, Running, Finished };
     Stage StageOf(uint64_t ticket) const;
-    // Waits until the running decode `ticket` has ended and takes its result; a queued one
-    // is taken out of the queue instead (nothing was decoded yet: the caller decodes it).
-    // Unknown or cancelled tickets give none.
-    std::optional<DecodeResult> TakeWhenDone(uint64_t ticket);
+    // The result of `ticket` when that decode has ended and it was not taken yet; never waits.
+    std::optional<DecodeResult> TakeFinished(uint64_t ticket);
     // Every finished result not yet taken, in the order the decodes ended.
     std::vector<DecodeResult> TakeFinished();
     // Decodes queued or running, cancelled ones included until they end.

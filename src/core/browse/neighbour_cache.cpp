@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/browse/load_policy.h"
+#include "core/util/step.h"
 
 namespace lumvex {
 
@@ -27,7 +28,8 @@ void NeighbourCache::Step(ViewerState& st, const SamePathFn& same) {
                 auto underWay =
                     std::find_if(pending.begin(), pending.end(), [&](const Pending& p) { return same(p.path, path); });
                 if (underWay != pending.end()) {
-                    if (underWay->stamp == stamp) return nullptr;      // adopted when it ends
+                    // Adopted when it ends; a claimed one belongs to the open that waits for it.
+                    if (underWay->stamp == stamp || underWay->ticket == decodes_->claimed) return nullptr;
                     decodes_->worker.Cancel(underWay->ticket);         // it reads a version of the file now gone
                     pending.erase(underWay);
                 }
@@ -45,48 +47,80 @@ void NeighbourCache::Step(ViewerState& st, const SamePathFn& same) {
     if (!decodes_) return;
     // Decodes for entries that are no longer neighbours (or got a picture meanwhile) go.
     std::erase_if(decodes_->pending, [&](const Pending& p) {
-        const bool keep = std::any_of(wanted.begin(), wanted.end(), [&](const std::string& w) { return same(w, p.path); });
+        const bool keep = p.ticket == decodes_->claimed ||
+                          std::any_of(wanted.begin(), wanted.end(), [&](const std::string& w) { return same(w, p.path); });
         if (!keep) decodes_->worker.Cancel(p.ticket);
         return !keep;
     });
 }
 
-void NeighbourCache::AdoptFinished(ViewerState& st, const SamePathFn& same) {
-    if (!decodes_) return;
+std::optional<PicturePtr> NeighbourCache::AdoptFinished(ViewerState& st, const SamePathFn& same) {
+    if (!decodes_) return std::nullopt;
+    std::optional<PicturePtr> claimed;
     std::vector<Pending>& pending = decodes_->pending;
     for (DecodeResult& r : decodes_->worker.TakeFinished()) {
         auto it = std::find_if(pending.begin(), pending.end(), [&](const Pending& p) { return p.ticket == r.ticket; });
         if (it == pending.end()) continue;
         pending.erase(it);
-        const int64_t current = st.CurrentIndex;
-        const int64_t count = static_cast<int64_t>(st.ImageList.size());
-        for (int64_t i = std::max<int64_t>(current - 1, 0); i <= current + 1 && i < count; ++i) {
-            ImageListEntry& e = st.ImageList[static_cast<size_t>(i)];
-            if (e.CachedPicture || !same(e.Path, r.plan.path)) continue;
-            e.CachedPicture = FinishLoad(loader_, r.plan, std::move(r.decoded));
-            e.CachedStamp = r.plan.stamp;
-            break;
+        // One result that cannot be made a picture (no memory for it) must not lose the
+        // others, least of all the one an open waits for.
+        try {
+            if (r.ticket == decodes_->claimed) {
+                decodes_->claimed = 0;
+                claimed = PicturePtr{};
+                // The file may have changed while the open waited (deleted from the window,
+                // for one): its picture must then be the file as it is now, or none.
+                claimed = r.plan.stamp == fs_.stamp(r.plan.path) ? FinishForOpen(st, r)
+                                                                 : LoadImageFile(st, fs_, loader_, r.plan.path);
+                continue;
+            }
+            const int64_t current = st.CurrentIndex;
+            const int64_t count = static_cast<int64_t>(st.ImageList.size());
+            for (int64_t i = std::max<int64_t>(current - 1, 0); i <= current + 1 && i < count; ++i) {
+                ImageListEntry& e = st.ImageList[static_cast<size_t>(i)];
+                if (e.CachedPicture || !same(e.Path, r.plan.path)) continue;
+                e.CachedPicture = FinishLoad(loader_, r.plan, std::move(r.decoded));
+                e.CachedStamp = r.plan.stamp;
+                break;
+            }
+        } catch (...) {
+            TraceCurrentException(log_, "neighbour picture");
         }
     }
+    return claimed;
 }
 
-std::optional<PicturePtr> NeighbourCache::TakeForOpen(ViewerState& st, const std::string& path, const SamePathFn& same) {
-    if (!decodes_) return std::nullopt;
-    std::vector<Pending>& pending = decodes_->pending;
-    auto it = std::find_if(pending.begin(), pending.end(), [&](const Pending& p) { return same(p.path, path); });
-    if (it == pending.end()) return std::nullopt;
+PicturePtr NeighbourCache::FinishForOpen(ViewerState& st, DecodeResult& r) {
+    st.LastLoadKind = static_cast<int32_t>(GetImageKind(fs_, r.plan.path));
+    return FinishLoad(loader_, r.plan, std::move(r.decoded));
+}
+
+NeighbourCache::ForOpen NeighbourCache::TakeForOpen(ViewerState& st, const std::string& path, const SamePathFn& same) {
+    if (!decodes_) return {};
+    Decodes& d = *decodes_;
+    auto it = std::find_if(d.pending.begin(), d.pending.end(), [&](const Pending& p) { return same(p.path, path); });
+    if (it == d.pending.end()) return {};
     const uint64_t ticket = it->ticket;
-    const bool current = it->stamp == fs_.stamp(path);
-    pending.erase(it);
-    if (!current) {
-        decodes_->worker.Cancel(ticket);
-        return std::nullopt;
+    if (it->stamp != fs_.stamp(path)) {  // it reads a version of the file that is gone
+        d.worker.Cancel(ticket);
+        d.pending.erase(it);
+        return {};
     }
-    std::optional<DecodeResult> r = decodes_->worker.TakeWhenDone(ticket);
-    if (!r) return std::nullopt;
-    st.LastLoadKind = static_cast<int32_t>(GetImageKind(fs_, path));
-    if (!r->ran) r->decoded = DecodePlanned(loader_, r->plan);  // still queued: decoded here, once
-    return FinishLoad(loader_, r->plan, std::move(r->decoded));
+    if (std::optional<DecodeResult> r = d.worker.TakeFinished(ticket)) {
+        d.pending.erase(it);
+        return {ForOpen::Outcome::Taken, FinishForOpen(st, *r)};
+    }
+    // Neither ended, queued nor running: nothing will come of it.
+    if (d.worker.StageOf(ticket) == DecodeWorker::Stage::Unknown) {
+        d.pending.erase(it);
+        return {};
+    }
+    d.claimed = ticket;
+    return {ForOpen::Outcome::Waits, nullptr};
+}
+
+void NeighbourCache::ReleaseClaim() {
+    if (decodes_) decodes_->claimed = 0;
 }
 
 void NeighbourCache::CancelFor(const std::string& path, const SamePathFn& same) {
@@ -94,6 +128,7 @@ void NeighbourCache::CancelFor(const std::string& path, const SamePathFn& same) 
     std::erase_if(decodes_->pending, [&](const Pending& p) {
         if (!same(p.path, path)) return false;
         decodes_->worker.Cancel(p.ticket);
+        if (p.ticket == decodes_->claimed) decodes_->claimed = 0;
         return true;
     });
 }

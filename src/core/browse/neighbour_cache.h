@@ -3,8 +3,9 @@
 // of LoadImageCatch (which entries hold pictures, which are released); only a neighbour's
 // decode is queued on the worker instead of run in place, and its picture is adopted when
 // the user-interface thread collects the result, if the entry is still a neighbour then.
-// An open that reaches an entry whose decode is under way waits for it rather than
-// decoding the file a second time.
+// An open that reaches an entry whose decode is under way takes that decode rather than
+// decoding the file a second time: at once when it has ended, otherwise when it ends,
+// without holding up the user-interface thread meanwhile.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -31,12 +32,23 @@ public:
     void Step(ViewerState& st, const SamePathFn& same);
     // User-interface thread, when woken: finished decodes become the pictures of their
     // entries, where those are still neighbours without one; other results are dropped.
-    void AdoptFinished(ViewerState& st, const SamePathFn& same);
-    // The picture for an open of `path` when a decode of it is under way: waits for that
-    // decode (or, still queued, runs it here) and gives its outcome, which may be none.
-    // Nothing (nullopt) when no decode of the path is under way, or when the file has
-    // changed since that decode was planned: it read another version of the file.
-    std::optional<PicturePtr> TakeForOpen(ViewerState& st, const std::string& path, const SamePathFn& same);
+    // The claimed decode, when it has ended, is not adopted but given back: the picture
+    // of the open that waits for it, none when nothing could decode the file.
+    std::optional<PicturePtr> AdoptFinished(ViewerState& st, const SamePathFn& same);
+
+    // What an open of `path` makes of a decode of that file under way.
+    struct ForOpen {
+        enum class Outcome {
+            None,   // no decode of the file as it is now: the open decodes it itself
+            Taken,  // the decode had ended: `picture` is its outcome (none: it failed)
+            Waits,  // queued or running: claimed, its outcome comes from AdoptFinished
+        } outcome = Outcome::None;
+        PicturePtr picture;
+    };
+    // A decode planned for a version of the file that is gone is given up (None).
+    ForOpen TakeForOpen(ViewerState& st, const std::string& path, const SamePathFn& same);
+    // The open that claimed a decode was superseded: it is a neighbour's decode again.
+    void ReleaseClaim();
     // A decode of `path` under way is given up (a reload decodes afresh).
     void CancelFor(const std::string& path, const SamePathFn& same);
     // Everything given up and the worker ended (shutdown, release of the list).
@@ -62,8 +74,10 @@ private:
             : worker(loader, std::move(wake), log) {}
         DecodeWorker worker;
         std::vector<Pending> pending;
+        uint64_t claimed = 0;  // the ticket an open waits for, 0 for none
     };
     Decodes& Started();
+    PicturePtr FinishForOpen(ViewerState& st, DecodeResult& r);
 
     PictureLoader& loader_;
     const FileSystem& fs_;

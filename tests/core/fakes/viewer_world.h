@@ -69,6 +69,14 @@ struct ViewerWorld {
         browsing().neighbours().WaitIdle();
         app.OnBackgroundWork();
     }
+    // For tests about something else than the wait: an open that waits for its file's
+    // decode under way is ended, as that decode's wake-up ends it. `opened` is what the
+    // open answered; the result is what it finally showed.
+    bool endWait(bool opened = true) {
+        if (!browsing().Waiting()) return opened;
+        settle();
+        return st.ImageShown;
+    }
 };
 
 // A started viewer whose window is `rect` (800 x 550 at 96 dpi) and whose client follows
