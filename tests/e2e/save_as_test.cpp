@@ -4,6 +4,7 @@
 
 #include "driver/command_ids.h"
 #include "driver/driver.h"
+#include "driver/fault_drive.h"
 
 namespace lumvex::e2e {
 namespace {
@@ -104,19 +105,6 @@ struct Identified {
     std::string format;
     int width = 0, height = 0;
 };
-
-// The Unix path of a file, as Wine maps it; empty where there is no such thing.
-std::wstring UnixPath(const std::wstring& path) {
-    using ToUnix = char*(CDECL*)(LPCWSTR);
-    const auto toUnix = reinterpret_cast<ToUnix>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-    if (!toUnix) return {};
-    char* unix = toUnix(path.c_str());
-    if (!unix) return {};
-    const std::wstring wide = W(unix);
-    HeapFree(GetProcessHeap(), 0, unix);
-    return wide;
-}
 
 // What ImageMagick's `identify` makes of a file: its format and size. Wine starts a Unix
 // program named by its path like any other, with the standard handles it is given.
