@@ -62,5 +62,69 @@ TEST(Faults, SettingsFolderReadOnlyOrFullAtExitKeepsTheOldSetIni) {
     }
 }
 
+// Whether the viewer shows the failure display: the status says the file is invalid.
+bool ShowsFailure(const Viewer& v) { return v.WaitPanel(5, L"文件无效", 5000); }
+
+// Whether it shows a picture freshly loaded under `name`.
+bool ShowsPicture(const Viewer& v, const std::wstring& name) {
+    return WaitUntil([&] { return v.Title() == L"Lumvex - " + name && v.PanelText(5).rfind(L"载入于", 0) == 0; }, 5000);
+}
+
+// The shown file removed or replaced by another program: a reload, and coming back to it by
+// next and previous, show the failure display or the new picture, never the old picture
+// under its name.
+TEST(Faults, TheShownFileRemovedOrReplacedFromOutsideIsNeverShownStale) {
+    TempFolder dir;
+    ASSERT_TRUE(WriteBmp(dir / L"a.bmp", 40, 30, RGB(200, 0, 0), RGB(200, 0, 0)));
+    ASSERT_TRUE(WriteBmp(dir / L"b.bmp", 40, 30, RGB(0, 200, 0), RGB(0, 200, 0)));
+    Viewer v = StartViewer({.settings = {{"Assoc", "CheckAssoc", "0"}}, .open = dir / L"a.bmp"});
+    ASSERT_TRUE(v.Started());
+    ASSERT_TRUE(ShowsPicture(v, L"a.bmp"));
+    ASSERT_TRUE(v.WaitPanel(0, L"1/2"));
+
+    ASSERT_TRUE(FaultDrive::RemoveFromOutside(dir / L"a.bmp"));
+    v.PostCommand(cmd::Reload);
+    EXPECT_TRUE(ShowsFailure(v)) << "reload: " << U8(v.PanelText(5));
+    v.PostCommand(cmd::Next);
+    ASSERT_TRUE(ShowsPicture(v, L"b.bmp"));
+    v.PostCommand(cmd::Previous);
+    EXPECT_TRUE(ShowsFailure(v)) << "back by previous: " << U8(v.PanelText(5));
+
+    // Replaced by a picture of another size: shown as it now is.
+    ASSERT_TRUE(WriteBmp(dir / L"a.bmp", 64, 16));
+    v.PostCommand(cmd::Next);
+    ASSERT_TRUE(ShowsPicture(v, L"b.bmp"));
+    v.PostCommand(cmd::Previous);
+    ASSERT_TRUE(ShowsPicture(v, L"a.bmp"));
+    EXPECT_TRUE(v.WaitPanel(2, L"64x16 BMP", 3000)) << "the new picture: " << U8(v.PanelText(2));
+}
+
+// The browsed folder removed by another program while one of its pictures is shown: the
+// next picture and a reload give the failure display, and the viewer goes on to open a
+// picture elsewhere.
+TEST(Faults, TheBrowsedFolderRemovedFromOutsideIsToldAndTheViewerGoesOn) {
+    TempFolder dir, other;
+    const std::wstring folder = dir / L"pictures";
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    for (const wchar_t* name : {L"a.bmp", L"b.bmp", L"c.bmp"}) ASSERT_TRUE(WriteBmp(folder + L"\\" + name, 40, 30));
+    ASSERT_TRUE(WriteBmp(other / L"d.bmp", 50, 20));
+    Viewer v = StartViewer({.settings = {{"Assoc", "CheckAssoc", "0"}}, .open = folder + L"\\a.bmp"});
+    ASSERT_TRUE(v.Started());
+    ASSERT_TRUE(ShowsPicture(v, L"a.bmp"));
+    ASSERT_TRUE(v.WaitPanel(0, L"1/3"));
+
+    ASSERT_TRUE(FaultDrive::RemoveFromOutside(folder));
+    v.PostCommand(cmd::Next);
+    EXPECT_TRUE(WaitUntil([&] { return v.Title() == L"Lumvex - b.bmp"; }, 5000)) << U8(v.Title());
+    EXPECT_TRUE(ShowsFailure(v)) << "next: " << U8(v.PanelText(5));
+    v.PostCommand(cmd::Reload);
+    EXPECT_TRUE(ShowsFailure(v)) << "reload: " << U8(v.PanelText(5));
+    ASSERT_TRUE(v.WaitIdle());
+
+    ASSERT_TRUE(DropFiles(v.Main(), {other / L"d.bmp"}, {100, 100}));
+    EXPECT_TRUE(ShowsPicture(v, L"d.bmp"));
+    EXPECT_TRUE(v.WaitPanel(2, L"50x20 BMP", 3000)) << U8(v.PanelText(2));
+}
+
 }  // namespace
 }  // namespace lumvex::e2e

@@ -365,6 +365,28 @@ TEST_F(FileCommandsTest, DeleteOnAReadOnlyDriveIsToldAndKeepsTheFileAndItsMark) 
     }
 }
 
+// The shown file removed by another program while its picture is on screen: copy to, move
+// to and delete say they failed, make nothing in the target folder, and the view goes on.
+TEST_F(FileCommandsTest, CopyMoveAndDeleteOfAFileRemovedFromOutsideAreToldAsFailures) {
+    Viewer v = ShowFile(a);
+    ASSERT_TRUE(v.Started());
+    ASSERT_TRUE(FaultDrive::RemoveFromOutside(a));
+    for (const int command : {ids::CopyTo, ids::MoveTo}) {
+        v.PostCommand(command);
+        ASSERT_TRUE(ChooseFolder(v, dst.path));
+        HWND told = WaitDialogWith(v.Pid(), command == ids::CopyTo ? L"复制失败" : L"移动失败");
+        ASSERT_NE(told, nullptr);
+        EXPECT_TRUE(Press(told, IDOK));
+        EXPECT_TRUE(Contents(dst.path).empty());
+    }
+    v.PostCommand(ids::Del);
+    ASSERT_TRUE(Answer(v, L"确认文件删除?", IDYES));
+    HWND told = WaitDialogWith(v.Pid(), L"删除失败");
+    ASSERT_NE(told, nullptr);
+    EXPECT_TRUE(Press(told, IDOK));
+    ExpectStillShowing(v);
+}
+
 TEST_F(FileCommandsTest, CopyFilePutsTheFileOnTheClipboardForAFolderToPaste) {
     Viewer v = ShowFile(a);
     ASSERT_TRUE(v.Started());

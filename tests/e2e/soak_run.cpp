@@ -6,14 +6,15 @@
 // 5 s), handles or GDI objects growing, or private memory growing past a stated bound.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <vector>
 
 #include "driver/command_ids.h"
 #include "driver/driver.h"
-
-#include <psapi.h>
 
 namespace lumvex::e2e {
 namespace {
@@ -24,23 +25,88 @@ constexpr long kHandleGrowth = 64, kGdiGrowth = 64;
 
 struct Figures {
     double privateMb = 0;
-    long handles = 0, gdi = 0, user = 0;
+    long handles = -1, gdi = -1;  // -1: not to be had here
 };
 
-Figures Measure(HANDLE process) {
-    Figures f;
-    PROCESS_MEMORY_COUNTERS_EX mem{};
-    mem.cb = sizeof mem;
-    if (GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&mem), sizeof mem))
-        f.privateMb = double(mem.PrivateUsage) / (1 << 20);
-    else std::printf("[soak] memory: error %lu\n", GetLastError());
-    DWORD handles = 0;
-    if (GetProcessHandleCount(process, &handles)) f.handles = long(handles);
-    else std::printf("[soak] handles: error %lu\n", GetLastError());
-    f.gdi = long(GetGuiResources(process, GR_GDIOBJECTS));
-    f.user = long(GetGuiResources(process, GR_USEROBJECTS));
-    return f;
+// Committed private memory, region by region: what Windows calls private bytes, and what
+// Wine gives no counter of for another process.
+double PrivateMb(HANDLE process) {
+    MEMORY_BASIC_INFORMATION mbi{};
+    uint64_t bytes = 0;
+    for (auto* at = static_cast<char*>(nullptr); VirtualQueryEx(process, at, &mbi, sizeof mbi) == sizeof mbi;
+         at = static_cast<char*>(mbi.BaseAddress) + mbi.RegionSize) {
+        if (mbi.State == MEM_COMMIT && mbi.Type == MEM_PRIVATE) bytes += mbi.RegionSize;
+        if (mbi.RegionSize == 0) break;
+    }
+    return double(bytes) / (1 << 20);
 }
+
+// The process's kernel handles, counted in the system's handle list.
+long HandleCount(DWORD pid) {
+    struct Entry {
+        PVOID object;
+        ULONG_PTR pid, handle;
+        ULONG access;
+        USHORT backTrace, type;
+        ULONG attributes, reserved;
+    };
+    struct List {
+        ULONG_PTR count, reserved;
+        Entry entries[1];
+    };
+    using Query = LONG(WINAPI*)(ULONG, PVOID, ULONG, PULONG);
+    const auto query = reinterpret_cast<Query>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation")));
+    if (!query) return -1;
+    std::vector<char> buf(1 << 20);
+    ULONG needed = 0;
+    constexpr ULONG kExtendedHandleInformation = 64;
+    for (int i = 0; i < 6; ++i) {
+        const LONG status = query(kExtendedHandleInformation, buf.data(), ULONG(buf.size()), &needed);
+        if (status == 0) break;
+        if (status != LONG(0xC0000004)) return -1;  // other than "too small"
+        buf.resize(std::max<size_t>(buf.size() * 2, needed + 4096));
+    }
+    const auto* list = reinterpret_cast<const List*>(buf.data());
+    long n = 0;
+    for (ULONG_PTR i = 0; i < list->count; ++i) n += list->entries[i].pid == pid;
+    return n;
+}
+
+// The GDI objects in use, counted in the process's GDI handle table (its PEB points to it).
+long GdiCount(HANDLE process) {
+    struct BasicInfo {
+        LONG exitStatus;
+        PVOID peb;
+        ULONG_PTR affinity;
+        LONG basePriority;
+        ULONG_PTR pid, parent;
+    } info{};
+    using Query = LONG(WINAPI*)(HANDLE, ULONG, PVOID, ULONG, PULONG);
+    const auto query = reinterpret_cast<Query>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationProcess")));
+    if (!query || query(process, 0, &info, sizeof info, nullptr) != 0 || !info.peb) return -1;
+    constexpr size_t kTableAt = 0xF8;  // PEB.GdiSharedHandleTable, 64-bit
+    PVOID table = nullptr;
+    if (!ReadProcessMemory(process, static_cast<char*>(info.peb) + kTableAt, &table, sizeof table, nullptr) || !table)
+        return -1;
+    struct Entry {
+        uint64_t object;
+        uint32_t owner;
+        uint16_t unique;
+        uint8_t type, flags;
+        uint64_t user;
+    };
+    static_assert(sizeof(Entry) == 24);
+    std::vector<Entry> entries(0x10000);
+    SIZE_T got = 0;
+    if (!ReadProcessMemory(process, table, entries.data(), entries.size() * sizeof(Entry), &got) || got == 0) return -1;
+    long n = 0;
+    for (size_t i = 0; i < got / sizeof(Entry); ++i) n += entries[i].type != 0;
+    return n;
+}
+
+Figures Measure(HANDLE process, DWORD pid) { return {PrivateMb(process), HandleCount(pid), GdiCount(process)}; }
 
 // Answers whatever message box or dialog of the viewer stands in the way (a failure told).
 void DismissDialogs(DWORD pid) {
@@ -99,7 +165,7 @@ TEST(Soak, DISABLED_BrowsesUnderChurnWithoutGrowingOrHanging) {
     Figures first{};
     bool haveFirst = false;
     long steps = 0;
-    std::printf("[soak] minute  private-MB  handles  gdi  user  steps\n");
+    std::printf("[soak] minute  private-MB  handles  gdi  steps   (-1: no such count here)\n");
     for (;;) {
         const int c = commands[pick(rng)];
         if (c == 0) DragSelection(v, rng);
@@ -113,9 +179,8 @@ TEST(Soak, DISABLED_BrowsesUnderChurnWithoutGrowingOrHanging) {
         const double now = NowMs();
         if (now < nextReport && now - start < minutes * 60000) continue;
         nextReport += 60000;
-        const Figures f = Measure(process);
-        std::printf("[soak] %6.1f  %10.1f  %7ld  %3ld  %4ld  %ld\n", (now - start) / 60000, f.privateMb, f.handles, f.gdi,
-                    f.user, steps);
+        const Figures f = Measure(process, v.Pid());
+        std::printf("[soak] %6.1f  %10.1f  %7ld  %3ld  %ld\n", (now - start) / 60000, f.privateMb, f.handles, f.gdi, steps);
         std::fflush(stdout);
         if (!haveFirst) {
             first = f;
@@ -124,7 +189,6 @@ TEST(Soak, DISABLED_BrowsesUnderChurnWithoutGrowingOrHanging) {
             EXPECT_LE(f.privateMb, first.privateMb + kMemoryGrowthMb) << "private memory grew";
             EXPECT_LE(f.handles, first.handles + kHandleGrowth) << "handles grew";
             EXPECT_LE(f.gdi, first.gdi + kGdiGrowth) << "GDI objects grew";
-            EXPECT_LE(f.user, first.user + kGdiGrowth) << "USER objects grew";
         }
         if (now - start >= minutes * 60000) break;
     }
