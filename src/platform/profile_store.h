@@ -1,5 +1,6 @@
 #pragma once
-// What the core needs of an initialisation file: one value read or written at a time.
+// What the core needs of an initialisation file: one value read or written at a time, or a
+// group of writes that lands whole or not at all.
 #include <optional>
 #include <string>
 
@@ -15,6 +16,11 @@ struct ProfileStore {
                        const std::string& value) = 0;
     // Removes the key; removing a key that is not there succeeds.
     virtual bool remove(const std::string& path, const std::string& section, const std::string& key) = 0;
+    // Holds the writes and removals to `path` that follow until commit(path), so that the file
+    // is replaced in one step: a failure part-way (a full disk) leaves the old file as it was.
+    virtual void begin(const std::string& path) { (void)path; }
+    // False when the held writes could not be stored; the file then holds what it held before.
+    virtual bool commit(const std::string& path) { (void)path; return true; }
 };
 
 }  // namespace lumvex

@@ -108,6 +108,11 @@ bool Win32FileOperations::setReadOnly(const std::string& path, bool readOnly) {
     return SetFileAttributesW(wide.c_str(), wanted) != FALSE;
 }
 
-bool Win32FileOperations::deleteFile(const std::string& path) { return DeleteFileW(SafePath(path).c_str()) != FALSE; }
+bool Win32FileOperations::deleteFile(const std::string& path) {
+    const std::wstring p = SafePath(path);
+    // Wine removes the file when its handle closes and says nothing when that fails (a
+    // read-only drive): only a name that is gone is a deleted file.
+    return DeleteFileW(p.c_str()) && GetFileAttributesW(p.c_str()) == INVALID_FILE_ATTRIBUTES;
+}
 
 }  // namespace lumvex::win

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "driver/driver.h"
+#include "driver/fault_drive.h"
 
 #include <commctrl.h>
 
@@ -293,6 +294,96 @@ TEST_F(FileCommandsTest, AFailedDeleteIsToldAndTheFileKeepsItsReadOnlyMark) {
     ASSERT_NE(told, nullptr);
     EXPECT_TRUE(Press(told, IDOK));
     EXPECT_EQ(GetFileAttributesW(a.c_str()) & FILE_ATTRIBUTE_READONLY, DWORD{FILE_ATTRIBUTE_READONLY});
+    ExpectStillShowing(v);
+}
+
+// Copy to and move to a drive that is full, into an empty folder and over an existing file
+// (after Yes): the failure is told; the source and the old target are as they were, and
+// nothing half-written is left under the target's name.
+TEST_F(FileCommandsTest, CopyOrMoveOntoAFullDriveIsToldAndKeepsSourceAndOldTarget) {
+    FaultDrive drive;
+    LUMVEX_NEED_FAULT_DRIVE(drive);
+    const std::wstring empty = drive / L"empty", taken = drive / L"taken";
+    ASSERT_TRUE(CreateDirectoryW(empty.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(taken.c_str(), nullptr));
+    ASSERT_TRUE(WriteBytes(taken + L"\\a.bmp", "OLD"));
+    const auto before = Contents(src.path);
+    Viewer v = ShowFile(a);
+    ASSERT_TRUE(v.Started());
+    ASSERT_TRUE(drive.Fill());
+    struct Case {
+        int command;
+        const wchar_t* told;
+        const std::wstring& folder;
+    };
+    for (const Case& c : {Case{ids::CopyTo, L"复制失败", empty}, Case{ids::MoveTo, L"移动失败", empty},
+                          Case{ids::CopyTo, L"复制失败", taken}, Case{ids::MoveTo, L"移动失败", taken}}) {
+        SCOPED_TRACE(U8(c.told) + " into " + U8(c.folder));
+        const auto there = Contents(c.folder);
+        v.PostCommand(c.command);
+        ASSERT_TRUE(ChooseFolder(v, c.folder));
+        if (!there.empty()) {
+            ASSERT_TRUE(Answer(v, L"目标文件已存在，是否替换？", IDYES));
+        }
+        HWND told = WaitDialogWith(v.Pid(), c.told);
+        ASSERT_NE(told, nullptr);
+        EXPECT_TRUE(Press(told, IDOK));
+        ASSERT_TRUE(v.WaitIdle());
+        EXPECT_EQ(Contents(src.path), before);
+        EXPECT_EQ(Contents(c.folder), there);
+        ExpectStillShowing(v);
+    }
+}
+
+// Delete on a drive that has turned read-only, of a file with and without its read-only
+// mark: "删除失败", the file there to the byte, its mark as before.
+TEST_F(FileCommandsTest, DeleteOnAReadOnlyDriveIsToldAndKeepsTheFileAndItsMark) {
+    FaultDrive drive;
+    LUMVEX_NEED_FAULT_DRIVE(drive);
+    const std::wstring file = drive / L"a.bmp";
+    const std::string bytes = ReadFileBytes(a);
+    ASSERT_TRUE(WriteBytes(file, bytes));
+    for (const DWORD mark : {DWORD{0}, DWORD{FILE_ATTRIBUTE_READONLY}}) {
+        SCOPED_TRACE(mark ? "marked read-only" : "not marked");
+        ASSERT_TRUE(SetFileAttributesW(file.c_str(), mark ? mark : FILE_ATTRIBUTE_NORMAL));
+        Viewer v = ShowFile(file);
+        ASSERT_TRUE(v.Started());
+        ASSERT_TRUE(drive.ReadOnly(true));
+        v.PostCommand(ids::Del);
+        ASSERT_TRUE(Answer(v, L"确认文件删除?", IDYES));
+        HWND told = WaitDialogWith(v.Pid(), L"删除失败");
+        std::string shown;
+        if (HWND box = FindTopLevel(v.Pid(), L"#32770"))
+            for (HWND c : Descendants(box)) shown += U8(TextOf(c)) + "|";
+        ASSERT_NE(told, nullptr) << "file there: " << (GetFileAttributesW(file.c_str()) != INVALID_FILE_ATTRIBUTES)
+                                 << "; a dialog: " << shown;
+        EXPECT_TRUE(Press(told, IDOK));
+        EXPECT_EQ(ReadFileBytes(file), bytes);
+        EXPECT_EQ(GetFileAttributesW(file.c_str()) & FILE_ATTRIBUTE_READONLY, mark);
+        EXPECT_EQ(v.Title(), L"Lumvex - a.bmp");
+        ASSERT_TRUE(drive.ReadOnly(false));
+    }
+}
+
+// The shown file removed by another program while its picture is on screen: copy to, move
+// to and delete say they failed, make nothing in the target folder, and the view goes on.
+TEST_F(FileCommandsTest, CopyMoveAndDeleteOfAFileRemovedFromOutsideAreToldAsFailures) {
+    Viewer v = ShowFile(a);
+    ASSERT_TRUE(v.Started());
+    ASSERT_TRUE(FaultDrive::RemoveFromOutside(a));
+    for (const int command : {ids::CopyTo, ids::MoveTo}) {
+        v.PostCommand(command);
+        ASSERT_TRUE(ChooseFolder(v, dst.path));
+        HWND told = WaitDialogWith(v.Pid(), command == ids::CopyTo ? L"复制失败" : L"移动失败");
+        ASSERT_NE(told, nullptr);
+        EXPECT_TRUE(Press(told, IDOK));
+        EXPECT_TRUE(Contents(dst.path).empty());
+    }
+    v.PostCommand(ids::Del);
+    ASSERT_TRUE(Answer(v, L"确认文件删除?", IDYES));
+    HWND told = WaitDialogWith(v.Pid(), L"删除失败");
+    ASSERT_NE(told, nullptr);
+    EXPECT_TRUE(Press(told, IDOK));
     ExpectStillShowing(v);
 }
 

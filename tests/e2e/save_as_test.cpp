@@ -4,6 +4,7 @@
 
 #include "driver/command_ids.h"
 #include "driver/driver.h"
+#include "driver/fault_drive.h"
 
 namespace lumvex::e2e {
 namespace {
@@ -104,19 +105,6 @@ struct Identified {
     std::string format;
     int width = 0, height = 0;
 };
-
-// The Unix path of a file, as Wine maps it; empty where there is no such thing.
-std::wstring UnixPath(const std::wstring& path) {
-    using ToUnix = char*(CDECL*)(LPCWSTR);
-    const auto toUnix = reinterpret_cast<ToUnix>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-    if (!toUnix) return {};
-    char* unix = toUnix(path.c_str());
-    if (!unix) return {};
-    const std::wstring wide = W(unix);
-    HeapFree(GetProcessHeap(), 0, unix);
-    return wide;
-}
 
 // What ImageMagick's `identify` makes of a file: its format and size. Wine starts a Unix
 // program named by its path like any other, with the standard handles it is given.
@@ -253,6 +241,51 @@ TEST(SaveAs, AFileThatFailedToLoadSaysSaveFailedAndWritesNothing) {
     PostMessageW(box, WM_COMMAND, IDOK, 0);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
     EXPECT_FALSE(Exists(dir / L"out.png"));
+}
+
+// Save As onto a drive that is full and then read-only, over an existing file (after Yes)
+// and under a new name: the failure is told, the old file is as it was to the byte, and
+// nothing else is left in its folder.
+TEST(SaveAs, AFullOrReadOnlyDriveIsToldAndLeavesTheOldFileAsItWas) {
+    FaultDrive drive;
+    LUMVEX_NEED_FAULT_DRIVE(drive);
+    TempFolder dir;
+    ASSERT_TRUE(WriteBmp(dir / L"pic.bmp", 64, 48));
+    const std::wstring out = drive / L"out", target = out + L"\\target.png";
+    ASSERT_TRUE(CreateDirectoryW(out.c_str(), nullptr));
+    const std::string old = "the user's old file, not to be touched";
+    ASSERT_TRUE(WriteBytes(target, old));
+    Viewer v = StartViewer({.open = dir / L"pic.bmp"});
+    ASSERT_TRUE(v.Started());
+    ASSERT_TRUE(v.WaitPanel(0, L"1/1"));
+    for (const bool full : {true, false}) {
+        ASSERT_TRUE(full ? drive.Fill() : drive.ReadOnly(true));
+        for (const std::wstring& name : {target, out + L"\\new.png"}) {
+            SCOPED_TRACE((full ? "full, " : "read-only, ") + U8(name));
+            HWND dlg = OpenSaveAs(v);
+            ASSERT_NE(dlg, nullptr);
+            ASSERT_TRUE(ChooseType(dlg, 3));
+            ASSERT_TRUE(TypeName(dlg, name));
+            ClickSave(dlg);
+            if (name == target) {
+                HWND question = WaitOwnedBox(v.Pid(), dlg);
+                ASSERT_NE(question, nullptr);
+                PostMessageW(question, WM_COMMAND, IDYES, 0);
+            }
+            ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dlg); }, 15000));
+            HWND box = nullptr;
+            ASSERT_TRUE(WaitUntil([&] { return (box = FindTopLevel(v.Pid(), nullptr, L"Lumvex")) != nullptr; }));
+            const std::wstring said = MessageText(box);
+            EXPECT_TRUE(said == L"保存失败" || said == L"无法创建文件") << U8(said);
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+            ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+            ASSERT_TRUE(v.WaitIdle());
+            EXPECT_EQ(ReadFileBytes(target), old);
+            EXPECT_EQ(Listing(out), "target.png ") << "nothing half-written, no temporary";
+        }
+        ASSERT_TRUE(full ? drive.Unfill() : drive.ReadOnly(false));
+    }
+    EXPECT_EQ(v.PanelText(0), L"1/1") << "the viewer goes on";
 }
 
 }  // namespace

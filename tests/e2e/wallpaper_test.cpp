@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "driver/driver.h"
+#include "driver/fault_drive.h"
 
 namespace lumvex::e2e {
 namespace {
@@ -102,6 +103,21 @@ Viewer ShowFile(const std::wstring& file) {
     return v;
 }
 
+// Waits for the viewer's message box saying `text` and closes it with OK.
+bool Dismissed(const Viewer& v, const std::wstring& text) {
+    HWND told = nullptr;
+    WaitUntil([&] {
+        for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT))
+            if (PidOf(h) == v.Pid() && ClassOf(h) == L"#32770" && IsWindowVisible(h))
+                for (HWND c : Descendants(h))
+                    if (TextOf(c) == text) told = h;
+        return told != nullptr;
+    });
+    if (!told) return false;
+    PostMessageW(told, WM_COMMAND, IDOK, 0);
+    return WaitUntil([&] { return !IsWindow(told); });
+}
+
 TEST_F(WallpaperTest, ABitmapIsUsedWhereItLiesInEachStyle) {
     const std::wstring bmp = dir / L"墙纸 a.bmp";
     ASSERT_TRUE(WriteBmp(bmp, 64, 48));
@@ -159,20 +175,49 @@ TEST_F(WallpaperTest, ABitmapThatCannotBeWrittenIsToldAndNothingIsSet) {
     const std::wstring before = CurrentWallpaper();
     const std::optional<RawValue> tile = ReadDesktopValue(L"TileWallpaper"), style = ReadDesktopValue(L"WallpaperStyle");
     v.PostCommand(ids::Tile);
-    HWND told = nullptr;
-    ASSERT_TRUE(WaitUntil([&] {
-        for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT))
-            if (PidOf(h) == v.Pid() && ClassOf(h) == L"#32770" && IsWindowVisible(h))
-                for (HWND c : Descendants(h))
-                    if (TextOf(c) == L"无法创建文件") told = h;
-        return told != nullptr;
-    }));
-    PostMessageW(told, WM_COMMAND, IDOK, 0);
-    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(told); }));
+    EXPECT_TRUE(Dismissed(v, L"无法创建文件"));
     EXPECT_EQ(CurrentWallpaper(), before);
     EXPECT_EQ(Described(ReadDesktopValue(L"TileWallpaper")), Described(tile));
     EXPECT_EQ(Described(ReadDesktopValue(L"WallpaperStyle")), Described(style));
     RemoveDirectoryW((DataFolder() + L"\\WallPaper.bmp").c_str());
+}
+
+// The data folder full, then read-only, when a picture is made the wallpaper: told, the
+// desktop's values as they were, the old WallPaper.bmp as it was to the byte and nothing
+// beside it.
+TEST_F(WallpaperTest, AFullOrReadOnlyDataFolderIsToldAndKeepsTheOldBitmap) {
+    FaultDrive drive;
+    LUMVEX_NEED_FAULT_DRIVE(drive);
+    ASSERT_TRUE(drive.HoldDataFolder());
+    const std::wstring jpg = dir / L"corners.jpg";
+    ASSERT_TRUE(CopyFileW(W(LUMVEX_CORNERS_JPEG).c_str(), jpg.c_str(), FALSE));
+    Viewer v = ShowFile(jpg);
+    ASSERT_TRUE(v.Started());
+    const std::wstring bitmap = DataFolder() + L"\\WallPaper.bmp";
+    ASSERT_TRUE(WriteBmp(bitmap, 8, 8));
+    const std::string old = ReadFileBytes(bitmap), settings = ReadFileBytes(SettingsPath());
+    const std::wstring before = CurrentWallpaper();
+    const std::optional<RawValue> tile = ReadDesktopValue(L"TileWallpaper"), style = ReadDesktopValue(L"WallpaperStyle");
+    for (const bool full : {true, false}) {
+        SCOPED_TRACE(full ? "full" : "read-only");
+        ASSERT_TRUE(full ? drive.Fill() : drive.ReadOnly(true));
+        v.PostCommand(ids::Stretch);
+        EXPECT_TRUE(Dismissed(v, L"无法创建文件"));
+        EXPECT_EQ(ReadFileBytes(bitmap), old);
+        EXPECT_EQ(ReadFileBytes(SettingsPath()), settings);
+        WIN32_FIND_DATAW fd;
+        int files = 0;
+        if (HANDLE h = FindFirstFileW((DataFolder() + L"\\*").c_str(), &fd); h != INVALID_HANDLE_VALUE) {
+            do files += fd.cFileName[0] != L'.';
+            while (FindNextFileW(h, &fd));
+            FindClose(h);
+        }
+        EXPECT_EQ(files, 2) << "Set.ini and WallPaper.bmp, no temporary";
+        EXPECT_EQ(CurrentWallpaper(), before);
+        EXPECT_EQ(Described(ReadDesktopValue(L"TileWallpaper")), Described(tile));
+        EXPECT_EQ(Described(ReadDesktopValue(L"WallpaperStyle")), Described(style));
+        ASSERT_TRUE(full ? drive.Unfill() : drive.ReadOnly(false));
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <sddl.h>
 
 #include "core/commands/assoc_registry.h"
 #include "temp_dir.h"
@@ -63,6 +64,58 @@ struct AssocTest : ::testing::Test {
                         static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
     }
 };
+
+// Makes a per-user key readable only, through its security descriptor (Wine honours it),
+// and gives it full access again when it goes.
+struct ReadOnlyKey {
+    explicit ReadOnlyKey(std::wstring k) : key(std::move(k)) { ok = Set(L"D:P(A;;KR;;;WD)"); }
+    ~ReadOnlyKey() { Set(L"D:(A;;KA;;;WD)"); }
+    bool Set(const wchar_t* sddl) const {
+        PSECURITY_DESCRIPTOR sd = nullptr;
+        if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &sd, nullptr)) return false;
+        HKEY h = nullptr;
+        LONG rc = RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, WRITE_DAC, &h);
+        if (rc == ERROR_SUCCESS) {
+            rc = RegSetKeySecurity(h, DACL_SECURITY_INFORMATION, sd);
+            RegCloseKey(h);
+        }
+        LocalFree(sd);
+        return rc == ERROR_SUCCESS;
+    }
+    std::wstring key;
+    bool ok = false;
+};
+
+// An extension key that refuses writes for real: selecting reports the type and leaves the
+// old value with no backup taken; deselecting, once selected, reports it and keeps the
+// class the extension still names; with the key writable again the old value comes back.
+TEST_F(AssocTest, AKeyThatRefusesWritesIsReportedAndLosesNothing) {
+    Seed(kClasses + L".png", L"pngfile");
+    {
+        ReadOnlyKey locked(kClasses + L".png");
+        ASSERT_TRUE(locked.ok);
+        HKEY h = nullptr;
+        ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, (kClasses + L".png").c_str(), 0, KEY_SET_VALUE, &h),
+                  ERROR_ACCESS_DENIED)
+            << "the key refuses writes";
+        EXPECT_EQ(assoc.ApplyAssociations(1 << 3, false, false), std::vector<std::string>{"PNG"});
+        EXPECT_EQ(ReadRaw(kClasses + L".png").text, std::wstring(L"pngfile", 8));
+        EXPECT_EQ(ReadRaw(kClasses + L".png", L"LumvexBackup").rc, ERROR_FILE_NOT_FOUND);
+    }
+    ASSERT_TRUE(assoc.ApplyAssociations(1 << 3, false, false).empty());
+    ASSERT_EQ(ReadRaw(kClasses + L".png").text, std::wstring(L"Lumvex.png", 11));
+    {
+        ReadOnlyKey locked(kClasses + L".png");
+        ASSERT_TRUE(locked.ok);
+        EXPECT_EQ(assoc.ApplyAssociations(0, false, false), std::vector<std::string>{"PNG"});
+        EXPECT_EQ(ReadRaw(kClasses + L".png").text, std::wstring(L"Lumvex.png", 11));
+        EXPECT_EQ(ReadRaw(kClasses + L"Lumvex.png\\shell\\Open\\command").rc, ERROR_SUCCESS)
+            << "the class the extension names stays whole";
+        EXPECT_EQ(ReadRaw(kClasses + L".png", L"LumvexBackup").text, std::wstring(L"pngfile", 8));
+    }
+    ASSERT_TRUE(assoc.ApplyAssociations(0, false, false).empty());
+    EXPECT_EQ(ReadRaw(kClasses + L".png").text, std::wstring(L"pngfile", 8));
+}
 
 TEST_F(AssocTest, SelectAndDeselectGiveBackAValueAnEmptyValueAndNoValueExactly) {
     Seed(kClasses + L".png", L"pngfile");

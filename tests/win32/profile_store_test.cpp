@@ -191,5 +191,127 @@ TEST(ProfileStore, FailedConversionLeavesTheAnsiFileAsItWas) {
     EXPECT_EQ(AsUtf16(ReadBytes(file)), L"[Set]\r\nZoomType=1\r\n");
 }
 
+// A change edits the file's text in place: the other lines, their order, comments and
+// blank lines stay as they were.
+TEST(ProfileStore, EditsKeepEveryOtherLine) {
+    const std::wstring v1 = L"1", empty;
+    struct Case {
+        const char* what;
+        std::wstring before;
+        const wchar_t *section, *key;
+        const std::wstring* value;  // null: remove
+        std::wstring after;
+    };
+    const Case cases[] = {
+        {"a key's value is replaced where it stands, any case", L"; c\r\n[set]\r\n  zoomtype = 0 \r\nA=2\r\n", L"Set", L"ZoomType",
+         &v1, L"; c\r\n[set]\r\nzoomtype=1\r\nA=2\r\n"},
+        {"a new key goes after the section's last line, before blank lines",
+         L"[Set]\r\nA=2\r\n\r\n[Wnd]\r\nMax=0\r\n", L"Set", L"B", &v1, L"[Set]\r\nA=2\r\nB=1\r\n\r\n[Wnd]\r\nMax=0\r\n"},
+        {"a new section is added at the end", L"[Set]\r\nA=2", L"Wnd", L"Max", &v1, L"[Set]\r\nA=2\r\n[Wnd]\r\nMax=1\r\n"},
+        {"a file without a last line break", L"[Set]\r\nA=2", L"Set", L"B", &empty, L"[Set]\r\nA=2\r\nB=\r\n"},
+        {"the first of duplicate keys", L"[Set]\r\nA=2\r\nA=3\r\n", L"Set", L"a", &v1, L"[Set]\r\nA=1\r\nA=3\r\n"},
+        {"only the first section of a name", L"[Set]\r\nA=2\r\n[Slide]\r\n[Set]\r\nB=0\r\n", L"Set", L"B", &v1,
+         L"[Set]\r\nA=2\r\nB=1\r\n[Slide]\r\n[Set]\r\nB=0\r\n"},
+        {"a key of the same name in another section is not touched", L"[Wnd]\r\nA=2\r\n", L"Set", L"A", &v1,
+         L"[Wnd]\r\nA=2\r\n[Set]\r\nA=1\r\n"},
+        {"a removal takes the whole line", L"[Recent]\r\nFile1=x\r\nFile2=y\r\n", L"Recent", L"File1", nullptr,
+         L"[Recent]\r\nFile2=y\r\n"},
+        {"removing what is not there changes nothing", L"[Recent]\r\nFile2=y", L"Recent", L"File1", nullptr,
+         L"[Recent]\r\nFile2=y"},
+        {"an empty file", L"", L"Install", L"Installed", &v1, L"[Install]\r\nInstalled=1\r\n"},
+    };
+    for (const Case& c : cases) {
+        std::wstring text = c.before;
+        EditProfileText(text, c.section, c.key, c.value);
+        EXPECT_EQ(Utf8(text), Utf8(c.after)) << c.what;
+        if (c.value) {
+            EXPECT_EQ(FindProfileValue(text, c.section, c.key), *c.value) << c.what;
+        }
+    }
+}
+
+// Writes held between begin and commit read back at once and reach the file together.
+TEST(ProfileStore, HeldWritesLandTogetherAtTheCommit) {
+    TempDir dir;
+    const std::wstring file = dir.file(L"Set.ini");
+    WriteBytes(file, Utf16File("[Set]\r\nZoomType=0\r\n"));
+    const std::string before = ReadBytes(file);
+    Win32ProfileStore store;
+    store.begin(Utf8(file));
+    EXPECT_TRUE(store.write(Utf8(file), "Set", "ZoomType", "1"));
+    EXPECT_TRUE(store.write(Utf8(file), "Wnd", "Max", "0"));
+    EXPECT_EQ(store.read(Utf8(file), "Set", "ZoomType"), "1");
+    EXPECT_EQ(ReadBytes(file), before) << "nothing reaches the file before the commit";
+    EXPECT_TRUE(store.commit(Utf8(file)));
+    EXPECT_EQ(AsUtf16(ReadBytes(file)), L"[Set]\r\nZoomType=1\r\n[Wnd]\r\nMax=0\r\n");
+    EXPECT_EQ(Win32ProfileStore().read(Utf8(file), "Wnd", "Max"), "0");
+
+    // A read-only file keeps its mark and its text; a commit that changes nothing succeeds.
+    SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY);
+    const std::string readOnly = ReadBytes(file);
+    EXPECT_FALSE(store.write(Utf8(file), "Set", "ZoomType", "0"));
+    store.begin(Utf8(file));
+    store.write(Utf8(file), "Set", "ZoomType", "1");
+    EXPECT_TRUE(store.commit(Utf8(file)));
+    store.begin(Utf8(file));
+    store.write(Utf8(file), "Set", "ZoomType", "0");
+    EXPECT_FALSE(store.commit(Utf8(file)));
+    EXPECT_EQ(ReadBytes(file), readOnly);
+    SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// Names in the small drive's root, its marker left out.
+std::vector<std::wstring> SmallDriveNames() {
+    std::vector<std::wstring> out;
+    WIN32_FIND_DATAW fd;
+    if (unique_find h{FindFirstFileW(L"S:\\*", &fd)}) {
+        do {
+            const std::wstring name = fd.cFileName;
+            if (name != L"." && name != L".." && name != L"lumvex-small-drive") out.push_back(name);
+        } while (FindNextFileW(h.get(), &fd));
+    }
+    return out;
+}
+
+// On a drive that is full, a save fails and the old file is left whole, with no temporary
+// beside it; once there is room again the same save lands.
+TEST(ProfileStore, AFullDriveLeavesTheOldFileWhole) {
+    // S: is a 1 MiB drive made for the tests (small_drive.sh).
+    if (GetFileAttributesW(L"S:\\lumvex-small-drive") == INVALID_FILE_ATTRIBUTES)
+        GTEST_SKIP() << "no small drive S: (mounting a tmpfs needs root)";
+    const std::wstring file = L"S:\\Set.ini", filler = L"S:\\filler";
+    std::string text = "[Set]\r\nZoomType=0\r\n[Recent]\r\n";
+    for (int i = 1; i <= 8; ++i) text += "File" + std::to_string(i) + "=C:\\old\\" + std::string(100, 'o') + ".png\r\n";
+    WriteBytes(file, Utf16File(text));
+    const std::string before = ReadBytes(file);
+    {
+        unique_file fill(CreateFileW(filler.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        ASSERT_TRUE(fill);
+        const std::string block(4096, 'F');
+        DWORD written = 0;
+        while (WriteFile(fill.get(), block.data(), static_cast<DWORD>(block.size()), &written, nullptr) &&
+               written == block.size()) {
+        }
+    }
+    Win32ProfileStore store;
+    for (bool held : {true, false}) {
+        SCOPED_TRACE(held ? "held" : "one write");
+        if (held) store.begin(Utf8(file));
+        bool ok = store.write(Utf8(file), "Set", "ZoomType", "1");
+        for (int i = 1; i <= 8; ++i)
+            ok = store.write(Utf8(file), "Recent", "File" + std::to_string(i), "C:\\new\\" + std::string(300, 'n') + ".png") && ok;
+        if (held) ok = store.commit(Utf8(file)) && ok;
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(ReadBytes(file), before);
+        EXPECT_EQ(SmallDriveNames(), (std::vector<std::wstring>{L"filler", L"Set.ini"})) << "no temporary left";
+    }
+    DeleteFileW(filler.c_str());
+    store.begin(Utf8(file));
+    store.write(Utf8(file), "Set", "ZoomType", "1");
+    EXPECT_TRUE(store.commit(Utf8(file)));
+    EXPECT_EQ(Win32ProfileStore().read(Utf8(file), "Set", "ZoomType"), "1");
+    DeleteFileW(file.c_str());
+}
+
 }  // namespace
 }  // namespace lumvex::win

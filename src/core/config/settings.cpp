@@ -60,7 +60,7 @@ constexpr WndKey kWndKeys[] = {
 
 
 void WriteInt(ProfileStore& ini, const std::string& path, const char* section, const char* key, int32_t v) {
-    ini.write(path, section, key, std::to_string(v));  // a failed write loses that value only
+    ini.write(path, section, key, std::to_string(v));  // a failure shows at the commit
 }
 
 }  // namespace
@@ -115,6 +115,8 @@ void LoadSettings(Settings& s, FileSystem& fs, ProfileStore& ini) {
 void SaveSettings(const Settings& s, ProfileStore& ini) {
     const std::string& path = s.IniPath;
     if (path.empty()) return;
+    // All or nothing: a drive that fills up half-way must not leave half a file.
+    ini.begin(path);
     for (const Key& k : kKeys) {
         const int32_t v = k.flag ? int32_t(s.*k.flag) : k.bitShift >= 0 ? (s.*k.number >> k.bitShift) & k.hi : s.*k.number;
         WriteInt(ini, path, k.section, k.key, v);
@@ -130,6 +132,7 @@ void SaveSettings(const Settings& s, ProfileStore& ini) {
         }
     }
     if (s.ListRecent) SaveRecentList(s, ini);
+    ini.commit(path);
 }
 
 }  // namespace lumvex
