@@ -204,7 +204,7 @@ std::vector<double> MeasureBurst(const std::wstring& exe, const std::wstring& fi
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 6) {
-        std::fprintf(stderr, "usage: open_bench VIEWER.exe JPEG PNG OTHER-FOLDER-PICTURE REPEATS [MANY-FOLDER ONE-FOLDER]\n");
+        std::fprintf(stderr, "usage: open_bench VIEWER.exe JPEG PNG OTHER-FOLDER-PICTURE REPEATS [MANY-FOLDER ONE-FOLDER [VIEWER-ALONE.exe]]\n");
         return 2;
     }
     const std::wstring exe = argv[1], jpeg = argv[2], png = argv[3], other = argv[4];
@@ -294,6 +294,13 @@ int wmain(int argc, wchar_t** argv) {
             const LaunchTimes t = MeasureLaunches(exe, folder, repeats);
             std::printf("folder_%s_open_ms %.3f\nfolder_%s_whole_ms %.3f\n", name, t.openMs, name, t.wholeMs);
         }
+    }
+    // 7. The viewer without its decoding engine (the program alone in a folder): GDI+ decodes.
+    if (argc >= 9) {
+        const std::wstring alone = argv[8];
+        Out("alone_whole_jpeg_ms", MeasureLaunches(alone, jpeg, repeats).wholeMs);
+        MeasureOpens("alone_jpeg", alone, jpeg, repeats, 1);
+        std::fflush(stdout);
     }
     std::printf("steps %zu\n", stalls.size());
     return 0;
