@@ -69,6 +69,13 @@ TEST(FileCommands, CopyFilePutsTheShownFileOnTheClipboardAsADropList) {
     none.st.CurrentFile.clear();
     none.app.Run(Command::CopyFile);
     EXPECT_EQ(none.clipboard.puts, 0) << "no file, nothing to copy";
+
+    World gone;
+    gone.fs.removeFile(kFile);
+    gone.app.Run(Command::CopyFile);
+    EXPECT_EQ(gone.view.messages, std::vector<std::string>{"复制失败"});
+    EXPECT_EQ(gone.clipboard.puts, 0) << "what the clipboard held stays";
+    gone.expectViewUnchanged();
 }
 
 TEST(FileCommands, TargetIsTheFolderAndTheFileNameWithOneSeparator) {

@@ -1,6 +1,12 @@
 // Save As through the real save dialog: every type written and read by another program,
-// the extension rule, and the replace question and Cancel leaving an existing file alone.
+// the extension rule, the replace question and Cancel leaving an existing file alone, a
+// full or read-only drive, and the picture on screen outliving its file.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <utility>
 
 #include "driver/command_ids.h"
 #include "driver/driver.h"
@@ -8,6 +14,11 @@
 
 namespace lumvex::e2e {
 namespace {
+
+// Commands of the product's menus (its public numbers).
+namespace ids {
+constexpr int CopyFile = 301, CopyPicture = 302, Stretch = 506;
+}
 
 // The common dialog's controls under Wine (and Windows): the type list, the name box.
 constexpr int kTypeCombo = 0x470;
@@ -87,19 +98,6 @@ bool SaveAs(const Viewer& v, int index, const std::wstring& name) {
 }
 
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-// The names in a folder, for a failure's message.
-std::string Listing(const std::wstring& folder) {
-    std::string names;
-    WIN32_FIND_DATAW fd;
-    HANDLE h = FindFirstFileW((folder + L"\\*").c_str(), &fd);
-    if (h == INVALID_HANDLE_VALUE) return names;
-    do {
-        if (fd.cFileName[0] != L'.') names += U8(fd.cFileName) + " ";
-    } while (FindNextFileW(h, &fd));
-    FindClose(h);
-    return names;
-}
 
 struct Identified {
     std::string format;
@@ -286,6 +284,114 @@ TEST(SaveAs, AFullOrReadOnlyDriveIsToldAndLeavesTheOldFileAsItWas) {
         ASSERT_TRUE(full ? drive.Unfill() : drive.ReadOnly(false));
     }
     EXPECT_EQ(v.PanelText(0), L"1/1") << "the viewer goes on";
+}
+
+// The size of the bitmap on the clipboard; zeros when it holds none.
+std::pair<int, int> ClipboardBitmapSize() {
+    std::pair<int, int> size{0, 0};
+    if (!OpenClipboard(nullptr)) return size;
+    if (HANDLE h = GetClipboardData(CF_DIB)) {
+        if (const auto* header = static_cast<const BITMAPINFOHEADER*>(GlobalLock(h))) {
+            size = {header->biWidth, std::abs(header->biHeight)};
+            GlobalUnlock(h);
+        }
+    }
+    CloseClipboard();
+    return size;
+}
+
+// The desktop's wallpaper and its style values, put back as they were when the case ends.
+struct KeptWallpaper {
+    static constexpr const wchar_t* kKey = L"Control Panel\\Desktop";
+    static constexpr const wchar_t* kNames[3] = {L"Wallpaper", L"TileWallpaper", L"WallpaperStyle"};
+    std::optional<std::wstring> values[3];
+
+    static std::optional<std::wstring> Read(const wchar_t* name) {
+        wchar_t text[MAX_PATH * 2] = L"";
+        DWORD size = sizeof text;
+        if (RegGetValueW(HKEY_CURRENT_USER, kKey, name, RRF_RT_REG_SZ, nullptr, text, &size) != ERROR_SUCCESS)
+            return std::nullopt;
+        return std::wstring(text);
+    }
+    KeptWallpaper() {
+        for (int i = 0; i < 3; ++i) values[i] = Read(kNames[i]);
+    }
+    ~KeptWallpaper() {
+        // Through another value first: this process's copy of the setting may still hold the
+        // old one, and setting a value equal to it could be skipped.
+        std::wstring path = values[0].value_or(L""), other = path + L"-";
+        SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, other.data(), SPIF_UPDATEINIFILE);
+        SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, path.data(), SPIF_UPDATEINIFILE | SPIF_SENDCHANGE);
+        HKEY key = nullptr;
+        if (RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+            return;
+        for (int i = 0; i < 3; ++i) {
+            if (values[i])
+                RegSetValueExW(key, kNames[i], 0, REG_SZ, reinterpret_cast<const BYTE*>(values[i]->c_str()),
+                               DWORD((values[i]->size() + 1) * sizeof(wchar_t)));
+            else RegDeleteValueW(key, kNames[i]);
+        }
+        RegCloseKey(key);
+    }
+};
+
+// The shown file removed by another program while its picture is on screen: Save As, copy
+// picture and the wallpaper work from the picture shown and succeed; copy file, which
+// would put a name no folder can paste on the clipboard, says it failed and keeps what
+// the clipboard held.
+TEST(SaveAs, TheShownPictureOfAFileRemovedFromOutsideIsSavedCopiedAndMadeTheWallpaper) {
+    KeptWallpaper kept;
+    TempFolder dir;
+    const std::wstring shown = dir / L"shown.bmp";
+    ASSERT_TRUE(WriteBmp(shown, 64, 48));
+    Viewer v = StartViewer({.settings = {{"Assoc", "CheckAssoc", "0"}}, .open = shown});
+    ASSERT_TRUE(v.Started());
+    ASSERT_TRUE(v.WaitPanel(2, L"64x48 BMP"));
+    ASSERT_TRUE(v.WaitIdle());
+    ASSERT_TRUE(FaultDrive::RemoveFromOutside(shown));
+    ASSERT_FALSE(Exists(shown));
+
+    ASSERT_TRUE(SaveAs(v, 3, dir / L"out"));
+    ASSERT_TRUE(WaitUntil([&] { return Exists(dir / L"out.png"); }))
+        << Listing(dir.path) << "| message: " << U8(MessageText(FindTopLevel(v.Pid(), nullptr, L"Lumvex")));
+    ASSERT_TRUE(v.WaitIdle());
+    const Identified id = Identify(dir / L"out.png");
+    EXPECT_EQ(id.format, "PNG");
+    EXPECT_EQ(id.width, 64);
+    EXPECT_EQ(id.height, 48);
+
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+    v.PostCommand(ids::CopyPicture);
+    EXPECT_TRUE(WaitUntil([] { return IsClipboardFormatAvailable(CF_DIB) != FALSE; }));
+    EXPECT_EQ(ClipboardBitmapSize(), std::make_pair(64, 48));
+
+    const std::wstring bitmap = DataFolder() + L"\\WallPaper.bmp";
+    DeleteFileW(bitmap.c_str());
+    v.PostCommand(ids::Stretch);
+    std::string bytes;
+    ASSERT_TRUE(WaitUntil([&] { return KeptWallpaper::Read(L"Wallpaper") == bitmap; }))
+        << U8(KeptWallpaper::Read(L"Wallpaper").value_or(L"<none>"))
+        << "| message: " << U8(MessageText(FindTopLevel(v.Pid(), nullptr, L"Lumvex")));
+    bytes = ReadFileBytes(bitmap);
+    ASSERT_GE(bytes.size(), 54u);
+    BITMAPINFOHEADER header;
+    std::memcpy(&header, bytes.data() + sizeof(BITMAPFILEHEADER), sizeof header);
+    EXPECT_EQ(header.biWidth, 64);
+    EXPECT_EQ(std::abs(header.biHeight), 48);
+
+    v.PostCommand(ids::CopyFile);
+    HWND box = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (box = FindTopLevel(v.Pid(), nullptr, L"Lumvex")) != nullptr; }));
+    EXPECT_EQ(MessageText(box), L"复制失败");
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+    ASSERT_TRUE(v.WaitIdle());
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_HDROP)) << "no name of a file that is gone";
+    EXPECT_EQ(ClipboardBitmapSize(), std::make_pair(64, 48)) << "the clipboard as it was";
+    EXPECT_EQ(v.Title(), L"Lumvex - shown.bmp") << "the viewer goes on";
 }
 
 }  // namespace

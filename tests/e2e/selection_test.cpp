@@ -10,6 +10,7 @@
 
 #include "driver/command_ids.h"
 #include "driver/driver.h"
+#include "driver/fault_drive.h"
 
 namespace lumvex::e2e {
 namespace {
@@ -373,6 +374,58 @@ TEST(Selection, SaveWritesTheSelectionAsBmpAndNoAtTheReplaceQuestionKeepsTheOldF
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(save.dialog); }));
     ASSERT_TRUE(z.v.WaitIdle());
     EXPECT_EQ(ReadFileBytes(target), "the old file");
+}
+
+// The selection saved onto a drive that is full and then read-only, over an existing file
+// (after Yes) and under a new name: the failure is told, the old file is as it was to the
+// byte, nothing else is left in its folder, and the selection can still be copied.
+TEST(Selection, SaveOntoAFullOrReadOnlyDriveIsToldAndLeavesTheOldFileAsItWas) {
+    FaultDrive drive;
+    LUMVEX_NEED_FAULT_DRIVE(drive);
+    const std::wstring out = drive / L"out", target = out + L"\\sel.bmp";
+    ASSERT_TRUE(CreateDirectoryW(out.c_str(), nullptr));
+    const std::string old = "the user's old file, not to be touched";
+    ASSERT_TRUE(WriteBytes(target, old));
+    Zoomed z;
+    ASSERT_TRUE(z.Start());
+    RECT sel{};
+    ASSERT_TRUE(z.ShiftDrag({40, 30}, 100, 50, sel));
+    for (const bool full : {true, false}) {
+        ASSERT_TRUE(full ? drive.Fill() : drive.ReadOnly(true));
+        for (const std::wstring& name : {target, out + L"\\new.bmp"}) {
+            SCOPED_TRACE((full ? "full, " : "read-only, ") + U8(name));
+            SaveBox save;
+            ASSERT_TRUE(save.Open(z.v));
+            save.Accept(name);
+            if (name == target) {
+                HWND question = nullptr;
+                ASSERT_TRUE(WaitUntil([&] { return (question = OtherDialogWith(z.v.Pid(), save.dialog, IDYES)) != nullptr; }))
+                    << "the replace question";
+                PostMessageW(ButtonOf(question, IDYES), BM_CLICK, 0, 0);
+            }
+            ASSERT_TRUE(WaitUntil([&] { return !IsWindow(save.dialog); }, 15000));
+            HWND box = nullptr;
+            ASSERT_TRUE(WaitUntil([&] { return (box = FindTopLevel(z.v.Pid(), nullptr, L"Lumvex")) != nullptr; }))
+                << WindowsOf(z.v.Pid());
+            std::wstring said;
+            for (HWND c : Descendants(box))
+                if (ClassOf(c) == L"Static" && !TextOf(c).empty()) said = TextOf(c);
+            EXPECT_TRUE(said == L"保存失败" || said == L"无法创建文件") << U8(said);
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+            ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+            ASSERT_TRUE(z.v.WaitIdle());
+            EXPECT_EQ(ReadFileBytes(target), old);
+            EXPECT_EQ(Listing(out), "sel.bmp ") << "nothing half-written, no temporary";
+        }
+        ASSERT_TRUE(full ? drive.Unfill() : drive.ReadOnly(false));
+    }
+    // The viewer goes on: the selection is still there to copy.
+    EmptyTheClipboard();
+    z.v.PostCommand(cmd::CopySelection);
+    ASSERT_TRUE(WaitUntil([] { return IsClipboardFormatAvailable(CF_DIB) != FALSE; }));
+    const DibPixels dib = ClipboardDib();
+    EXPECT_EQ(dib.width, 100);
+    EXPECT_EQ(dib.height, 50);
 }
 
 TEST(Selection, TileWallpaperWritesTheSelectionAndTheTileValues) {

@@ -13,6 +13,9 @@ void FileCommands::Tell(std::string_view text) {
 void FileCommands::CopyFile() {
     const std::string& file = ctx_.state.CurrentFile;
     if (file.empty()) return;
+    // A file removed since it was shown would leave a drop list that no folder can paste,
+    // in place of what the clipboard held: the user is told, and the clipboard kept.
+    if (!ctx_.ports.fs.isFile(file)) return Tell(text::kCopyFailed);
     // A busy clipboard leaves it as it was; nothing to tell beyond that.
     ctx_.ports.clipboard.putFileDrop(BuildFileDropBlock({file}));
 }

@@ -112,6 +112,18 @@ std::string ReadFileBytes(const std::wstring& path) {
     return out;
 }
 
+std::string Listing(const std::wstring& folder) {
+    std::string names;
+    WIN32_FIND_DATAW fd;
+    HANDLE h = FindFirstFileW((folder + L"\\*").c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE) return names;
+    do {
+        if (fd.cFileName[0] != L'.') names += U8(fd.cFileName) + " ";
+    } while (FindNextFileW(h, &fd));
+    FindClose(h);
+    return names;
+}
+
 bool WriteFileBytes(const std::wstring& path, const std::string& bytes) {
     HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     if (f == INVALID_HANDLE_VALUE) return false;

@@ -45,6 +45,9 @@ void WriteSettings(const std::vector<IniValue>& values);
 // A value of Set.ini as the profile routines read it; "<missing>" when absent.
 std::string ReadSetting(const std::string& section, const std::string& key);
 std::string ReadFileBytes(const std::wstring& path);
+// The names in a folder but "." and "..", each followed by a space: for comparing and for
+// a failure's message.
+std::string Listing(const std::wstring& folder);
 // A per-user string value (REG_SZ); nothing when missing or not a string.
 std::optional<std::wstring> ReadUserString(const std::wstring& key, const std::wstring& name = L"");
 bool WriteFileBytes(const std::wstring& path, const std::string& bytes);
