@@ -91,6 +91,9 @@ void WalkFolder(const TempFolder& dir, int count, bool hostileAlwaysFail) {
         const std::wstring pos = std::to_wstring(i) + L"/" + std::to_wstring(count);
         if (i > 1) v.PostCommand(cmd::Next);
         ASSERT_TRUE(v.WaitPanel(0, pos)) << U8(pos) << " shows " << U8(v.PanelText(0));
+        // A next that reaches a neighbour still decoding names the file at once and shows
+        // its outcome when that decode ends.
+        ASSERT_TRUE(WaitUntil([&] { return !v.PanelText(5).empty(); })) << U8(pos) << ": no outcome shown";
         ASSERT_TRUE(v.WaitIdle());
         const std::wstring path = v.PanelText(4);
         const std::wstring name = path.substr(path.find_last_of(L'\\') + 1);
