@@ -714,15 +714,40 @@ bool WmfFits(Cursor& c) {
     const auto inch = c.u16(14), type = c.u16(22), headerWords = c.u16(24), words = c.u32(28);
     if (!inch || *inch == 0 || !type || (*type != 1 && *type != 2) || !headerWords || *headerWords != 9 || !words)
         return false;
-    return *words >= 9 && Inside(c, 22, 2ull * *words);
+    if (*words < 9 || !Inside(c, 22, 2ull * *words)) return false;
+    // Every record whole and at least its own header long: a record of size 0 would have the
+    // player step on the spot for ever.
+    const uint64_t end = 22 + 2ull * *words;
+    for (uint64_t at = 22 + 18; at < end;) {
+        const auto recordWords = c.u32(at), function = c.u16(at + 4);
+        if (!recordWords || !function || *recordWords < 3 || 2ull * *recordWords > end - at) return false;
+        if (*function == 0) return true;  // the end record
+        at += 2ull * *recordWords;
+    }
+    return true;
 }
 
 // The header record: its signature, a size that holds the fields the loader reads, and the
 // length of the whole metafile inside the file.
 bool EmfFits(Cursor& c) {
     const auto size = c.u32(4), bytes = c.u32(48);
-    return size && bytes && c.startsWith(40, {' ', 'E', 'M', 'F'}) && *size >= 88 && *size % 4 == 0 &&
-           *bytes >= *size && Inside(c, 0, *bytes);
+    if (!(size && bytes && c.startsWith(40, {' ', 'E', 'M', 'F'}) && *size >= 88 && *size % 4 == 0 &&
+          *bytes >= *size && Inside(c, 0, *bytes)))
+        return false;
+    // The reference device and its size in millimetres, which the player scales by.
+    for (uint64_t at : {72, 76, 80, 84}) {
+        const auto v = c.u32(at);
+        if (!v || static_cast<int32_t>(*v) <= 0) return false;
+    }
+    // Every record whole, aligned and at least its own header long: a record of size 0 would
+    // have the player step on the spot for ever.
+    for (uint64_t at = *size; at < *bytes;) {
+        const auto type = c.u32(at), length = c.u32(at + 4);
+        if (!type || !length || *length < 8 || *length % 4 != 0 || *length > *bytes - at) return false;
+        if (*type == 14) return true;  // EMR_EOF
+        at += *length;
+    }
+    return true;
 }
 
 bool LoaderMayRead(Cursor& c) {
