@@ -8,6 +8,7 @@
 
 #include "driver/command_ids.h"
 #include "driver/driver.h"
+#include "driver/fault_drive.h"
 #include "lumvex_version.h"
 
 namespace lumvex::e2e {
@@ -18,13 +19,6 @@ const std::wstring kClasses = L"Software\\Classes";
 const std::wstring kUninstallKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Lumvex";
 const std::wstring kAppPaths = L"Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Lumvex.exe";
 
-// A path of the Debian side as this Windows process reaches it.
-std::wstring FromHost(const std::string& unixPath) {
-    std::wstring p = L"Z:" + W(unixPath);
-    for (wchar_t& c : p)
-        if (c == L'/') c = L'\\';
-    return p;
-}
 
 std::wstring KnownFolder(int csidl) {
     wchar_t p[MAX_PATH] = L"";
@@ -111,7 +105,7 @@ void ForgetLumvex() {
 
 struct Package : ::testing::Test {
     void SetUp() override {
-        setup = FromHost(LUMVEX_DIST_DIR "/lumvex-" LUMVEX_VERSION_TEXT "-win64-setup.exe");
+        setup = ThroughZ(LUMVEX_DIST_DIR "/lumvex-" LUMVEX_VERSION_TEXT "-win64-setup.exe");
         if (!Exists(setup)) GTEST_SKIP() << "no package: scripts/package makes " << U8(setup);
         ForgetLumvex();
     }
@@ -188,7 +182,7 @@ TEST_F(Package, SilentSetupInstallsOverItselfAndTheSilentUninstallGivesJpgBack) 
 }
 
 TEST_F(Package, ThePortableZipKeepsItsSettingsBesideTheExe) {
-    const std::wstring dir = FromHost(LUMVEX_PORTABLE_DIR "/Lumvex");
+    const std::wstring dir = ThroughZ(LUMVEX_PORTABLE_DIR "/Lumvex");
     ASSERT_TRUE(Exists(dir + L"\\portable")) << "the zip carries the marker";
     DeleteFileW((dir + L"\\Set.ini").c_str());
     TempFolder pics;

@@ -370,9 +370,14 @@ TEST(SaveAs, TheShownPictureOfAFileRemovedFromOutsideIsSavedCopiedAndMadeTheWall
 
     const std::wstring bitmap = DataFolder() + L"\\WallPaper.bmp";
     DeleteFileW(bitmap.c_str());
+    // An earlier case may have left the desktop naming this very bitmap: the wait below must
+    // see this command's doing.
+    RegDeleteKeyValueW(HKEY_CURRENT_USER, KeptWallpaper::kKey, L"Wallpaper");
     v.PostCommand(ids::Stretch);
     std::string bytes;
-    ASSERT_TRUE(WaitUntil([&] { return KeptWallpaper::Read(L"Wallpaper") == bitmap; }))
+    ASSERT_TRUE(WaitUntil([&] {
+        return KeptWallpaper::Read(L"Wallpaper") == bitmap && ReadFileBytes(bitmap).size() >= 54;
+    }))
         << U8(KeptWallpaper::Read(L"Wallpaper").value_or(L"<none>"))
         << "| message: " << U8(MessageText(FindTopLevel(v.Pid(), nullptr, L"Lumvex")));
     bytes = ReadFileBytes(bitmap);

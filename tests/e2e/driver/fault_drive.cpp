@@ -9,13 +9,6 @@ namespace {
 
 const std::wstring kFiller = L"T:\\lumvex-filler";
 
-// A Unix path as Wine reaches it through drive Z:.
-std::wstring ThroughZ(const std::string& unixPath) {
-    std::wstring w = L"Z:" + W(unixPath);
-    for (wchar_t& c : w)
-        if (c == L'/') c = L'\\';
-    return w;
-}
 
 std::string ShellQuoted(const std::string& s) {
     std::string out = "'";
@@ -24,6 +17,13 @@ std::string ShellQuoted(const std::string& s) {
 }
 
 }  // namespace
+
+std::wstring ThroughZ(const std::string& unixPath) {
+    std::wstring w = L"Z:" + W(unixPath);
+    for (wchar_t& c : w)
+        if (c == L'/') c = L'\\';
+    return w;
+}
 
 std::wstring UnixPath(const std::wstring& path) {
     using ToUnix = char*(CDECL*)(LPCWSTR);

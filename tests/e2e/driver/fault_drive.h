@@ -9,6 +9,8 @@ namespace lumvex::e2e {
 
 // The Unix path of a Windows path, as Wine maps it; empty where there is none.
 std::wstring UnixPath(const std::wstring& path);
+// A path of the machine's own file system as this Windows process reaches it: through Z:.
+std::wstring ThroughZ(const std::string& unixPath);
 
 // Runs `command` with /bin/sh outside Wine's world, as another program of the machine, and
 // waits until it has ended; its exit status, or -1 when it could not be run or did not end.
