@@ -68,6 +68,24 @@ int Unassociate() {
     return AssocRegistry(registry, fs, shell, {}).Unassociate().empty() ? 0 : 1;
 }
 
+// The close has saved the settings by now; what is left is letting go of pictures, the
+// decode worker and the decoders. A decoder that never returns (a hostile file can do that
+// to code we did not write) must not keep a closed viewer alive, so after a bound the
+// process ends itself.
+constexpr DWORD kTeardownBoundMs = 10000;
+
+void EndWithinTeardownBound(int code) {
+    HANDLE t = CreateThread(
+        nullptr, 0,
+        [](void* c) -> DWORD {
+            Sleep(kTeardownBoundMs);
+            TerminateProcess(GetCurrentProcess(), static_cast<UINT>(reinterpret_cast<INT_PTR>(c)));
+            return 0;
+        },
+        reinterpret_cast<void*>(static_cast<INT_PTR>(code)), 0, nullptr);
+    if (t) CloseHandle(t);
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
@@ -116,5 +134,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
-    return static_cast<int>(msg.wParam);
+    const int code = static_cast<int>(msg.wParam);
+    EndWithinTeardownBound(code);
+    return code;
 }

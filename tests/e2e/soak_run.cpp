@@ -121,6 +121,18 @@ void DismissDialogs(DWORD pid) {
         LPARAM(pid));
 }
 
+// What every thread of every process was doing, printed for a close that never ended.
+void PrintBacktraces() {
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    wchar_t command[] = L"winedbg.exe --command \"backtrace all\"";
+    if (!CreateProcessW(nullptr, command, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) return;
+    if (WaitForSingleObject(pi.hProcess, 60000) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 1);
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+}
+
 void Key(WORD vk, bool up) {
     INPUT in{};
     in.type = INPUT_KEYBOARD;
@@ -192,9 +204,26 @@ TEST(Soak, DISABLED_BrowsesUnderChurnWithoutGrowingOrHanging) {
         }
         if (now - start >= minutes * 60000) break;
     }
-    // The slideshow or full screen may be on: the close ends them too.
-    DismissDialogs(v.Pid());
-    EXPECT_EQ(v.Close(30000), 0u);
+    // The slideshow or full screen may be on: the close ends them too. A message box that
+    // the last command opened after the last dismissal is dismissed while the close waits.
+    // A teardown still running after 5 s is worth seeing, even when the viewer's own
+    // watchdog ends it later.
+    PostMessageW(v.Main(), WM_CLOSE, 0, 0);
+    const auto ends = [&](int ms) {
+        return WaitUntil(
+            [&] {
+                DismissDialogs(v.Pid());
+                return !v.Running();
+            },
+            ms, 100);
+    };
+    if (!ends(5000)) {
+        std::printf("[soak] the viewer was still ending 5 s after its close; what it was doing:\n");
+        std::fflush(stdout);
+        PrintBacktraces();
+    }
+    EXPECT_TRUE(ends(30000)) << "the viewer did not end within 30 s of its close";
+    EXPECT_EQ(v.Close(1000), 0u);
     CloseHandle(process);
 }
 
