@@ -158,7 +158,8 @@ TEST(HighDpi, DpiChangedLaysTheWindowOutForTheNewDpi) {
     ASSERT_TRUE(v.WaitIdle());
     const RECT before = WindowRectOf(v.Main());
 
-    const RECT suggested{40, 30, 40 + 700, 30 + 500};
+    // Larger than the smallest window at 192 dpi (720 x 320) and wide enough for every panel.
+    const RECT suggested{20, 10, 20 + 1000, 10 + 640};
     ASSERT_TRUE(SendDpiChanged(v, there.dpi, suggested));
     ASSERT_TRUE(v.WaitIdle());
     const RECT now = WindowRectOf(v.Main());
