@@ -16,7 +16,7 @@ std::map<std::wstring, unique_icon>& Kept() {
 }
 
 // The icon drawn at exactly `size` pixels where the shell names its source (its file and
-// index); else the shell's small or large icon, whichever is nearer, for the box to scale.
+// index); else the shell's small icon, or its large one scaled down to `size`.
 unique_icon ShellIcon(const wchar_t* path, DWORD attributes, UINT flags, int size) {
     SHFILEINFOW info{};
     if (SHGetFileInfoW(path, attributes, &info, sizeof info, SHGFI_ICONLOCATION | flags) && info.szDisplayName[0] &&
@@ -26,11 +26,14 @@ unique_icon ShellIcon(const wchar_t* path, DWORD attributes, UINT flags, int siz
         if (SUCCEEDED(SHDefExtractIconW(info.szDisplayName, info.iIcon, 0, &exact, nullptr, sizes)) && exact)
             return unique_icon(exact);
     }
-    const bool large = size > GetSystemMetrics(SM_CXSMICON) + (GetSystemMetrics(SM_CXICON) - GetSystemMetrics(SM_CXSMICON)) / 2;
+    const bool large = size > GetSystemMetrics(SM_CXSMICON);
     info = {};
     if (!SHGetFileInfoW(path, attributes, &info, sizeof info, SHGFI_ICON | (large ? SHGFI_LARGEICON : SHGFI_SMALLICON) | flags))
         return {};
-    return unique_icon(info.hIcon);
+    unique_icon icon(info.hIcon);
+    if (!large) return icon;
+    unique_icon scaled(static_cast<HICON>(CopyImage(icon.get(), IMAGE_ICON, size, size, 0)));
+    return scaled ? std::move(scaled) : std::move(icon);
 }
 
 // The lower-case extension with its dot when the icon can be kept for it; empty otherwise.
