@@ -89,8 +89,8 @@ def main() -> int:
         if args.image:
             if len(args.files) != 1:
                 raise ValueError("with --image give only the output file")
-            for spec in args.image:
-                size, hot, name = spec.split(":", 2)
+            for item in args.image:
+                size, hot, name = item.split(":", 2)
                 images.append((read_input(name), *size_of(size), *hotspot_of(hot)))
         else:
             if len(args.files) != 2 or not args.hotspot:
