@@ -683,6 +683,7 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             if (wp) Unload();
             return 0;
         case WM_DESTROY:
+            RemovePropW(hwnd(), kDpiProperty);
             PostQuitMessage(0);
             return 0;
     }
