@@ -1,22 +1,35 @@
 # Sourced by the scripts: the Wine environment Lumvex runs and is tested in.
 # A private prefix, cached outside the source tree and keyed by the Wine version, a
 # Chinese locale (ANSI code page 936, CJK font linking) and quiet Wine logging.
+# LUMVEX_DPI (default 96) is the screen's DPI. Wine reads it (LogPixels) once, when a
+# prefix's wineserver starts, so every DPI but 96 gets a prefix of its own (cached like the
+# other) and a screen as much larger as the DPI is, so that the default window still fits.
 WINE=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver
 _wine_version=$("$WINE" --version 2>/dev/null | tr -c 'A-Za-z0-9.\n' '_')
 LUMVEX_CACHE=${LUMVEX_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/lumvex}
-export WINEPREFIX=${LUMVEX_WINEPREFIX:-$LUMVEX_CACHE/prefix-${_wine_version:-unknown}}
+LUMVEX_DPI=${LUMVEX_DPI:-96}
+case $LUMVEX_DPI in
+    *[!0-9]*|'') echo "[lumvex] LUMVEX_DPI must be a whole number, not '$LUMVEX_DPI'" >&2; LUMVEX_DPI=96 ;;
+esac
+if [ "$LUMVEX_DPI" -lt 48 ] || [ "$LUMVEX_DPI" -gt 480 ]; then
+    echo "[lumvex] LUMVEX_DPI $LUMVEX_DPI is outside 48..480; using 96" >&2
+    LUMVEX_DPI=96
+fi
+_dpi_suffix=
+[ "$LUMVEX_DPI" = 96 ] || _dpi_suffix=-dpi$LUMVEX_DPI
+export WINEPREFIX=${LUMVEX_WINEPREFIX:-$LUMVEX_CACHE/prefix-${_wine_version:-unknown}}$_dpi_suffix
 export WINEARCH=win64
 export WINEDEBUG=${WINEDEBUG:--all}
 export LC_ALL=zh_CN.UTF-8
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-LUMVEX_SCREEN=${LUMVEX_SCREEN:-1024x700}
+LUMVEX_SCREEN=${LUMVEX_SCREEN:-$((1024 * LUMVEX_DPI / 96))x$((700 * LUMVEX_DPI / 96))}
 _lumvex_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
 # Creates the prefix once (about 15 s) and marks it; later calls return at once. When Wine
 # fails it says so with Wine's output and returns 1.
 lumvex_prefix_ready() {
-    local stamp="$WINEPREFIX/.lumvex-stamp" want="v2 $_wine_version screen=$LUMVEX_SCREEN"
+    local stamp="$WINEPREFIX/.lumvex-stamp" want="v2 $_wine_version screen=$LUMVEX_SCREEN${_dpi_suffix:+ dpi=$LUMVEX_DPI}"
     mkdir -p "$(dirname "$WINEPREFIX")" || return 1
     (
         flock 9
@@ -46,6 +59,12 @@ REGEDIT4
 
 [HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]
 "ShowCrashDialog"=dword:00000000
+
+[HKEY_CURRENT_USER\\Control Panel\\Desktop]
+"LogPixels"=dword:$(printf '%08x' "$LUMVEX_DPI")
+
+[HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Hardware Profiles\\Current\\Software\\Fonts]
+"LogPixels"=dword:$(printf '%08x' "$LUMVEX_DPI")
 REG
         wine_step "$WINE" regedit /S 'C:\lumvex-setup.reg' || exit 1
         wine_step "$WINESERVER" -w || exit 1

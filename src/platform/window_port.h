@@ -1,7 +1,7 @@
 #pragma once
 // The main window as the core sees it: its frame, strips and panels, and its event loop.
-// Geometry is in whole pixels: the core does the twips arithmetic itself with the one
-// twips-per-pixel figure, so nothing is converted twice.
+// Geometry is in whole physical pixels: the core does the twips arithmetic itself, so
+// nothing is converted twice.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,6 +21,9 @@ struct WindowPort {
     virtual WindowState windowState() const = 0;
     virtual PixelSize clientSize() const = 0;
     virtual PixelSize screenSize() const = 0;
+    // The DPI of the monitor the window is on (96 at 100 %); the chrome's designed sizes
+    // are scaled by it.
+    virtual int32_t dpi() const = 0;
     // The work area of every monitor, in virtual-screen pixels.
     virtual std::vector<PixelRect> workAreas() const = 0;
     virtual void moveWindow(const PixelRect& outer) = 0;

@@ -1,5 +1,7 @@
 #include "win32/controls.h"
 
+#include "win32/gdi_util.h"
+
 namespace lumvex::win {
 namespace {
 const wchar_t kPanelClass[] = L"LumvexPanel";
@@ -15,15 +17,7 @@ PixelSize ClientOf(HWND h) {
 }
 }  // namespace
 
-HFONT UiFont() {
-    static HFONT font = [] {
-        NONCLIENTMETRICSW ncm{};
-        ncm.cbSize = sizeof ncm;
-        if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0)) return CreateFontIndirectW(&ncm.lfMessageFont);
-        return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    }();
-    return font;
-}
+HFONT UiFont(HWND window) { return UiFontForDpi(WindowDpi(window)); }
 
 void DrawBevelLine(HDC dc, const BevelLine& l) {
     RECT r{l.x1, l.y1, l.x2 + 1, l.y2 + 1};
@@ -63,7 +57,7 @@ void Panel::Paint(HDC dc) {
         FillRect(dc, &all, GetSysColorBrush(COLOR_BTNFACE));
         wchar_t buf[1024];
         int n = GetWindowTextW(hwnd(), buf, 1024);
-        scoped_select font(dc, UiFont());
+        scoped_select font(dc, UiFont(hwnd()));
         TEXTMETRICW tm{};
         GetTextMetricsW(dc, &tm);
         int blanks = 0;

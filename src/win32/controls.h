@@ -10,8 +10,8 @@
 
 namespace lumvex::win {
 
-// The font every text control of the main window uses.
-HFONT UiFont();
+// The font every text control uses, for the DPI `window` is on.
+HFONT UiFont(HWND window);
 
 class Panel : public Window {
 public:

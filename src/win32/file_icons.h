@@ -8,10 +8,11 @@
 
 namespace lumvex::win {
 
-// The shell's 16 x 16 icon for `path`; the generic file icon for a path that is gone.
-// Icons are kept by extension (the shell takes milliseconds to look one up, a good part of
-// showing a cached picture), except for .ico and .cur files, whose icon is the file itself.
-unique_icon SmallFileIcon(const std::wstring& path);
+// The shell's small icon for `path` at `size` pixels (16 at 96 dpi); the generic file icon
+// for a path that is gone. Icons are kept by extension and size (the shell takes milliseconds
+// to look one up, a good part of showing a cached picture), except for .ico and .cur files,
+// whose icon is the file itself.
+unique_icon SmallFileIcon(const std::wstring& path, int size = 16);
 // Drops the kept icons: file associations, and so the shell's icons, have changed.
 void ForgetFileIcons();
 

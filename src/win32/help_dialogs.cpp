@@ -35,12 +35,14 @@ KeyLine SplitAtColumn(const std::wstring& line, int columns) {
 // The about box's title area: a raised frame holding the icon and the program's name.
 class TitleArea : public Window {
 public:
-    bool CreateIn(HWND parent, RECT r) {
+    bool CreateIn(HWND parent, RECT r, int dpi) {
         Register(L"LumvexAboutTitle", CS_HREDRAW | CS_VREDRAW, nullptr);
+        dpi_ = dpi;
+        const int iconSize = ScaleToDpi(48, dpi);
         icon_.reset(static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_LUMVEX), IMAGE_ICON,
-                                                  48, 48, 0)));
-        // Tahoma 26.25 pt bold.
-        const int height = -MulDiv(2625, ScreenDpi().y, 7200);
+                                                  iconSize, iconSize, 0)));
+        // Tahoma 26.25 pt bold, at the DPI of the window it shows over.
+        const int height = -MulDiv(2625, dpi, 7200);
         font_.reset(CreateFontW(height, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, CLEARTYPE_QUALITY, 0, L"Tahoma"));
         return Create(L"LumvexAboutTitle", Wide(text::kAppName).c_str(), WS_CHILD | WS_VISIBLE, 0, r.left, r.top, r.right - r.left,
                       r.bottom - r.top, parent, nullptr);
@@ -56,19 +58,21 @@ protected:
         GetClientRect(hwnd(), &c);
         FillRect(dc, &c, GetSysColorBrush(COLOR_BTNFACE));
         // Two white lines on the top and left, grey on the bottom and right.
-        for (int i = 0; i < 2; ++i) {
+        const int lines = 2 * std::max(1, ScaleToDpi(1, dpi_));
+        for (int i = 0; i < lines; ++i) {
             DrawBevelLine(dc, {i, i, c.right - 1 - i, i, true});
             DrawBevelLine(dc, {i, i, i, c.bottom - 1 - i, true});
             DrawBevelLine(dc, {i, c.bottom - 1 - i, c.right - 1 - i, c.bottom - 1 - i, false});
             DrawBevelLine(dc, {c.right - 1 - i, i, c.right - 1 - i, c.bottom - 1 - i, false});
         }
-        const int iconSize = c.bottom - 24;
-        if (icon_) DrawIconEx(dc, 14, 12, icon_.get(), iconSize, iconSize, 0, nullptr, DI_NORMAL);
+        const int iconSize = c.bottom - ScaleToDpi(24, dpi_);
+        if (icon_)
+            DrawIconEx(dc, ScaleToDpi(14, dpi_), ScaleToDpi(12, dpi_), icon_.get(), iconSize, iconSize, 0, nullptr, DI_NORMAL);
         scoped_select f(dc, font_.get());
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, RGB(59, 71, 86));
         // The font is selected after the paint began, so it is deselected before it ends.
-        RECT area{iconSize + 28, 0, c.right - 8, c.bottom};
+        RECT area{iconSize + ScaleToDpi(28, dpi_), 0, c.right - ScaleToDpi(8, dpi_), c.bottom};
         DrawTextW(dc, Wide(text::kAppName).c_str(), -1, &area, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
         return 0;
     }
@@ -76,6 +80,7 @@ protected:
 private:
     unique_icon icon_;
     unique_font font_;
+    int dpi_ = kDesignDpi;
 };
 
 }  // namespace
@@ -86,10 +91,14 @@ void ShowHotkeyDialog(HWND owner, bool topMost, const std::vector<std::wstring>&
     TEXTMETRICW tm{};
     SIZE gap{};
     int keyW = 0, actionW = 0;
+    // Measured in the font of the owner's DPI; the fixed margins are 96-dpi pixels, scaled.
+    const int dpi = WindowDpi(owner);
+    auto s = [dpi](int designed) { return ScaleToDpi(designed, dpi); };
+    HFONT uiFont = UiFont(owner);
     {
         window_dc screen(nullptr);
         HDC dc = screen.get();
-        scoped_select font(dc, UiFont());
+        scoped_select font(dc, uiFont);
         GetTextMetricsW(dc, &tm);
         GetTextExtentPoint32W(dc, L"    ", 4, &gap);
         for (const KeyLine& k : split) {
@@ -100,41 +109,49 @@ void ShowHotkeyDialog(HWND owner, bool topMost, const std::vector<std::wstring>&
             actionW = std::max<int>(actionW, b.cx);
         }
     }
-    const int actionX = 6 + keyW + gap.cx;
-    const int lineH = tm.tmHeight + 3, listW = actionX + actionW + 28, listH = lineH * static_cast<int>(lines.size()) + 6;
-    const int clientW = listW + 16, clientH = listH + 52;
+    const int actionX = s(6) + keyW + gap.cx;
+    const int lineH = tm.tmHeight + s(3), listW = actionX + actionW + s(28),
+              listH = lineH * static_cast<int>(lines.size()) + s(6);
+    const int clientW = listW + s(16), clientH = listH + s(52);
     enum { kIdList = 100 };
     ModalDialog dlg(owner, Wide(text::kHotkeyTitle), SIZE{clientW, clientH}, topMost);
     dlg.SetOwnerDrawItemHeight(lineH);
     dlg.onDrawItem = [&](const DRAWITEMSTRUCT& d) {
         if (d.itemID == static_cast<UINT>(-1) || d.itemID >= lines.size()) return;
         FillRect(d.hDC, &d.rcItem, GetSysColorBrush(COLOR_BTNFACE));
-        scoped_select f(d.hDC, UiFont());
+        scoped_select f(d.hDC, uiFont);
         SetBkMode(d.hDC, TRANSPARENT);
         SetTextColor(d.hDC, GetSysColor(COLOR_BTNTEXT));
         const KeyLine& k = split[d.itemID];
-        ExtTextOutW(d.hDC, d.rcItem.left + 6, d.rcItem.top + 1, 0, nullptr, k.key.c_str(), static_cast<UINT>(k.key.size()), nullptr);
-        ExtTextOutW(d.hDC, d.rcItem.left + actionX, d.rcItem.top + 1, 0, nullptr, k.action.c_str(),
+        ExtTextOutW(d.hDC, d.rcItem.left + s(6), d.rcItem.top + s(1), 0, nullptr, k.key.c_str(), static_cast<UINT>(k.key.size()), nullptr);
+        ExtTextOutW(d.hDC, d.rcItem.left + actionX, d.rcItem.top + s(1), 0, nullptr, k.action.c_str(),
                     static_cast<UINT>(k.action.size()), nullptr);
     };
-    HWND list = dlg.AddListBox(kIdList, RECT{8, 8, 8 + listW, 8 + listH}, LBS_NOSEL | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS);
+    HWND list = dlg.AddListBox(kIdList, RECT{s(8), s(8), s(8) + listW, s(8) + listH},
+                               LBS_NOSEL | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS);
     for (const std::wstring& l : lines) SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(l.c_str()));
     dlg.SetListBackground(GetSysColorBrush(COLOR_BTNFACE));  // the list on the dialog's own face colour
-    const int bw = 75, bh = 24;
-    HWND ok = dlg.AddButton(IDOK, Wide(text::kClose), RECT{(clientW - bw) / 2, clientH - bh - 12, (clientW + bw) / 2, clientH - 12}, true);
+    const int bw = s(75), bh = s(24);
+    HWND ok = dlg.AddButton(IDOK, Wide(text::kClose),
+                            RECT{(clientW - bw) / 2, clientH - bh - s(12), (clientW + bw) / 2, clientH - s(12)}, true);
     dlg.Run(ok);
 }
 
 void ShowAboutDialog(HWND owner, bool topMost, const std::wstring& versionText) {
+    // Designed in pixels of a 96-dpi screen.
+    const int dpi = WindowDpi(owner);
+    auto px = [dpi](int l, int t, int r, int b) { return ScaleRect(dpi, l, t, r, b); };
     const int clientW = 300, clientH = 196;
-    ModalDialog dlg(owner, Wide(text::kAboutTitle), SIZE{clientW, clientH}, topMost);
+    const RECT client = px(0, 0, clientW, clientH);
+    ModalDialog dlg(owner, Wide(text::kAboutTitle), SIZE{client.right, client.bottom}, topMost);
     TitleArea title;
-    title.CreateIn(dlg.hwnd(), RECT{8, 8, clientW - 8, 80});
+    title.CreateIn(dlg.hwnd(), px(8, 8, clientW - 8, 80), dpi);
     enum { kIdFrame = 100, kIdVersion = 101 };
-    dlg.AddGroupBox(kIdFrame, L"", RECT{8, 88, clientW - 8, 140});
-    dlg.AddLabel(kIdVersion, versionText, RECT{24, 108, clientW - 24, 126});
+    dlg.AddGroupBox(kIdFrame, L"", px(8, 88, clientW - 8, 140));
+    dlg.AddLabel(kIdVersion, versionText, px(24, 108, clientW - 24, 126));
     const int bw = 75, bh = 24;
-    HWND ok = dlg.AddButton(IDOK, Wide(text::kOk), RECT{(clientW - bw) / 2, clientH - bh - 14, (clientW + bw) / 2, clientH - 14}, true);
+    HWND ok = dlg.AddButton(IDOK, Wide(text::kOk),
+                            px((clientW - bw) / 2, clientH - bh - 14, (clientW + bw) / 2, clientH - 14), true);
     dlg.Run(ok);
 }
 

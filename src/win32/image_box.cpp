@@ -185,8 +185,9 @@ bool FileIconBox::CreateIn(HWND parent, int id) {
                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)));
 }
 
-void FileIconBox::ShowFor(const std::wstring& path) {
-    icon_ = SmallFileIcon(path);
+void FileIconBox::ShowFor(const std::wstring& path, int size) {
+    size_ = size > 0 ? size : 16;
+    icon_ = SmallFileIcon(path, size_);
     InvalidateRect(hwnd(), nullptr, TRUE);
     UpdateWindow(hwnd());
 }
@@ -200,7 +201,7 @@ LRESULT FileIconBox::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     }
     if (msg == WM_PAINT) {
         scoped_paint paint(hwnd());
-        if (icon_) DrawIconEx(paint.get(), 0, 0, icon_.get(), 16, 16, 0, nullptr, DI_NORMAL);
+        if (icon_) DrawIconEx(paint.get(), 0, 0, icon_.get(), size_, size_, 0, nullptr, DI_NORMAL);
         return 0;
     }
     return Default(msg, wp, lp);

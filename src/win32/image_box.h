@@ -59,13 +59,15 @@ private:
 class FileIconBox : public Window {
 public:
     bool CreateIn(HWND parent, int id);
-    void ShowFor(const std::wstring& path);
+    // The shell's icon of `path` at `size` pixels (the small-icon size of the window's DPI).
+    void ShowFor(const std::wstring& path, int size);
 
 protected:
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
     unique_icon icon_;
+    int size_ = 16;
 };
 
 }  // namespace lumvex::win

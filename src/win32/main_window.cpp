@@ -3,6 +3,7 @@
 #include <shellapi.h>
 #include <windowsx.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "core/app/menu_tree.h"
@@ -82,16 +83,8 @@ bool MainWindow::CreateMain() {
                 CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr))
         return false;
     SendMessageW(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(iconSmall_.get()));
-    // The view's own cursors; the system's shapes stand in if a resource is missing.
-    const struct {
-        int id;
-        const wchar_t* fallback;
-    } cursors[] = {{IDC_CURSOR_MOVE, IDC_SIZEALL}, {IDC_CURSOR_GRAB, IDC_SIZEALL}, {IDC_CURSOR_SELECT, IDC_CROSS},
-                   {IDC_CURSOR_ZOOM, IDC_CROSS}};
-    for (int i = 0; i < 4; ++i) {
-        cursors_[i] = static_cast<HCURSOR>(LoadImageW(inst, MAKEINTRESOURCEW(cursors[i].id), IMAGE_CURSOR, 0, 0, LR_DEFAULTSIZE));
-        if (!cursors_[i]) cursors_[i] = LoadCursorW(nullptr, cursors[i].fallback);
-    }
+    dpi_ = WindowDpi(hwnd());
+    LoadCursors();
     BuildMenus();
     toolbarStrip_.CreateIn(hwnd(), kIdToolbar, GetSysColor(COLOR_BTNFACE));
     viewArea_.CreateIn(hwnd(), kIdViewArea, kGrey);
@@ -105,17 +98,62 @@ bool MainWindow::CreateMain() {
     statusBar_.CreateIn(hwnd(), kIdStatusBar, GetSysColor(COLOR_BTNFACE));
     for (int i = 0; i < kPanelCount; ++i) panels_[i].CreateIn(statusBar_.hwnd(), kIdPanelBase + i);
     fileIcon_.CreateIn(panels_[kPathPanel].hwnd(), kIdFileIcon);
-    panels_[kPathPanel].ReserveLeft(17);  // the 16-pixel icon at x = 1
     for (int i = 0; i < kSplitCount; ++i) splits_[i].CreateIn(toolbarStrip_.hwnd(), kIdSplitBase + i);
-    // The strip is laid out in twips; the screen's figure is read again here because the
-    // window is built before the application object reads its metrics.
-    toolbar_.Create(toolbarStrip_.hwnd(), ScreenTwipsPerPixel());
+    toolbar_.Create(toolbarStrip_.hwnd(), dpi_);
+    ApplyDpi();
     toolbar_.onClick = [this](int index, PixelPoint at) {
         if (app_) app_->OnToolbarClick(index, at);
     };
     // The toolbar's hover frame follows the cursor on this tick.
     SetTimer(hwnd(), kTrackTimer, 50, nullptr);
     return true;
+}
+
+void MainWindow::LoadCursors() {
+    HINSTANCE inst = GetModuleHandleW(nullptr);
+    // The view's own cursors at the size of the window's DPI (the resource holds several);
+    // the system's shapes stand in if a resource is missing.
+    const struct {
+        int id;
+        const wchar_t* fallback;
+    } cursors[] = {{IDC_CURSOR_MOVE, IDC_SIZEALL}, {IDC_CURSOR_GRAB, IDC_SIZEALL}, {IDC_CURSOR_SELECT, IDC_CROSS},
+                   {IDC_CURSOR_ZOOM, IDC_CROSS}};
+    const int size = NearestArtSize(32, dpi_, kCursorSizes);
+    std::array<unique_icon, 4> loaded;
+    for (size_t i = 0; i < 4; ++i) {
+        loaded[i].reset(static_cast<HCURSOR>(LoadImageW(inst, MAKEINTRESOURCEW(cursors[i].id), IMAGE_CURSOR, size, size, 0)));
+        cursors_[i] = loaded[i] ? loaded[i].get() : LoadCursorW(nullptr, cursors[i].fallback);
+    }
+    // The new ones in place before the old ones go.
+    if (imageBox_.hwnd()) imageBox_.SetCursorHandle(CursorFor(imageCursor_));
+    if (zoomCursor_) {
+        imageBox_.SetOverrideCursor(cursors_[3]);
+        SetCursor(cursors_[3]);
+    }
+    ownCursors_ = std::move(loaded);
+}
+
+void MainWindow::ApplyDpi() {
+    SetPropW(hwnd(), kDpiProperty, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(dpi_)));
+    toolbar_.SetDpi(dpi_);
+    // The small icon of the DPI at one designed pixel from the panel's edge, the text after it.
+    const int icon = SmallIconSize(dpi_), gap = std::max(1, ScaleToDpi(1, dpi_));
+    SetWindowPos(fileIcon_.hwnd(), nullptr, gap, gap, icon, icon, SWP_NOZORDER | SWP_NOACTIVATE);
+    panels_[kPathPanel].ReserveLeft(icon + gap);
+    if (!iconPath_.empty()) fileIcon_.ShowFor(iconPath_, icon);
+    for (Panel& p : panels_) InvalidateRect(p.hwnd(), nullptr, TRUE);
+}
+
+void MainWindow::OnDpiChanged(int dpi, const RECT& suggested) {
+    if (dpi > 0 && dpi != dpi_) {
+        dpi_ = dpi;
+        ApplyDpi();
+        LoadCursors();
+    }
+    SetWindowPos(hwnd(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    // The strips again at the new DPI, also when the suggested size is the old one.
+    if (app_) app_->OnResize();
 }
 
 void MainWindow::BuildMenus() {
@@ -255,13 +293,15 @@ void MainWindow::placeStrips(const MainLayoutPx& layout) {
     Place(statusBar_.hwnd(), layout.statusBar);
     for (int i = 0; i < kPanelCount; ++i) Place(panels_[i].hwnd(), layout.panels[i]);
     for (int i = 0; i < kSplitCount; ++i) Place(splits_[i].hwnd(), layout.splits[i]);
-    RECT top{0, 0, layout.lineWidth, layout.line2Y + 1};
+    RECT top{0, 0, layout.lineWidth, 2 * layout.line2Y};
     InvalidateRect(hwnd(), &top, FALSE);
 }
 
 void MainWindow::PaintTopLines(HDC dc) {
-    DrawBevelLine(dc, {0, layout_.line1Y, layout_.lineWidth - 1, layout_.line1Y, false});
-    DrawBevelLine(dc, {0, layout_.line2Y, layout_.lineWidth - 1, layout_.line2Y, true});
+    // Each line as thick as the gap between them: one designed pixel.
+    const int thick = std::max(1, layout_.line2Y - layout_.line1Y);
+    DrawBevelLine(dc, {0, layout_.line1Y, layout_.lineWidth - 1, layout_.line1Y + thick - 1, false});
+    DrawBevelLine(dc, {0, layout_.line2Y, layout_.lineWidth - 1, layout_.line2Y + thick - 1, true});
 }
 
 void MainWindow::setViewBackground(uint32_t rgb) {
@@ -351,7 +391,10 @@ HCURSOR MainWindow::CursorFor(ImageCursor cursor) const {
     }
 }
 
-void MainWindow::setImageCursor(ImageCursor cursor) { imageBox_.SetCursorHandle(CursorFor(cursor)); }
+void MainWindow::setImageCursor(ImageCursor cursor) {
+    imageCursor_ = cursor;
+    imageBox_.SetCursorHandle(CursorFor(cursor));
+}
 
 void MainWindow::acceptDroppedFiles(bool on) { DragAcceptFiles(hwnd(), on ? TRUE : FALSE); }
 
@@ -446,9 +489,7 @@ std::string MainWindow::browseForFolder(const std::string& title) { return Utf8(
 
 void MainWindow::runGoToDialog(bool topMost, const std::string& refusal,
                                const std::function<bool(const std::string&)>& onOk) {
-    // The screen's figure, as the viewer was given it at start.
-    const TwipsPerPixel tpp = ScreenTwipsPerPixel();
-    RunGoToDialog(hwnd(), tpp.x, tpp.y, topMost, Wide(refusal), onOk);
+    RunGoToDialog(hwnd(), topMost, Wide(refusal), onOk);
 }
 
 bool MainWindow::waitForEvents(int ms) {
@@ -486,7 +527,10 @@ void MainWindow::OnViewAreaMouse(UINT msg, WPARAM, LPARAM) {
     else if (msg == WM_LBUTTONDBLCLK) app_->OnDoubleClick();
 }
 
-void MainWindow::showFileIcon(const std::string& path) { fileIcon_.ShowFor(Wide(path)); }
+void MainWindow::showFileIcon(const std::string& path) {
+    iconPath_ = Wide(path);
+    fileIcon_.ShowFor(iconPath_, SmallIconSize(dpi_));
+}
 
 void MainWindow::setToolbarButtonEnabled(int index, bool enabled) { toolbar_.SetEnabled(index, enabled); }
 
@@ -566,9 +610,15 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_MOVE:
             if (app_) app_->OnMoved();
             break;
+        case WM_DPICHANGED: {
+            // The new DPI comes with the message (both halves are the same on Windows).
+            OnDpiChanged(LOWORD(wp), *reinterpret_cast<const RECT*>(lp));
+            return 0;
+        }
         case WM_GETMINMAXINFO: {
             auto* mm = reinterpret_cast<MINMAXINFO*>(lp);
-            mm->ptMinTrackSize = {360, 160};
+            const PixelSize least = MinimumWindowSize(dpi_);
+            mm->ptMinTrackSize = {least.width, least.height};
             mm->ptMaxTrackSize = {32767, 32767};
             return 0;
         }
@@ -633,6 +683,7 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             if (wp) Unload();
             return 0;
         case WM_DESTROY:
+            RemovePropW(hwnd(), kDpiProperty);
             PostQuitMessage(0);
             return 0;
     }

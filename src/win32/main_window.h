@@ -65,6 +65,7 @@ public:
     WindowState windowState() const override;
     PixelSize clientSize() const override;
     PixelSize screenSize() const override;
+    int32_t dpi() const override { return dpi_; }
     std::vector<PixelRect> workAreas() const override;
     void moveWindow(const PixelRect& outer) override;
     void setClientSize(const PixelSize& client) override;
@@ -141,6 +142,10 @@ private:
     static LRESULT CALLBACK HookProc(int code, WPARAM wp, LPARAM lp);
     void Unload();
     void PaintTopLines(HDC dc);
+    // The chrome drawn for dpi_: the toolbar, the cursors, the path panel's icon.
+    void ApplyDpi();
+    void LoadCursors();
+    void OnDpiChanged(int dpi, const RECT& suggested);
     LRESULT AnswerStats(WPARAM query) const;
 
     ViewerEvents* app_ = nullptr;
@@ -155,7 +160,11 @@ private:
     std::vector<std::pair<HMENU, MenuId>> popupIds_;
     unique_hook hook_;
     HCURSOR cursors_[4] = {};  // move, grab, select, zoom
+    std::array<unique_icon, 4> ownCursors_;  // those loaded from the resources, at dpi_'s size
+    ImageCursor imageCursor_ = ImageCursor::Default;
     bool zoomCursor_ = false;
+    int dpi_ = kDesignDpi;  // the DPI the window is on, as the system last told it
+    std::wstring iconPath_;  // the path panel's file, whose icon is asked again at another DPI
     bool quitting_ = false;
     unique_accel accel_;
     unique_icon icon_, iconSmall_;

@@ -26,7 +26,7 @@ HWND ModalDialog::AddControl(const wchar_t* cls, int id, const std::wstring& tex
     HWND h = CreateWindowExW(exStyle, cls, text.c_str(), WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.right - r.left,
                              r.bottom - r.top, hwnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                              GetModuleHandleW(nullptr), nullptr);
-    if (h) SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(UiFont()), FALSE);
+    if (h) SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(UiFont(owner_)), FALSE);
     return h;
 }
 

@@ -32,11 +32,9 @@ std::wstring TextOf(HWND h) {
 
 std::optional<OptionsValues> Win32OptionsDialog::run(const OptionsValues& values, bool topMost,
                                                      const std::function<std::string(const OptionsValues&)>& check) {
-    const TwipsPerPixel tpp = ScreenTwipsPerPixel();
-    // Laid out in pixels of a 96-dpi screen (15 twips each) and placed on whole pixels of this one.
-    auto px = [&](int l, int t, int w, int h) {
-        return RECT{l * 15 / tpp.x, t * 15 / tpp.y, (l + w) * 15 / tpp.x, (t + h) * 15 / tpp.y};
-    };
+    // Laid out in pixels of a 96-dpi screen and placed on whole pixels of the owner's.
+    const int dpi = WindowDpi(owner_);
+    auto px = [dpi](int l, int t, int w, int h) { return ScaleRect(dpi, l, t, l + w, t + h); };
     const RECT client = px(0, 0, 316, 392);
     ModalDialog dlg(owner_, Wide(text::kOptionsTitle), SIZE{client.right, client.bottom}, topMost);
     auto check_box = [&](int id, std::string_view caption, int y) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/texts.h"
+#include "win32/gdi_util.h"
 #include "win32/modal_dialog.h"
 #include "win32/text_conv.h"
 
@@ -56,15 +57,16 @@ std::wstring BrowseForFolder(HWND owner, const std::wstring& title) {
     return result;
 }
 
-void RunGoToDialog(HWND owner, int twipsPerPixelX, int twipsPerPixelY, bool topMost, const std::wstring& refusal,
+void RunGoToDialog(HWND owner, bool topMost, const std::wstring& refusal,
                    const std::function<bool(const std::string&)>& onOk) {
-    const int tx = twipsPerPixelX, ty = twipsPerPixelY;
-    // Laid out in twips like the rest of the window, placed on whole pixels.
-    auto px = [&](int l, int t, int w, int h) {
-        return RECT{l / tx, t / ty, (l + w) / tx, (t + h) / ty};
+    // Laid out in twips like the rest of the window, placed on whole pixels of the owner's DPI.
+    const int dpi = WindowDpi(owner);
+    auto px = [dpi](int l, int t, int w, int h) {
+        const int left = TwipsAtDpi(l, dpi), top = TwipsAtDpi(t, dpi);
+        return RECT{left, top, left + TwipsAtDpi(w, dpi), top + TwipsAtDpi(h, dpi)};
     };
     enum { kIdLabel = 100, kIdText = 101 };
-    ModalDialog dlg(owner, Wide(text::kGoToTitle), SIZE{2985 / tx, 540 / ty}, topMost);
+    ModalDialog dlg(owner, Wide(text::kGoToTitle), SIZE{TwipsAtDpi(2985, dpi), TwipsAtDpi(540, dpi)}, topMost);
     dlg.AddLabel(kIdLabel, Wide(text::kGoToLabel), px(60, 180, 450, 255));
     HWND edit = dlg.AddEdit(kIdText, L"", px(540, 120, 675, 270), ES_RIGHT);
     SendMessageW(edit, EM_SETLIMITTEXT, 10, 0);

@@ -19,7 +19,7 @@ std::wstring ShowOpenDialog(HWND owner, const std::wstring& title, std::span<con
 std::wstring BrowseForFolder(HWND owner, const std::wstring& title);
 // "定位": `onOk` receives the typed text and answers whether the box may close; when it
 // may not, `refusal` is shown in a message box owned by the dialog.
-void RunGoToDialog(HWND owner, int twipsPerPixelX, int twipsPerPixelY, bool topMost, const std::wstring& refusal,
+void RunGoToDialog(HWND owner, bool topMost, const std::wstring& refusal,
                    const std::function<bool(const std::string&)>& onOk);
 
 }  // namespace lumvex::win

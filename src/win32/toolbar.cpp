@@ -25,12 +25,15 @@ public:
 
     bool CreateIn(HWND strip, RECT r) {
         Register(kButtonClass, CS_DBLCLKS, nullptr);
-        width_ = r.right - r.left;
-        height_ = r.bottom - r.top;
-        // 32 bits, top-down: the button's persistent image, whose bits the looks edit in place.
-        surface_ = CreateTopDownDib(nullptr, width_, height_, 32, &bits_);
+        MakeSurface(r);
         return Create(kButtonClass, L"", WS_CHILD | WS_VISIBLE, 0, r.left, r.top, width_, height_, strip,
                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdToolButtonBase + index_)));
+    }
+
+    // Moved and sized again (another DPI); the caller draws the look anew.
+    void Place(RECT r) {
+        MakeSurface(r);
+        SetWindowPos(hwnd(), nullptr, r.left, r.top, width_, height_, SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
     // DrawTransparentPicture: the picture centred on the background, its key pixels letting
@@ -127,6 +130,14 @@ protected:
     }
 
 private:
+    void MakeSurface(RECT r) {
+        width_ = r.right - r.left;
+        height_ = r.bottom - r.top;
+        // 32 bits, top-down: the button's persistent image, whose bits the looks edit in place.
+        bits_ = nullptr;
+        surface_ = CreateTopDownDib(nullptr, width_, height_, 32, &bits_);
+    }
+
     // The persistent image's bits, once GDI has finished drawing into them.
     std::optional<PixelBits> Bits() {
         DIBSECTION ds{};
@@ -154,24 +165,60 @@ Toolbar::~Toolbar() {
 
 bool Toolbar::Valid(int index) const { return index >= 0 && index < kToolbarButtons && buttons_[index]; }
 
-RECT Toolbar::PixelsOf(const TwipsRect& r) const {
-    const int left = RoundHalfEven(r.left / tpp_.x), top = RoundHalfEven(r.top / tpp_.y);
-    return {left, top, left + RoundHalfEven(r.width / tpp_.x), top + RoundHalfEven(r.height / tpp_.y)};
+namespace {
+RECT ToRect(const PixelRect& r) { return {r.left, r.top, r.left + r.width, r.top + r.height}; }
+}  // namespace
+
+RECT Toolbar::ButtonRect(int index) const { return ToRect(ToolbarButtonPx(index, dpi_)); }
+
+RECT Toolbar::FrameRect(int index) const { return ToRect(FrameAroundPx(ToolbarButtonPx(index, dpi_), dpi_)); }
+
+// The pictures rendered nearest to the DPI's size: crisp, never stretched.
+void Toolbar::LoadPictures() {
+    const int size = NearestArtSize(16, dpi_, kToolbarArtSizes);
+    for (int i = 0; i < kToolbarButtons; ++i) {
+        pictures_[i].reset(static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(ToolbarPictureId(i, size)),
+                                                           IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+        if (!pictures_[i])  // the designed size at least
+            pictures_[i].reset(static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDB_TOOLBAR_BASE + i),
+                                                               IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+    }
 }
 
-bool Toolbar::Create(HWND strip, TwipsPerPixel tpp) {
+void Toolbar::SetDpi(int dpi) {
+    if (dpi <= 0 || dpi == dpi_) return;
+    dpi_ = dpi;
+    LoadPictures();
+    for (int i = 0; i < kToolbarButtons; ++i) {
+        if (!Valid(i)) continue;
+        ToolbarButtonWindow& b = *buttons_[i];
+        b.Place(ButtonRect(i));
+        // The look the button had, drawn again from its new picture.
+        b.DrawNormal(pictures_[i].get());
+        if (IsChecked(i)) b.Dither();
+        else if (!b.Enabled()) b.Emboss();
+        if (const int f = checks_.FrameOf(i); f > 0 && static_cast<size_t>(f) < checkFrames_.size() && checkFrames_[static_cast<size_t>(f)]) {
+            const RECT r = FrameRect(i);
+            SetWindowPos(checkFrames_[static_cast<size_t>(f)]->hwnd(), nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    }
+    // The hover frame is placed again on the next tick.
+    hotButton_ = -1;
+    if (hover_.hwnd()) ShowWindow(hover_.hwnd(), SW_HIDE);
+}
+
+bool Toolbar::Create(HWND strip, int dpi) {
     strip_ = strip;
-    tpp_ = tpp;
-    if (tpp_.x <= 0 || tpp_.y <= 0) tpp_ = {};
+    dpi_ = dpi > 0 ? dpi : kDesignDpi;
     // No owner: a topmost pop-up owned by the main window keeps that window from being made
     // topmost itself under Wine ("置顶" would silently fail).
     tooltip_ = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
                                CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    LoadPictures();
     for (int i = 0; i < kToolbarButtons; ++i) {
-        pictures_[i].reset(static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDB_TOOLBAR_BASE + i),
-                                                           IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
         buttons_[i] = std::make_unique<ToolbarButtonWindow>(*this, i);
-        if (!buttons_[i]->CreateIn(strip, PixelsOf(ToolbarButtonRect(i)))) {
+        if (!buttons_[i]->CreateIn(strip, ButtonRect(i))) {
             buttons_[i].reset();
             continue;
         }
@@ -221,7 +268,7 @@ void Toolbar::SetChecked(int index, bool checked) {
         if (frame->CreateIn(strip_, kIdToolFrameBase + step.frame)) {
             ShowWindow(frame->hwnd(), SW_HIDE);
             frame->SetBare(true);
-            const RECT r = PixelsOf(FrameAround(ToolbarButtonRect(index)));
+            const RECT r = FrameRect(index);
             // Beneath the button: only its one-pixel bevel shows and the button stays clickable.
             SetWindowPos(frame->hwnd(), HWND_BOTTOM, r.left, r.top, r.right - r.left, r.bottom - r.top,
                          SWP_NOACTIVATE);
@@ -253,7 +300,7 @@ void Toolbar::Track() {
             if (IsWindowVisible(hover_.hwnd())) ShowWindow(hover_.hwnd(), SW_HIDE);
             break;
         case HoverAction::ShowAt: {
-            const RECT r = PixelsOf(FrameAround(ToolbarButtonRect(hovered)));
+            const RECT r = FrameRect(hovered);
             SetWindowPos(hover_.hwnd(), nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                          SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
             hover_.SetLook(BevelLook::Raised);

@@ -28,8 +28,10 @@ class Toolbar {
 public:
     Toolbar();
     ~Toolbar();
-    // Builds the buttons inside `strip` at their designed places.
-    bool Create(HWND strip, TwipsPerPixel tpp);
+    // Builds the buttons inside `strip` at their designed places for `dpi`.
+    bool Create(HWND strip, int dpi);
+    // The window moved to a monitor of another DPI: buttons, frames and pictures again.
+    void SetDpi(int dpi);
     void SetEnabled(int index, bool enabled);
     void SetChecked(int index, bool checked);
     bool IsChecked(int index) const;
@@ -45,7 +47,9 @@ private:
     friend class ToolbarButtonWindow;
     void OnPress(int index);
     void OnRelease(int index, int mouseButton, PixelPoint at, bool pressedHere);
-    RECT PixelsOf(const TwipsRect& r) const;
+    RECT ButtonRect(int index) const;
+    RECT FrameRect(int index) const;
+    void LoadPictures();
     bool Valid(int index) const;
 
     std::array<std::unique_ptr<ToolbarButtonWindow>, kToolbarButtons> buttons_;
@@ -54,7 +58,7 @@ private:
     std::vector<std::unique_ptr<Panel>> checkFrames_;  // by frame number; [0] stays empty
     Panel hover_;
     int hotButton_ = -1;
-    TwipsPerPixel tpp_;
+    int dpi_ = kDesignDpi;
     HWND strip_ = nullptr;
     HWND tooltip_ = nullptr;
 };

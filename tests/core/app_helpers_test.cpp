@@ -3,6 +3,7 @@
 #include "core/app/layout.h"
 #include "core/app/paths.h"
 #include "core/app/window_record.h"
+#include "core/chrome/toolbar_looks.h"
 #include "core/util/text.h"
 
 namespace lumvex {
@@ -136,7 +137,7 @@ TEST(WindowRecord, InitialPlacement) {
 }
 
 TEST(Layout, StripsAtNinetySixDpi) {
-    MainLayoutPx l = ComputeMainLayout({784, 491}, {15, 15});
+    MainLayoutPx l = ComputeMainLayout({784, 491}, 96);
     EXPECT_EQ(l.line2Y, 1);
     EXPECT_EQ(l.lineWidth, 784);
     EXPECT_EQ(l.toolbar, (PixelRect{0, 2, 784, 25}));
@@ -149,23 +150,80 @@ TEST(Layout, StripsAtNinetySixDpi) {
 }
 
 TEST(Layout, ShortOrNarrowClientKeepsOnePixel) {
-    MainLayoutPx l = ComputeMainLayout({300, 40}, {15, 15});
+    MainLayoutPx l = ComputeMainLayout({300, 40}, 96);
     EXPECT_EQ(l.viewArea.height, 1);
     EXPECT_EQ(l.panels[4].width, 1);
     // Exactly toolbar + status bar: no room left, still one pixel.
-    EXPECT_EQ(ComputeMainLayout({300, 47}, {15, 15}).viewArea.height, 1);
-    EXPECT_EQ(ComputeMainLayout({300, 48}, {15, 15}).viewArea.height, 1);
-    EXPECT_EQ(ComputeMainLayout({300, 49}, {15, 15}).viewArea.height, 2);
+    EXPECT_EQ(ComputeMainLayout({300, 47}, 96).viewArea.height, 1);
+    EXPECT_EQ(ComputeMainLayout({300, 48}, 96).viewArea.height, 1);
+    EXPECT_EQ(ComputeMainLayout({300, 49}, 96).viewArea.height, 2);
 }
 
-TEST(Layout, OtherDpiAndCentre) {
+// Every designed size scales by exactly dpi / 96, not by the whole twips per pixel (which
+// would give 1.875 at 192 dpi), and the viewing area takes exactly what the strips leave.
+TEST(Layout, StripsScaleByTheWindowsDpi) {
+    struct Case {
+        int32_t dpi;
+        int32_t line, toolbarH, statusH, statusDrop, panelH;
+        PixelRect panel1, split0;
+        PixelSize designed, byDefault, minimum;
+        int32_t toolbarArt, cursor;
+    } cases[] = {
+        {96, 1, 25, 20, 3, 17, {68, 0, 41, 17}, {58, 1, 2, 21}, {774, 494}, {800, 550}, {360, 160}, 16, 32},
+        {120, 1, 31, 25, 4, 21, {85, 0, 51, 21}, {72, 1, 2, 26}, {968, 618}, {1000, 688}, {450, 200}, 20, 40},
+        {144, 2, 38, 30, 4, 26, {102, 0, 62, 26}, {87, 2, 3, 32}, {1161, 741}, {1200, 825}, {540, 240}, 24, 48},
+        {168, 2, 44, 35, 5, 30, {119, 0, 72, 30}, {102, 2, 4, 37}, {1354, 864}, {1400, 962}, {630, 280}, 24, 48},  // halfway between two sizes: the smaller
+        {192, 2, 50, 40, 6, 34, {136, 0, 82, 34}, {116, 2, 4, 42}, {1548, 988}, {1600, 1100}, {720, 320}, 32, 64},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dpi);
+        for (const PixelSize client : {PixelSize{1000, 700}, PixelSize{1001, 333}}) {
+            const MainLayoutPx l = ComputeMainLayout(client, c.dpi);
+            EXPECT_EQ(l.line2Y, c.line);
+            EXPECT_EQ(l.toolbar, (PixelRect{0, 2 * c.line, client.width, c.toolbarH}));
+            EXPECT_EQ(l.viewArea.top, l.toolbar.top + l.toolbar.height);
+            EXPECT_EQ(l.viewArea.top + l.viewArea.height + c.statusH, client.height);
+            EXPECT_EQ(l.viewArea.width, client.width);
+            EXPECT_EQ(l.statusBar, (PixelRect{0, client.height - c.statusH + c.statusDrop, client.width, c.statusH}));
+            EXPECT_EQ(l.panels[1], c.panel1);
+            EXPECT_EQ(l.panels[kPathPanel].left + l.panels[kPathPanel].width, client.width);
+            EXPECT_EQ(l.panels[kPathPanel].height, c.panelH);
+            EXPECT_EQ(l.splits[0], c.split0);
+        }
+        EXPECT_EQ(DesignedClientSize(c.dpi), c.designed);
+        EXPECT_EQ(DefaultWindowSize(c.dpi), c.byDefault);
+        EXPECT_EQ(MinimumWindowSize(c.dpi), c.minimum);
+        EXPECT_EQ(NearestArtSize(16, c.dpi, kToolbarArtSizes), c.toolbarArt);
+        EXPECT_EQ(NearestArtSize(32, c.dpi, kCursorSizes), c.cursor);
+        const PixelRect b = ToolbarButtonPx(14, c.dpi), f = FrameAroundPx(b, c.dpi);
+        EXPECT_EQ(b.left, ScaleToDpi(384, c.dpi));
+        EXPECT_EQ(b.width, ScaleToDpi(21, c.dpi));
+        EXPECT_EQ(f.left - b.left, b.left + b.width - (f.left + f.width)) << "the frame sits evenly around";
+        EXPECT_EQ(b.left - f.left, c.line);
+        Settings fresh;
+        fresh.SaveSize = true;
+        EXPECT_EQ(PlanInitialPlacement(fresh, {}, c.dpi).rect,
+                  (PixelRect{0, 0, c.byDefault.width, c.byDefault.height}));
+    }
+    // The default window never outgrows the largest work area (1600 x 1100 on a 1366 x 728 one).
+    Settings fresh;
+    fresh.SaveSize = true;
+    const PixelRect small[] = {{0, 0, 1366, 728}};
+    EXPECT_EQ(PlanInitialPlacement(fresh, small, 192).rect, (PixelRect{0, 0, 1366, 728}));
+    EXPECT_EQ(PlanInitialPlacement(fresh, small, 120).rect, (PixelRect{0, 0, 1000, 688}));
+    // A client too small for the strips at 192 dpi still keeps one pixel of viewing area.
+    EXPECT_EQ(ComputeMainLayout({300, 90}, 192).viewArea.height, 1);
+    EXPECT_EQ(ComputeMainLayout({300, 91}, 192).viewArea.height, 1);
+    EXPECT_EQ(ComputeMainLayout({300, 50 + 4 + 40 + 1}, 192).viewArea.height, 1);
+    EXPECT_EQ(ComputeMainLayout({300, 50 + 4 + 40 + 2}, 192).viewArea.height, 2);
+    EXPECT_EQ(ScaleToDpi(10, 0), 10) << "an unknown DPI counts as 96";
+}
+
+TEST(Layout, TwipsPerPixelAndCentre) {
     EXPECT_EQ(TwipsPerPixelFromDpi(96), 15);
     EXPECT_EQ(TwipsPerPixelFromDpi(120), 12);
     EXPECT_EQ(TwipsPerPixelFromDpi(144), 10);
     EXPECT_EQ(TwipsPerPixelFromDpi(0), 15);
-    MainLayoutPx l = ComputeMainLayout({1000, 700}, {12, 12});
-    EXPECT_EQ(l.toolbar.height, 31);  // 375 / 12 = 31.25
-    EXPECT_EQ(DesignedClientSize({15, 15}), (PixelSize{774, 494}));
     EXPECT_EQ(CenterOnScreen({0, 0, 800, 550}, {1024, 700}), (PixelRect{112, 75, 800, 550}));
     EXPECT_EQ(CenterOnScreen({0, 0, 801, 551}, {1024, 700}), (PixelRect{112, 74, 801, 551}));  // 111.5 -> 112, 74.5 -> 74
     EXPECT_EQ(WindowCenter({10, 10, 101, 51}).x, 60);  // 60.5 -> 60

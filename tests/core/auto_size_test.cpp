@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/app/viewer_app.h"
 #include "fakes/viewer_world.h"
 
@@ -34,7 +36,7 @@ TEST(AutoSize, PlanKeepsTheCentreInsideTheWorkArea) {
 }
 
 struct World : test::PlacedViewerWorld {
-    World() : PlacedViewerWorld({112, 109, 800, 550}) { app.settings().ZoomType = 0; }
+    explicit World(int32_t dpi = 96) : PlacedViewerWorld({112, 109, 800, 550}, dpi) { app.settings().ZoomType = 0; }
     void open(int32_t w, int32_t h) {
         fs.addFile("C:\\pics\\a.png", "\x89PNG\r\n\x1a\n0000000000000000");
         loader.acceptGdiPlus("C:\\pics\\a.png", test::MakePixelPicture(w, h));
@@ -60,6 +62,26 @@ TEST(AutoSize, ActualSizePictureGetsAViewingAreaOfItsSizeAroundTheCentre) {
     w.app.Run(Command::ZoomIn);
     const PixelRect box = w.imageView().imageBox();
     EXPECT_EQ(w.area(), (PixelSize{box.width, box.height}));
+}
+
+// At every scale the viewing area comes out exactly the picture's pixels, and a small
+// picture gets the window's scaled minimum.
+TEST(AutoSize, ExactAtEveryDpiAndNeverBelowTheScaledMinimum) {
+    for (int32_t dpi : {96, 120, 144, 168, 192}) {
+        SCOPED_TRACE(dpi);
+        World w(dpi);
+        w.view.moveWindow({112, 109, 800, 550});  // from the designed client size of this DPI
+        w.app.OnResize();
+        w.app.Run(Command::AutoSize);
+        w.open(480, 300);
+        const PixelRect box = w.imageView().imageBox();
+        EXPECT_EQ((PixelSize{box.width, box.height}), (PixelSize{480, 300}));
+        // As wide as the picture unless the window's minimum is wider (from 168 dpi on).
+        const int32_t least = MinimumWindowSize(dpi).width - w.view.frame.width;
+        EXPECT_EQ(w.area(), (PixelSize{std::max(480, least), 300}));
+        w.open(40, 30);
+        EXPECT_EQ((PixelSize{w.view.rect.width, w.view.rect.height}), MinimumWindowSize(dpi));
+    }
 }
 
 TEST(AutoSize, NothingWhileMaximisedOrFullScreenAndTheSwitchFitsTheShownSize) {

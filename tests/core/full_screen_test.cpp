@@ -30,7 +30,7 @@ TEST(FullScreen, ViewingAreaCoversTheScreenAndLeavingRestoresTheWindow) {
     EXPECT_TRUE(w.view.frameless);
     EXPECT_TRUE(w.view.topMost);
     // The frameless client is 800 x 530; its viewing area is the client less toolbar and status bar.
-    const PixelRect area = ComputeMainLayout({800, 530}, {15, 15}).viewArea;
+    const PixelRect area = ComputeMainLayout({800, 530}, 96).viewArea;
     EXPECT_EQ(w.view.rect, (PixelRect{100 - 100, 80 - (80 + 20 + areaTop), 800 - 800 + 1024, 550 - area.height + 768}));
     EXPECT_EQ(w.view.layout.viewArea, (PixelRect{0, areaTop, 1024, 768}));
     EXPECT_TRUE(w.view.checked[MenuId::FullScreen]);
@@ -43,7 +43,7 @@ TEST(FullScreen, ViewingAreaCoversTheScreenAndLeavingRestoresTheWindow) {
     EXPECT_FALSE(w.view.topMost);
     EXPECT_EQ(w.view.rect, before);
     EXPECT_EQ(w.view.client, (PixelSize{784, 492}));
-    EXPECT_EQ(w.view.layout.viewArea, ComputeMainLayout({784, 492}, {15, 15}).viewArea);
+    EXPECT_EQ(w.view.layout.viewArea, ComputeMainLayout({784, 492}, 96).viewArea);
     EXPECT_FALSE(w.view.checked[MenuId::FullScreen]);
     EXPECT_FALSE(w.view.buttonChecked[11]);
 }

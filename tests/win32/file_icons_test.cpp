@@ -30,5 +30,24 @@ TEST(FileIcons, EveryFileHasOneAndAKeptIconOutlivesTheCopiesHandedOut) {
     EXPECT_TRUE(SmallFileIcon(bmp));
 }
 
+// The path panel asks at its DPI's small-icon size; the icon comes at that size whether the
+// shell names its source or not, and the kept icon of one size is not handed out for another.
+TEST(FileIcons, IconsComeAtTheSizeAskedFor) {
+    test::TempDir dir;
+    const std::wstring bmp = dir.file(L"a.bmp");
+    CloseHandle(CreateFileW(bmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    auto sizeOf = [](const unique_icon& icon) {
+        ICONINFO info{};
+        if (!icon || !GetIconInfo(icon.get(), &info)) return 0;
+        BITMAP bm{};
+        GetObjectW(info.hbmMask, sizeof bm, &bm);
+        DeleteObject(info.hbmColor);
+        DeleteObject(info.hbmMask);
+        return static_cast<int>(bm.bmWidth);
+    };
+    for (int size : {16, 24, 32, 16})
+        for (const std::wstring& p : {bmp, dir.file(L"gone.png")}) EXPECT_EQ(sizeOf(SmallFileIcon(p, size)), size) << size;
+}
+
 }  // namespace
 }  // namespace lumvex::win

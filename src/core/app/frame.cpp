@@ -20,13 +20,13 @@ void MainFrame::SetWinOnTop(bool on) {
 
 void MainFrame::PlaceAtStart() {
     WindowPort& w = ctx_.ports.window;
-    const InitialPlacement p = PlanInitialPlacement(ctx_.settings, w.workAreas());
+    const InitialPlacement p = PlanInitialPlacement(ctx_.settings, w.workAreas(), w.dpi());
     switch (p.kind) {
         case InitialPlacement::Kind::Maximize: w.maximize(); break;
         case InitialPlacement::Kind::SavedRect: w.moveWindow(p.rect); break;
         case InitialPlacement::Kind::DefaultCentered: w.moveWindow(CenterOnScreen(p.rect, w.screenSize())); break;
         case InitialPlacement::Kind::DesignedCentered:
-            w.setClientSize(DesignedClientSize(ctx_.tpp()));
+            w.setClientSize(DesignedClientSize(w.dpi()));
             w.moveWindow(CenterOnScreen(w.windowRect(), w.screenSize()));
             break;
     }
@@ -41,7 +41,7 @@ void MainFrame::UpdateCenterPos() {
 }
 
 void MainFrame::ResizeControl() {
-    layout_ = ComputeMainLayout(ctx_.ports.window.clientSize(), ctx_.tpp());
+    layout_ = ComputeMainLayout(ctx_.ports.window.clientSize(), ctx_.ports.window.dpi());
     if (ctx_.state.FullScreenOn) {
         // Exactly the screen, whatever the rounding of the strips' twips gives.
         const PixelSize screen = ctx_.ports.window.screenSize();

@@ -1,5 +1,8 @@
 #include "core/app/layout.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/util/text.h"
 
 namespace lumvex {
@@ -11,6 +14,7 @@ constexpr double kStatusDrop = 45;  // the status strip sits this much below flu
 constexpr double kPanelHeight = 255;
 constexpr double kSplitWidth = 30, kSplitHeight = 315, kSplitTop = 15;
 constexpr double kDesignedClientW = 11610, kDesignedClientH = 7410;
+constexpr double kTwipsPerDesignPixel = 15;
 
 struct PanelDesign {
     double left, width;
@@ -21,7 +25,7 @@ constexpr PanelDesign kPanels[kPanelCount] = {
 };
 constexpr double kSplitLefts[kSplitCount] = {870, 1710, 3390, 5310, 2550};
 
-int32_t Px(double twips, int32_t tpp) { return RoundHalfEven(twips / tpp); }
+int32_t UsableDpi(int32_t dpi) { return dpi > 0 ? dpi : kDesignDpi; }
 
 }  // namespace
 
@@ -31,31 +35,53 @@ int32_t TwipsPerPixelFromDpi(int32_t dpi) {
     return t < 1 ? 1 : t;
 }
 
-MainLayoutPx ComputeMainLayout(PixelSize client, TwipsPerPixel tpp) {
-    const double px = tpp.x, py = tpp.y;
-    const double cw = double(client.width) * px, ch = double(client.height) * py;
+int32_t ScaleToDpi(double designedPx, int32_t dpi) {
+    return RoundHalfEven(designedPx * UsableDpi(dpi) / kDesignDpi);
+}
+
+int32_t TwipsAtDpi(double twips, int32_t dpi) { return ScaleToDpi(twips / kTwipsPerDesignPixel, dpi); }
+
+PixelSize MinimumWindowSize(int32_t dpi) { return {ScaleToDpi(360, dpi), ScaleToDpi(160, dpi)}; }
+
+PixelSize DefaultWindowSize(int32_t dpi) { return {ScaleToDpi(800, dpi), ScaleToDpi(550, dpi)}; }
+
+int32_t NearestArtSize(int32_t designedPx, int32_t dpi, std::span<const int32_t> rendered) {
+    if (rendered.empty()) return designedPx;
+    const double wanted = double(designedPx) * UsableDpi(dpi) / kDesignDpi;
+    int32_t best = rendered.front();
+    for (int32_t size : rendered) {
+        const double d = std::abs(size - wanted), bestD = std::abs(best - wanted);
+        if (d < bestD || (d == bestD && size < best)) best = size;
+    }
+    return best;
+}
+
+MainLayoutPx ComputeMainLayout(PixelSize client, int32_t dpi) {
+    auto px = [dpi](double twips) { return TwipsAtDpi(twips, dpi); };
+    // The etched lines are one designed pixel thick and apart.
+    const int32_t line = std::max(1, ScaleToDpi(1, dpi));
+    const int32_t cw = client.width, ch = client.height;
     MainLayoutPx l;
     l.line1Y = 0;
-    l.line2Y = Px(py, tpp.y);
-    l.lineWidth = Px(cw, tpp.x);
+    l.line2Y = line;
+    l.lineWidth = cw;
 
-    const double tbTop = py + py;  // one pixel below Line2
-    l.toolbar = {0, Px(tbTop, tpp.y), Px(cw, tpp.x), Px(kToolbarHeight, tpp.y)};
+    l.toolbar = {0, 2 * line, cw, px(kToolbarHeight)};
 
-    const double contTop = tbTop + kToolbarHeight;
-    double contH = ch - (contTop + kStatusHeight);
-    if (contH <= 0) contH = py;
-    l.viewArea = {0, Px(contTop, tpp.y), Px(cw, tpp.x), Px(contH, tpp.y)};
+    const int32_t contTop = l.toolbar.top + l.toolbar.height, statusH = px(kStatusHeight);
+    const int32_t contH = ch - (contTop + statusH);
+    l.viewArea = {0, contTop, cw, contH > 0 ? contH : 1};
 
-    l.statusBar = {0, Px(ch - kStatusHeight + kStatusDrop, tpp.y), Px(cw, tpp.x), Px(kStatusHeight, tpp.y)};
+    l.statusBar = {0, ch - statusH + px(kStatusDrop), cw, statusH};
 
     for (int i = 0; i < kPanelCount; ++i) {
-        double w = kPanels[i].width;
-        if (i == kPathPanel) w = cw > kPanels[i].left ? cw - kPanels[i].left : px;
-        l.panels[i] = {Px(kPanels[i].left, tpp.x), 0, Px(w, tpp.x), Px(kPanelHeight, tpp.y)};
+        const int32_t left = px(kPanels[i].left);
+        int32_t w = px(kPanels[i].width);
+        if (i == kPathPanel) w = cw > left ? cw - left : 1;
+        l.panels[i] = {left, 0, w, px(kPanelHeight)};
     }
     for (int i = 0; i < kSplitCount; ++i)
-        l.splits[i] = {Px(kSplitLefts[i], tpp.x), Px(kSplitTop, tpp.y), Px(kSplitWidth, tpp.x), Px(kSplitHeight, tpp.y)};
+        l.splits[i] = {px(kSplitLefts[i]), px(kSplitTop), px(kSplitWidth), px(kSplitHeight)};
     return l;
 }
 
@@ -69,8 +95,6 @@ CenterPoint WindowCenter(PixelRect w) {
     return {RoundHalfEven(w.left + w.width / 2.0), RoundHalfEven(w.top + w.height / 2.0)};
 }
 
-PixelSize DesignedClientSize(TwipsPerPixel tpp) {
-    return {Px(kDesignedClientW, tpp.x), Px(kDesignedClientH, tpp.y)};
-}
+PixelSize DesignedClientSize(int32_t dpi) { return {TwipsAtDpi(kDesignedClientW, dpi), TwipsAtDpi(kDesignedClientH, dpi)}; }
 
 }  // namespace lumvex

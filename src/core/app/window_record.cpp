@@ -23,22 +23,25 @@ bool Overlaps(const PixelRect& r, const PixelRect& area) {
 }
 }  // namespace
 
-InitialPlacement PlanInitialPlacement(const Settings& s, std::span<const PixelRect> workAreas) {
+InitialPlacement PlanInitialPlacement(const Settings& s, std::span<const PixelRect> workAreas, int32_t dpi) {
     using K = InitialPlacement::Kind;
-    const InitialPlacement byDefault{K::DefaultCentered, {0, 0, 800, 550}};
     if (!s.SaveSize) return {K::DesignedCentered, {}};
     if (s.Wnd.Max != 0) return {K::Maximize, {}};
+    int32_t widest = 0, tallest = 0;
+    for (const PixelRect& a : workAreas) {
+        widest = std::max(widest, a.width);
+        tallest = std::max(tallest, a.height);
+    }
+    // The default size scaled to the DPI may outgrow a small screen at a high scale.
+    PixelSize size = DefaultWindowSize(dpi);
+    if (!workAreas.empty()) size = {std::min(size.width, widest), std::min(size.height, tallest)};
+    const InitialPlacement byDefault{K::DefaultCentered, {0, 0, size.width, size.height}};
     if (s.Wnd.Width == 0 && s.Wnd.Height == 0) return byDefault;
     PixelRect saved{s.Wnd.Left, s.Wnd.Top, s.Wnd.Width, s.Wnd.Height};
     if (!workAreas.empty() && std::none_of(workAreas.begin(), workAreas.end(), [&](const PixelRect& a) { return Overlaps(saved, a); }))
         return byDefault;
     // An edited or damaged record may ask for any size: no window larger than the largest
     // work area, none of a negative size.
-    int32_t widest = 0, tallest = 0;
-    for (const PixelRect& a : workAreas) {
-        widest = std::max(widest, a.width);
-        tallest = std::max(tallest, a.height);
-    }
     saved.width = std::max(saved.width, 0);
     saved.height = std::max(saved.height, 0);
     if (!workAreas.empty()) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <span>
 
+#include "core/app/layout.h"
 #include "core/config/settings.h"
 #include "platform/geometry.h"
 
@@ -13,11 +14,13 @@ WndRecord SaveWinSize(WndRecord current, bool fullScreen, bool autoSize, WindowS
 // Where the window goes at start.
 struct InitialPlacement {
     enum class Kind { Maximize, SavedRect, DefaultCentered, DesignedCentered } kind;
-    PixelRect rect;  // SavedRect: the saved outer rectangle; DefaultCentered: 800 x 550
+    PixelRect rect;  // SavedRect: the saved outer rectangle; DefaultCentered: 800 x 550 at 96 dpi
 };
 // A saved rectangle that shows on none of the monitors' work areas (a monitor since
 // removed, a hand-edited file) gives way to the centred default; one that is partly
 // visible is kept. No work areas known: the rectangle is kept.
-InitialPlacement PlanInitialPlacement(const Settings& s, std::span<const PixelRect> workAreas = {});
+// `dpi`: the window's, which sizes the default window (a saved rectangle is in physical pixels).
+InitialPlacement PlanInitialPlacement(const Settings& s, std::span<const PixelRect> workAreas = {},
+                                      int32_t dpi = kDesignDpi);
 
 }  // namespace lumvex

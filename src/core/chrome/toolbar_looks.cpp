@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/app/layout.h"
 #include "core/chrome/command_states.h"
 #include "core/chrome/toolbar_rules.h"
 #include "core/util/text.h"
@@ -75,6 +76,16 @@ TwipsRect ToolbarButtonRect(int index) {
 TwipsRect FrameAround(const TwipsRect& b) {
     return {b.left + (b.width - kFrameWidthTw) / 2, b.top + (b.height - kFrameHeightTw) / 2, kFrameWidthTw,
             kFrameHeightTw};
+}
+
+PixelRect ToolbarButtonPx(int index, int32_t dpi) {
+    const TwipsRect r = ToolbarButtonRect(index);
+    return {TwipsAtDpi(r.left, dpi), TwipsAtDpi(r.top, dpi), TwipsAtDpi(r.width, dpi), TwipsAtDpi(r.height, dpi)};
+}
+
+PixelRect FrameAroundPx(const PixelRect& b, int32_t dpi) {
+    const int32_t grow = TwipsAtDpi((kFrameWidthTw - kButtonWidthTw) / 2, dpi);
+    return {b.left - grow, b.top - grow, b.width + 2 * grow, b.height + 2 * grow};
 }
 
 CheckFrames::Step CheckFrames::SetButtonChecked(int button, bool checked) {

@@ -37,6 +37,10 @@ inline constexpr float kButtonWidthTw = 315, kButtonHeightTw = 300, kButtonTopTw
 inline constexpr float kFrameWidthTw = 345, kFrameHeightTw = 330;
 TwipsRect ToolbarButtonRect(int index);  // in the toolbar strip
 TwipsRect FrameAround(const TwipsRect& button);
+// The same in whole pixels of a screen of `dpi`; the frame is the button's pixels grown by
+// one designed pixel on every side, so it sits evenly around the button at any scale.
+PixelRect ToolbarButtonPx(int index, int32_t dpi);
+PixelRect FrameAroundPx(const PixelRect& button, int32_t dpi);
 
 // The check frames: frame 0 is the template, a button gets frame n (its upper bound + 1)
 // the first time it is checked and keeps it for the window's life.

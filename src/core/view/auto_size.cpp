@@ -8,10 +8,11 @@
 
 namespace lumvex {
 
-AutoSizePlan PlanAutoSize(PixelSize wanted, PixelPoint centre, PixelRect workArea) {
+AutoSizePlan PlanAutoSize(PixelSize wanted, PixelPoint centre, PixelRect workArea, int32_t dpi) {
     AutoSizePlan plan;
-    const int32_t w = std::max(std::min(wanted.width, workArea.width), kMinWindowWidth);
-    const int32_t h = std::max(std::min(wanted.height, workArea.height), kMinWindowHeight);
+    const PixelSize minimum = MinimumWindowSize(dpi);
+    const int32_t w = std::max(std::min(wanted.width, workArea.width), minimum.width);
+    const int32_t h = std::max(std::min(wanted.height, workArea.height), minimum.height);
     plan.clamped = w != wanted.width || h != wanted.height;
     int32_t left = RoundHalfEven(centre.x - w / 2.0), top = RoundHalfEven(centre.y - h / 2.0);
     left = std::max(left, workArea.left);
@@ -51,7 +52,7 @@ void AutoSize::FitWindowToImage(bool stretchZoom) {
         for (int pass = 0; pass < 2; ++pass) {
             const PixelRect outer = w.windowRect(), area = frame_.layout().viewArea;
             const AutoSizePlan plan = PlanAutoSize(
-                {outer.width - area.width + inner.width, outer.height - area.height + inner.height}, centre, work);
+                {outer.width - area.width + inner.width, outer.height - area.height + inner.height}, centre, work, w.dpi());
             if (pass > 0 && plan.rect == outer) break;
             w.moveWindow(plan.rect);
             frame_.ResizeControl();

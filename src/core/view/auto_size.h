@@ -11,17 +11,14 @@
 
 namespace lumvex {
 
-// The smallest outer window, as the window's own tracking minimum.
-inline constexpr int32_t kMinWindowWidth = 360, kMinWindowHeight = 160;
-
 struct AutoSizePlan {
     PixelRect rect;
     bool clamped = false;  // the work area or the minimum changed the wanted size
 };
 
 // The outer rectangle of `wanted` size around `centre`, no larger than the work area and no
-// smaller than the minimum, pushed inside the work area.
-AutoSizePlan PlanAutoSize(PixelSize wanted, PixelPoint centre, PixelRect workArea);
+// smaller than the window's own tracking minimum at `dpi`, pushed inside the work area.
+AutoSizePlan PlanAutoSize(PixelSize wanted, PixelPoint centre, PixelRect workArea, int32_t dpi = kDesignDpi);
 
 // The work area that holds `p`, else the first one; the screen when there is none.
 PixelRect WorkAreaAt(std::span<const PixelRect> areas, PixelPoint p, PixelSize screen);

@@ -37,7 +37,7 @@ void FullScreen::Enter() {
     Step(ctx_.ports.log, "enter full screen: remove frame", [&] { w.setFrameless(true); });
     Step(ctx_.ports.log, "enter full screen: cover screen", [&] {
         // Measured for the client size the frameless window has now.
-        const PixelRect area = ComputeMainLayout(w.clientSize(), ctx_.tpp()).viewArea;
+        const PixelRect area = ComputeMainLayout(w.clientSize(), w.dpi()).viewArea;
         w.moveWindow(FullScreenRect(w.windowRect(), ctx_.ports.imageBox.viewAreaOrigin(), {area.width, area.height},
                                     w.screenSize()));
     });

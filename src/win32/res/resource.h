@@ -8,10 +8,12 @@
 #define IDC_CURSOR_SELECT 103  // crosshair for selecting a rectangle (15,15)
 #define IDC_CURSOR_ZOOM 104    // magnifier with a plus (12,12)
 
-// Toolbar pictures (BITMAP resources, 16 x 16, 24-bit, RGB(192,192,192) is transparent),
-// rendered from art/tb_NN_*.svg; the id of button N is IDB_TOOLBAR_BASE + N.
+// Toolbar pictures (BITMAP resources, 24-bit, RGB(192,192,192) is transparent), rendered
+// from art/tb_NN_*.svg at 16, 20, 24 and 32 pixels: the 16-pixel picture of button N is
+// IDB_TOOLBAR_BASE + N, the others follow in steps of IDB_TOOLBAR_SIZE_STEP (ToolbarPictureId).
 #define IDB_TOOLBAR_BASE 200
 #define IDB_TOOLBAR_COUNT 15
+#define IDB_TOOLBAR_SIZE_STEP 20
 #define IDB_TB_OPEN_FILE 200    // 打开文件
 #define IDB_TB_OPEN_FOLDER 201  // 打开目录
 #define IDB_TB_SAVE_AS 202      // 图片另存为
@@ -27,6 +29,13 @@
 #define IDB_TB_SLIDESHOW 212    // 幻灯片
 #define IDB_TB_OPTIONS 213      // 选项
 #define IDB_TB_ABOUT 214        // 关于
+#ifndef RC_INVOKED
+// The resource id of button `index`'s picture rendered at `size` pixels (16, 20, 24 or 32).
+inline int ToolbarPictureId(int index, int size) {
+    const int step = size >= 32 ? 3 : size >= 24 ? 2 : size >= 20 ? 1 : 0;
+    return IDB_TOOLBAR_BASE + step * IDB_TOOLBAR_SIZE_STEP + index;
+}
+#endif
 
 // Type icons of the image types the viewer registers for (custom resources "CUSTOM", whole
 // .ico files with 16, 32 and 48 pixel images), rendered from art/type_N_*.svg; the id of

@@ -27,6 +27,7 @@ public:
     WindowState windowState() const override { return state; }
     PixelSize clientSize() const override { return client; }
     PixelSize screenSize() const override { return screen; }
+    int32_t dpi() const override { return windowDpi; }
     std::vector<PixelRect> workAreas() const override { return {{0, 0, screen.width, screen.height - 28}}; }
     void moveWindow(const PixelRect& r) override {
         failIfAsked("moveWindow");
@@ -168,6 +169,7 @@ public:
     bool frameless = false, clientFollowsMoves = false;
     PixelSize client{624, 422};
     PixelSize screen{1024, 768};
+    int32_t windowDpi = 96;
     WindowState state = WindowState::Normal;
     bool shown = false, topMost = false, onTopMenuAdded = false, onTopChecked = false, closed = false;
     MainLayoutPx layout;

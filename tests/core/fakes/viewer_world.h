@@ -82,10 +82,12 @@ struct ViewerWorld {
 // A started viewer whose window is `rect` (800 x 550 at 96 dpi) and whose client follows
 // every move and frame change, as a real window's does.
 struct PlacedViewerWorld : ViewerWorld {
-    explicit PlacedViewerWorld(PixelRect rect) {
+    // `dpi`: the window's; the screen's whole twips per pixel follow from it.
+    explicit PlacedViewerWorld(PixelRect rect, int32_t dpi = 96) {
         view.clientFollowsMoves = true;
+        view.windowDpi = dpi;
         view.client = {rect.width - view.frame.width, rect.height - view.frame.height};
-        app.Initialize({15, 15});
+        app.Initialize({TwipsPerPixelFromDpi(dpi), TwipsPerPixelFromDpi(dpi)});
         app.Load("");
         view.rect = rect;
         app.OnResize();

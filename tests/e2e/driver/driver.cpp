@@ -649,3 +649,17 @@ COLORREF ScreenPixel(POINT screen) {
     return GetPixel(dc.get(), screen.x, screen.y);
 }
 }  // namespace lumvex::e2e
+
+namespace {
+// The driver measures the viewer's windows in physical pixels: a DPI-unaware driver would be
+// handed rectangles scaled to 96 dpi on a screen of any other DPI.
+const bool g_dpiAware = [] {
+    using SetContextFn = BOOL(WINAPI*)(HANDLE);
+    HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    auto setContext = user32 ? reinterpret_cast<SetContextFn>(
+                                   reinterpret_cast<void*>(GetProcAddress(user32, "SetProcessDpiAwarenessContext")))
+                             : nullptr;
+    if (setContext && setContext(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-4)))) return true;  // per monitor v2
+    return SetProcessDPIAware() != FALSE;
+}();
+}  // namespace
