@@ -167,7 +167,7 @@ bool RenderPicture(HDC dc, const Picture& picture, const RECT& target) {
         return StretchBlt(dc, target.left, target.top, target.right - target.left, target.bottom - target.top,
                           mem.get(), 0, 0, small.cx, small.cy, SRCCOPY) != FALSE;
     }
-    const LONG w = picture.widthHimetric(), h = picture.heightHimetric();
+    const LONG w = ole->widthHimetric(), h = ole->heightHimetric();
     // Source rectangle bottom-up in HIMETRIC: the picture's own orientation.
     return SUCCEEDED(ole->get()->Render(dc, target.left, target.top, target.right - target.left,
                                         target.bottom - target.top, 0, h, w, -h, nullptr));
