@@ -95,6 +95,16 @@ TEST(SizeAwareDecode, CommandsOnTheImagesPixelsWaitForTheWholeImage) {
         EXPECT_GE(w.encoder.busyShown, 1) << "the hourglass while it waits";
         EXPECT_FALSE(w.encoder.busy);
     }
+    // A program that ends while the command waits drops the command.
+    {
+        World w;
+        ASSERT_TRUE(w.open("C:\\p\\a.jpg"));
+        w.settle();
+        w.view.ending = true;
+        w.app.Run(Command::CopyPicture);
+        EXPECT_EQ(w.clipboard.puts, 0);
+        EXPECT_FALSE(w.encoder.busy);
+    }
     // Commands that need no pixels wait for nothing.
     World w;
     ASSERT_TRUE(w.open("C:\\p\\a.jpg"));

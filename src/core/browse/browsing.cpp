@@ -255,14 +255,15 @@ bool Browsing::WaitForFullResolution() {
     if (!neighbours_.QueueFullResolution(st, SamePath())) return true;
     const uint64_t generation = st.OpenGeneration;
     p.encoder.showBusy(true);
+    bool ending = false;
     // The window answers meanwhile; the decode's wake-up puts the whole image on display.
     while (st.CurrentPicture && !st.CurrentPicture->fullResolution() && generation == st.OpenGeneration &&
            neighbours_.FullResolutionUnderWay(st, SamePath())) {
-        if (!p.window.waitForEvents(20)) break;
+        if ((ending = !p.window.waitForEvents(20))) break;
         AdoptDecodedNeighbours();
     }
     p.encoder.showBusy(false);
-    return generation == st.OpenGeneration;
+    return !ending && generation == st.OpenGeneration;
 }
 
 void Browsing::AdoptDecodedNeighbours() {

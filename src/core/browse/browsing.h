@@ -53,8 +53,8 @@ public:
     void KeepSharp();
     // Commands that work on the image's own pixels (save, copy, wallpaper, the selection):
     // until the picture on display holds the whole image, with the hourglass, the window
-    // answering meanwhile. False when a newer open took over meanwhile: the command is
-    // dropped. A decode that fails leaves the command what is there.
+    // answering meanwhile. False when a newer open took over meanwhile or the program is
+    // ending: the command is dropped. A decode that fails leaves the command what is there.
     bool WaitForFullResolution();
     // An open waits for its file's decode.
     bool Waiting() const { return waiting_.has_value(); }
