@@ -101,9 +101,10 @@ struct Probe {
     }
 };
 
-Launch FittedIn800x550(const std::wstring& open) {
+// `actualSize`: at 100 % instead, where the first picture is the whole image.
+Launch FittedIn800x550(const std::wstring& open, bool actualSize = false) {
     Launch l;
-    l.settings = {{"Set", "ZoomType", "1"}, {"Set", "AutoSize", "0"}, {"Wnd", "Left", "40"}, {"Wnd", "Top", "30"},
+    l.settings = {{"Set", "ZoomType", actualSize ? "0" : "1"}, {"Set", "AutoSize", "0"}, {"Wnd", "Left", "40"}, {"Wnd", "Top", "30"},
                   {"Wnd", "Width", "800"}, {"Wnd", "Height", "550"}, {"Wnd", "Max", "0"}, {"Set", "CheckAssoc", "0"}};
     l.open = open;
     return l;
@@ -113,9 +114,10 @@ void Out(const char* key, double v) { std::printf("%s %.3f\n", key, v); }
 
 // Opens of one file: start to first and to final paint, a fresh decode each time (reload).
 // `neighbours`: the decodes the first open starts, waited for so that none runs beside a
-// measured open.
-void MeasureOpens(const char* name, const std::wstring& exe, const std::wstring& file, int repeats, int neighbours) {
-    Launch how = FittedIn800x550(file);
+// measured open. `actualSize`: the view at 100 %, which needs the whole image at once.
+void MeasureOpens(const char* name, const std::wstring& exe, const std::wstring& file, int repeats, int neighbours,
+                  bool actualSize = false) {
+    Launch how = FittedIn800x550(file, actualSize);
     how.exe = exe;
     Viewer v = StartViewer(how);
     if (!v.Started()) {
@@ -235,6 +237,8 @@ int wmain(int argc, wchar_t** argv) {
 
     // 3. Opens with a fresh decode, JPEG and PNG.
     MeasureOpens("jpeg", exe, jpeg, repeats, 1);
+    // Open to the whole image on display: the view at 100 %.
+    MeasureOpens("jpeg_whole", exe, jpeg, repeats, 1, true);
     MeasureOpens("png", exe, png, repeats, 0);
     std::fflush(stdout);
 
@@ -300,6 +304,7 @@ int wmain(int argc, wchar_t** argv) {
         const std::wstring alone = argv[8];
         Out("alone_whole_jpeg_ms", MeasureLaunches(alone, jpeg, repeats).wholeMs);
         MeasureOpens("alone_jpeg", alone, jpeg, repeats, 1);
+        MeasureOpens("alone_jpeg_whole", alone, jpeg, repeats, 1, true);
         std::fflush(stdout);
     }
     std::printf("steps %zu\n", stalls.size());

@@ -36,8 +36,8 @@ int main(int argc, char** argv) {
                 std::printf("%s: no picture\n", name);
                 return 1;
             }
-            w = HimetricToPixels(p->widthHimetric());
-            h = HimetricToPixels(p->heightHimetric());
+            w = p->size().width;
+            h = p->size().height;
         }
         std::sort(ms.begin(), ms.end());
         std::printf("%-28s %10.0f %10.0f %6dx%-6d\n", name, ms.front(), ms[ms.size() / 2], w, h);

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/image/decode_size.h"
 #include "win32/file_system_win32.h"
 #include "win32/handles.h"
 #include "win32/text_conv.h"
@@ -187,25 +188,16 @@ constexpr uint64_t kMaxSvgBytes = uint64_t{32} << 20;
 
 // The load options that shrink on load to cover `target`, for a picture of w x h.
 std::string ShrinkOptions(const char* loader, int w, int h, DecodeSize target) {
-    const bool svg = std::strcmp(loader, "VipsForeignLoadSvgBuffer") == 0;
-    if (target.width <= 0 || target.height <= 0 || w <= 0 || h <= 0) return {};
-    const double scale = std::max(double(target.width) / w, double(target.height) / h);
-    if (std::strcmp(loader, "VipsForeignLoadJpegBuffer") == 0) {
-        int shrink = 1;
-        for (int s : {8, 4, 2})
-            if ((w + s - 1) / s >= target.width && (h + s - 1) / s >= target.height) {
-                shrink = s;
-                break;
-            }
-        return shrink > 1 ? "shrink=" + std::to_string(shrink) : std::string{};
-    }
-    const bool webp = std::strcmp(loader, "VipsForeignLoadWebpBuffer") == 0;
-    if ((webp && scale < 1.0) || (svg && scale != 1.0)) {
-        char buf[64];
-        snprintf(buf, sizeof buf, "scale=%.6f", scale);
-        return buf;
-    }
-    return {};
+    const ShrinkFormat format = std::strcmp(loader, "VipsForeignLoadJpegBuffer") == 0   ? ShrinkFormat::Jpeg
+                                : std::strcmp(loader, "VipsForeignLoadWebpBuffer") == 0 ? ShrinkFormat::WebP
+                                : std::strcmp(loader, "VipsForeignLoadSvgBuffer") == 0  ? ShrinkFormat::Svg
+                                                                                        : ShrinkFormat::Other;
+    const ShrinkOnLoad shrink = ChooseShrink(format, w, h, target);
+    if (shrink.jpegShrink > 1) return "shrink=" + std::to_string(shrink.jpegShrink);
+    if (shrink.scale == 1.0) return {};
+    char buf[64];
+    snprintf(buf, sizeof buf, "scale=%.6f", shrink.scale);
+    return buf;
 }
 
 // The picture as 8-bit RGBA in the display's colours.
@@ -254,7 +246,7 @@ Image ToDisplayRgba(Image in, const std::wstring& displayProfile) {
 }
 
 HBITMAP Decode(const std::wstring& path, int quarterTurns, bool mirror, DecodeSize target,
-               const std::wstring& displayProfile) {
+               const std::wstring& displayProfile, PixelSize* imageSize) {
     // Read here, not by the engine: a drawing can then reach no other file through a
     // reference relative to its own, and the engine never opens a path at all.
     std::vector<uint8_t> bytes = ReadWhole(path, kMaxFileBytes);
@@ -278,8 +270,8 @@ HBITMAP Decode(const std::wstring& path, int quarterTurns, bool mirror, DecodeSi
     Image image = load("");
 
     if (!image) return nullptr;
-    const std::string options =
-        ShrinkOptions(loader, g_api.vips_image_get_width(image.get()), g_api.vips_image_get_height(image.get()), target);
+    const int fullW = g_api.vips_image_get_width(image.get()), fullH = g_api.vips_image_get_height(image.get());
+    const std::string options = ShrinkOptions(loader, fullW, fullH, target);
     if (!options.empty()) image = load(options);
     if (!image) return nullptr;
     const int64_t w = g_api.vips_image_get_width(image.get()), h = g_api.vips_image_get_height(image.get());
@@ -304,7 +296,9 @@ HBITMAP Decode(const std::wstring& path, int quarterTurns, bool mirror, DecodeSi
                    static_cast<uint8_t*>(bits), outW, outH);
     g_api.g_free(rgba);
     GdiFlush();
-    return bits ? bitmap.release() : nullptr;
+    if (!bits) return nullptr;
+    if (imageSize) *imageSize = (quarterTurns & 1) ? PixelSize{fullH, fullW} : PixelSize{fullW, fullH};
+    return bitmap.release();
 }
 
 #endif  // LUMVEX_HAVE_ENGINE
@@ -358,18 +352,19 @@ bool DecodingEngine::start() {
 #endif
 }
 
-HBITMAP DecodingEngine::decode(const std::string& path, int quarterTurns, bool mirror, DecodeSize target) {
+HBITMAP DecodingEngine::decode(const std::string& path, int quarterTurns, bool mirror, DecodeSize target,
+                               PixelSize* imageSize) {
 #ifdef LUMVEX_HAVE_ENGINE
     if (!available()) return nullptr;
     HBITMAP b = nullptr;
     try {
-        b = Decode(Wide(path), quarterTurns, mirror, target, displayProfile_);
+        b = Decode(Wide(path), quarterTurns, mirror, target, displayProfile_, imageSize);
     } catch (const std::bad_alloc&) {
         b = nullptr;
     }
     return b;
 #else
-    (void)path, (void)quarterTurns, (void)mirror, (void)target;
+    (void)path, (void)quarterTurns, (void)mirror, (void)target, (void)imageSize;
     return nullptr;
 #endif
 }

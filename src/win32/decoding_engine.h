@@ -27,8 +27,10 @@ public:
     // by `quarterTurns` clockwise quarter turns and then mirrored when `mirror` asks; null on
     // any failure. `target` 0 x 0 is the full resolution; otherwise the file is decoded
     // shrunk, where its format can, to the smallest size that still covers it (scalable
-    // drawings are rendered at it, larger too). Any thread, several at once.
-    HBITMAP decode(const std::string& path, int quarterTurns, bool mirror, DecodeSize target = {});
+    // drawings are rendered at it). `imageSize`, when given, gets the whole image's size as
+    // turned, whatever size was decoded. Any thread, several at once.
+    HBITMAP decode(const std::string& path, int quarterTurns, bool mirror, DecodeSize target = {},
+                   PixelSize* imageSize = nullptr);
 
     // The colour profile pictures are converted to: the display's, or empty for sRGB.
     std::wstring displayProfile();

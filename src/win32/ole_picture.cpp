@@ -27,9 +27,33 @@ PicturePtr PictureFromGlobal(unique_global mem, size_t size) {
     return std::make_shared<OlePicture>(pic.release());
 }
 
+// The pixels a picture object holds: a bitmap's or an icon's own, whatever the object
+// measured them at; a metafile's natural size at the screen's DPI.
+PixelSize HeldPixels(IPicture* picture, int32_t widthHimetric, int32_t heightHimetric) {
+    SHORT type = PICTYPE_NONE;
+    OLE_HANDLE handle = 0;
+    if (!picture || FAILED(picture->get_Type(&type)) || FAILED(picture->get_Handle(&handle)) || !handle) return {};
+    if (type == PICTYPE_BITMAP) {
+        BITMAP bm{};
+        if (!GetObjectW(reinterpret_cast<HBITMAP>(static_cast<UINT_PTR>(handle)), sizeof bm, &bm)) return {};
+        return {bm.bmWidth, std::abs(bm.bmHeight)};
+    }
+    if (type == PICTYPE_ICON) {
+        ICONINFO info{};
+        if (!GetIconInfo(reinterpret_cast<HICON>(static_cast<UINT_PTR>(handle)), &info)) return {};
+        unique_bitmap colour(info.hbmColor), mask(info.hbmMask);
+        BITMAP bm{};
+        if (!GetObjectW(colour ? colour.get() : mask.get(), sizeof bm, &bm)) return {};
+        // A monochrome icon's mask holds its AND and XOR pictures one above the other.
+        return {bm.bmWidth, colour ? bm.bmHeight : bm.bmHeight / 2};
+    }
+    const Dpi dpi = ScreenDpi();
+    return {MulDiv(widthHimetric, dpi.x, 2540), MulDiv(heightHimetric, dpi.y, 2540)};
+}
+
 }  // namespace
 
-OlePicture::OlePicture(IPicture* picture, bool premultipliedAlpha)
+OlePicture::OlePicture(IPicture* picture, bool premultipliedAlpha, PixelSize imageSize)
     : picture_(picture), premultipliedAlpha_(premultipliedAlpha) {
     OLE_XSIZE_HIMETRIC w = 0;
     OLE_YSIZE_HIMETRIC h = 0;
@@ -37,6 +61,8 @@ OlePicture::OlePicture(IPicture* picture, bool premultipliedAlpha)
         width_ = w;
         height_ = h;
     }
+    held_ = HeldPixels(picture_.get(), width_, height_);
+    size_ = imageSize.width > 0 && imageSize.height > 0 ? imageSize : held_;
 }
 
 bool OlePicture::hasHandle() const {
@@ -44,7 +70,8 @@ bool OlePicture::hasHandle() const {
     return picture_ && SUCCEEDED(picture_->get_Handle(&h)) && h != 0;
 }
 
-PicturePtr PictureFromBitmap(HBITMAP bitmap, bool premultipliedAlpha, unique_bitmap reduced, SIZE reducedSize) {
+PicturePtr PictureFromBitmap(HBITMAP bitmap, bool premultipliedAlpha, unique_bitmap reduced, SIZE reducedSize,
+                             PixelSize imageSize) {
     if (!bitmap) return nullptr;
     PICTDESC desc{};
     desc.cbSizeofstruct = sizeof desc;
@@ -55,7 +82,7 @@ PicturePtr PictureFromBitmap(HBITMAP bitmap, bool premultipliedAlpha, unique_bit
         DeleteObject(bitmap);
         return nullptr;
     }
-    auto picture = std::make_shared<OlePicture>(pic.release(), premultipliedAlpha);
+    auto picture = std::make_shared<OlePicture>(pic.release(), premultipliedAlpha, imageSize);
     if (reduced) picture->setReduced(std::move(reduced), reducedSize);
     return picture;
 }
@@ -140,7 +167,7 @@ bool RenderPicture(HDC dc, const Picture& picture, const RECT& target) {
         return StretchBlt(dc, target.left, target.top, target.right - target.left, target.bottom - target.top,
                           mem.get(), 0, 0, small.cx, small.cy, SRCCOPY) != FALSE;
     }
-    const LONG w = picture.widthHimetric(), h = picture.heightHimetric();
+    const LONG w = ole->widthHimetric(), h = ole->heightHimetric();
     // Source rectangle bottom-up in HIMETRIC: the picture's own orientation.
     return SUCCEEDED(ole->get()->Render(dc, target.left, target.top, target.right - target.left,
                                         target.bottom - target.top, 0, h, w, -h, nullptr));

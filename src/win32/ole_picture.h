@@ -1,5 +1,5 @@
 #pragma once
-// Pictures as OLE picture objects: the bitmap or metafile, its HIMETRIC size, and drawing.
+// Pictures as OLE picture objects: the bitmap or metafile, its size, and drawing.
 #include <windows.h>
 #include <ocidl.h>
 #include <olectl.h>
@@ -15,11 +15,15 @@ class OlePicture : public Picture {
 public:
     // Takes over the reference. `premultipliedAlpha`: a 32-bit bitmap's fourth byte is
     // alpha and its colours are premultiplied by it (what the GDI+ decode gives); without
-    // it the bitmap is opaque.
-    explicit OlePicture(IPicture* picture, bool premultipliedAlpha = false);
+    // it the bitmap is opaque. `imageSize`: the whole image's size when the bitmap is a
+    // smaller decode of it; none for a bitmap that is the whole image.
+    explicit OlePicture(IPicture* picture, bool premultipliedAlpha = false, PixelSize imageSize = {});
 
-    int32_t widthHimetric() const override { return width_; }
-    int32_t heightHimetric() const override { return height_; }
+    PixelSize size() const override { return size_; }
+    PixelSize heldSize() const override { return held_; }
+    // The object's own measure, 1/100 mm: what it is rendered from.
+    int32_t widthHimetric() const { return width_; }
+    int32_t heightHimetric() const { return height_; }
     bool hasHandle() const override;
     Raster pixels() const override;  // ole_picture_pixels.cpp
     bool isMetafile() const override;
@@ -37,6 +41,7 @@ public:
 private:
     com_ptr<IPicture> picture_;
     int32_t width_ = 0, height_ = 0;
+    PixelSize size_, held_;
     bool premultipliedAlpha_ = false;
     unique_bitmap reduced_;
     SIZE reducedSize_{};
@@ -44,9 +49,9 @@ private:
 
 // A picture object that owns `bitmap` (freed with the last reference), and `reduced`, its
 // smaller copy, when there is one; none on failure, and the bitmaps are then freed here.
-// `premultipliedAlpha` as for OlePicture.
+// `premultipliedAlpha` and `imageSize` as for OlePicture.
 PicturePtr PictureFromBitmap(HBITMAP bitmap, bool premultipliedAlpha = false, unique_bitmap reduced = {},
-                             SIZE reducedSize = {});
+                             SIZE reducedSize = {}, PixelSize imageSize = {});
 // The smaller copy of a 32-bit top-down bitmap: each `factor` x `factor` block averaged.
 // None for other bitmaps or a factor below 2.
 unique_bitmap ReducedCopy(HBITMAP bitmap, int factor, SIZE* size);

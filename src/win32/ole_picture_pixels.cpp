@@ -3,7 +3,6 @@
 #include <cstring>
 #include <limits>
 
-#include "core/browse/load_policy.h"
 #include "win32/gdi_util.h"
 #include "win32/ole_picture.h"
 
@@ -113,7 +112,7 @@ Raster IconPixels(HICON icon) {
 // A drawing rendered at its natural size. Drawn once on black and once on white: where the
 // two differ the drawing let the background through, which gives its alpha.
 Raster MetafilePixels(const OlePicture& picture) {
-    const int width = HimetricToPixels(picture.widthHimetric()), height = HimetricToPixels(picture.heightHimetric());
+    const int width = picture.size().width, height = picture.size().height;
     if (!Sensible(width, height)) return {};
     window_dc screen(nullptr);
     unique_mem_dc dc(CreateCompatibleDC(screen.get()));

@@ -26,6 +26,7 @@ struct DecodedHBitmap : DecodedBitmap {
     HBITMAP bitmap;
     unique_bitmap reduced;
     SIZE reducedSize{};
+    PixelSize imageSize;  // the whole image's, when the bitmap is a smaller decode of it
 };
 
 // How much smaller the copy for fitted drawings is, for this screen.
@@ -58,8 +59,12 @@ DecodedBitmapPtr Win32PictureLoader::decodeWithGdiPlus(const std::string& path, 
 
 DecodedBitmapPtr Win32PictureLoader::decodeWithEngine(const std::string& path, int quarterTurns, bool mirror,
                                                       DecodeSize target) {
-    HBITMAP bitmap = engine_.decode(path, quarterTurns, mirror, target);
-    return WithReducedCopy(bitmap ? std::make_unique<DecodedHBitmap>(bitmap) : nullptr);
+    PixelSize imageSize;
+    HBITMAP bitmap = engine_.decode(path, quarterTurns, mirror, target, &imageSize);
+    if (!bitmap) return nullptr;
+    auto decoded = std::make_unique<DecodedHBitmap>(bitmap);
+    decoded->imageSize = imageSize;
+    return WithReducedCopy(std::move(decoded));
 }
 
 PicturePtr Win32PictureLoader::loadWithGdiPlus(const std::string& path, int quarterTurns, bool mirror) {
@@ -85,7 +90,7 @@ PicturePtr Win32PictureLoader::pictureFromDecoded(DecodedBitmapPtr decoded) {
     auto* d = dynamic_cast<DecodedHBitmap*>(decoded.get());
     if (!d) return nullptr;
     return PictureFromBitmap(std::exchange(d->bitmap, nullptr), /*premultipliedAlpha=*/true, std::move(d->reduced),
-                             d->reducedSize);
+                             d->reducedSize, d->imageSize);
 }
 
 PicturePtr Win32PictureLoader::loadWithPictureLoader(const std::string& path, int quarterTurns, bool mirror) {

@@ -39,7 +39,7 @@ struct World : test::PlacedViewerWorld {
     explicit World(int32_t dpi = 96) : PlacedViewerWorld({112, 109, 800, 550}, dpi) { app.settings().ZoomType = 0; }
     void open(int32_t w, int32_t h) {
         fs.addFile("C:\\pics\\a.png", "\x89PNG\r\n\x1a\n0000000000000000");
-        loader.acceptGdiPlus("C:\\pics\\a.png", test::MakePixelPicture(w, h));
+        loader.acceptGdiPlus("C:\\pics\\a.png", test::MakePicture(w, h));
         ASSERT_TRUE(browsing().ShellOpenImage({.path = "C:\\pics\\a.png"}));
     }
     PixelSize area() const { return {view.layout.viewArea.width, view.layout.viewArea.height}; }

@@ -187,18 +187,6 @@ TEST(LoadImageFile, EngineDecodeIsTurnedByOrientationAtFullSize) {
     EXPECT_EQ(loader.lastEngineTarget.height, 0);
 }
 
-TEST(LoadImageFile, HimetricToPixelsAt96Dpi) {
-    struct {
-        double himetric;
-        int32_t px;
-    } cases[] = {
-        {0, 0},          {13, 0},          {14, 1},          {2540, 96},  // one inch
-        {26458, 1000},   {105833, 4000},   {-13, 0},         {std::numeric_limits<int32_t>::max(), 81164654},
-        {1e300, INT32_MAX}, {-1e300, INT32_MIN}, {std::nan(""), 0},
-    };
-    for (auto& c : cases) EXPECT_EQ(HimetricToPixels(c.himetric), c.px) << c.himetric;
-}
-
 // A browse list of `n` entries named 0.jpg ... with a loader that decodes every one and
 // remembers the order of its calls.
 struct CacheWorld {

@@ -86,8 +86,8 @@ TEST(PictureBudget, AnOversizedFileShowsTheFailureDisplayAndBrowsingGoesOn) {
     w.fs.addFile("C:\\p\\c.gif", hostile::Gif(65535, 65535, 65535, 65535));
     w.fs.addFile("C:\\p\\d.png", hostile::Png(40, 30));
     for (const char* f : {"C:\\p\\a.png", "C:\\p\\b.png", "C:\\p\\c.gif", "C:\\p\\d.png"}) w.loader.acceptGdiPlus(f);
-    w.loader.gdiPlus[FoldCase("C:\\p\\a.png")] = test::MakePixelPicture(64, 32);
-    w.loader.gdiPlus[FoldCase("C:\\p\\d.png")] = test::MakePixelPicture(40, 30);
+    w.loader.gdiPlus[FoldCase("C:\\p\\a.png")] = test::MakePicture(64, 32);
+    w.loader.gdiPlus[FoldCase("C:\\p\\d.png")] = test::MakePicture(40, 30);
 
     EXPECT_FALSE(w.open("C:\\p\\b.png"));
     EXPECT_EQ(w.view.title, "Lumvex - b.png");

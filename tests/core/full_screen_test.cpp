@@ -10,7 +10,7 @@ struct World : test::PlacedViewerWorld {
     World() : PlacedViewerWorld({100, 80, 800, 550}) {}
     void image(const std::string& path, int32_t w, int32_t h) {
         fs.addFile(path, "\x89PNG\r\n\x1a\n0000000000000000");
-        loader.acceptGdiPlus(path, test::MakePixelPicture(w, h));
+        loader.acceptGdiPlus(path, test::MakePicture(w, h));
     }
     // The viewing area's screen origin once the caption is gone: the client starts below
     // the menu bar and the area below the toolbar.

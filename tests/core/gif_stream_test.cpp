@@ -28,8 +28,7 @@ struct World {
 };
 
 struct FakePicture : Picture {
-    int32_t widthHimetric() const override { return 1; }
-    int32_t heightHimetric() const override { return 1; }
+    PixelSize size() const override { return {1, 1}; }
     bool hasHandle() const override { return true; }
     Raster pixels() const override { return {}; }
 };

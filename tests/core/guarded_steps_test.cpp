@@ -24,7 +24,7 @@ struct World : test::ViewerWorld {
     }
     void addPicture() {
         fs.addFile(kPicture, "\x89PNG\r\n\x1a\n0000000000000000");
-        loader.acceptGdiPlus(kPicture, test::MakePixelPicture(400, 300));
+        loader.acceptGdiPlus(kPicture, test::MakePicture(400, 300));
     }
     bool logged(const std::string& line) const {
         for (const std::string& l : debugLog.lines())

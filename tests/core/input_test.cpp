@@ -49,7 +49,6 @@ TEST(GoTo, NumberParsing) {
     for (auto& c : cases) EXPECT_EQ(GoToIndexFromText(c.text, 10), c.index) << c.text;
 }
 
-constexpr double kHimetricPerPixel = 26.45836;
 
 struct World : test::ViewerWorld {
 
@@ -60,7 +59,7 @@ struct World : test::ViewerWorld {
         for (int i = 1; i <= images; ++i) {
             std::string p = "C:\\p\\" + std::to_string(i) + ".png";
             fs.addFile(p, "\x89PNG");
-            loader.acceptGdiPlus(p, test::MakePicture(int(w * kHimetricPerPixel + 0.5), int(h * kHimetricPerPixel + 0.5)));
+            loader.acceptGdiPlus(p, test::MakePicture(w, h));
         }
     }
     static HookEvent wheel(int delta, bool removing = true) {

@@ -347,7 +347,7 @@ enum class Change { Rewritten, RenamedOver, Deleted };
 
 struct ChangingWorld : World {
     ChangingWorld() : World(4) {
-        for (int i = 0; i < 4; ++i) loader.acceptGdiPlus(Pic(i), original[i] = test::MakePixelPicture(10 + i, 10));
+        for (int i = 0; i < 4; ++i) loader.acceptGdiPlus(Pic(i), original[i] = test::MakePicture(10 + i, 10));
     }
     // Changes the file of entry `i`; what its name decodes to afterwards (none when deleted).
     PicturePtr change(int i, Change how) {
@@ -355,7 +355,7 @@ struct ChangingWorld : World {
         switch (how) {
             case Change::Rewritten:
                 fs.addFile(Pic(i), kPng + "rewritten");
-                now = test::MakePixelPicture(99, 10);
+                now = test::MakePicture(99, 10);
                 break;
             case Change::RenamedOver:  // the file of entry 3 takes entry i's name
                 fs.renameFile(Pic(3), Pic(i));

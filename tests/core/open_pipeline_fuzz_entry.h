@@ -45,7 +45,7 @@ inline void Put(PipelineWorld& w, const std::string& path, unsigned what, unsign
                                  : what % 4 == 3 ? zip.substr(0, 1 + size % zip.size())
                                                  : hostile::Png(side, side);
     w.fs.addFile(path, bytes);
-    if (what % 4 == 0) w.loader.acceptGdiPlus(path, test::MakePixelPicture(int32_t(side), int32_t(side)));
+    if (what % 4 == 0) w.loader.acceptGdiPlus(path, test::MakePicture(int32_t(side), int32_t(side)));
     else w.loader.gdiPlus.erase(FoldCase(path));
     if (what % 4 == 3) w.loader.acceptPictureLoader(path);
 }

@@ -7,8 +7,6 @@
 namespace lumvex {
 namespace {
 
-constexpr double kHimetricPerPixel = 26.45836;
-int32_t Hm(int32_t px) { return int32_t(px * kHimetricPerPixel + 0.5); }
 
 const std::string kPng = "\x89PNG\r\n\x1a\n0000000000000000";
 const std::string kJpeg = "\xff\xd8\xff\xe0" "000000000000";
@@ -24,7 +22,7 @@ struct World : test::ViewerWorld {
     // A decodable picture file of w x h pixels.
     void image(const std::string& path, int32_t w, int32_t h, const std::string& bytes = kPng) {
         fs.addFile(path, bytes);
-        loader.acceptGdiPlus(path, MakePicture(Hm(w), Hm(h)));
+        loader.acceptGdiPlus(path, MakePicture(w, h));
     }
     bool open(const std::string& path, bool restart = false, bool noCache = false, bool change = false) {
         return endWait(
@@ -143,7 +141,7 @@ TEST(OpenPipeline, FailureDisplayKeepsTheFileInTheList) {
     w.fs.addFile("C:\\p\\broken.png", "junk");
     w.image("C:\\p\\zero.png", 10, 0);  // a picture of no height: nothing to divide by
     w.image("C:\\p\\nohandle.png", 10, 10);
-    w.loader.acceptGdiPlus("C:\\p\\nohandle.png", test::MakePicture(Hm(10), Hm(10), false));
+    w.loader.acceptGdiPlus("C:\\p\\nohandle.png", test::MakePicture(10, 10, false));
     ASSERT_TRUE(w.open("C:\\p\\a.png"));
     for (const char* bad : {"C:\\p\\broken.png", "C:\\p\\zero.png", "C:\\p\\nohandle.png", "C:\\p\\gone.png"}) {
         EXPECT_FALSE(w.open(bad)) << bad;
@@ -295,7 +293,7 @@ TEST(OpenPipeline, GifPlaysInTheControlAndAStillImageAfterItUnloadsIt) {
     w.image("C:\\p\\anim.gif", 100, 50, kGif);
     w.image("C:\\p\\photo.png", 100, 50);
     w.gif.parsable.insert("c:\\p\\anim.gif");
-    w.loader.acceptGdiPlus("C:\\p\\anim.gif", test::MakePicture(Hm(100), Hm(10)));  // its first frame's size
+    w.loader.acceptGdiPlus("C:\\p\\anim.gif", test::MakePicture(100, 10));  // its first frame's size
     ASSERT_TRUE(w.open("C:\\p\\anim.gif"));
     EXPECT_TRUE(w.st.CurrentIsGif);
     EXPECT_EQ(w.view.panels[2], "100x50 [3帧] GIF") << "sized by the logical screen";

@@ -15,7 +15,7 @@ struct World : test::PlacedViewerWorld {
     World() : PlacedViewerWorld({100, 80, 800, 550}) {}
     void image(const std::string& path, const std::string& bytes = "\x89PNG\r\n\x1a\n0000000000000000") {
         fs.addFile(path, bytes);
-        loader.acceptGdiPlus(path, test::MakePixelPicture(40, 30));
+        loader.acceptGdiPlus(path, test::MakePicture(40, 30));
     }
     // OK pressed after `edit`.
     void ok(std::function<void(OptionsValues&)> edit) {

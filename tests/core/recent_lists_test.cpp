@@ -21,7 +21,7 @@ struct World : test::ViewerWorld {
     }
     void image(const std::string& path) {
         fs.addFile(path, "\x89PNG\r\n\x1a\n0000000000000000");
-        loader.acceptGdiPlus(path, test::MakePixelPicture(40, 30));
+        loader.acceptGdiPlus(path, test::MakePicture(40, 30));
     }
     bool open(const std::string& path) { return endWait(browsing().ShellOpenImage({.path = path})); }
     std::optional<std::string> key(const std::string& k) const { return ini.read(kIni, "Recent", k); }

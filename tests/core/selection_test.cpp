@@ -10,7 +10,6 @@
 namespace lumvex {
 namespace {
 
-constexpr double kHimetricPerPixel = 26.45836;
 constexpr int kLeft = 1, kRight = 2;
 
 TEST(SelectionArithmetic, RectangleInEveryDirectionClampedToTheBox) {
@@ -56,7 +55,7 @@ struct World : test::ViewerWorld {
         fs.addFile("C:\\p\\1.png", "\x89PNG");
         fs.addFile("C:\\p\\2.png", "\x89PNG");
         for (const char* p : {"C:\\p\\1.png", "C:\\p\\2.png"})
-            loader.acceptGdiPlus(p, test::MakePicture(int(w * kHimetricPerPixel + 0.5), int(h * kHimetricPerPixel + 0.5)));
+            loader.acceptGdiPlus(p, test::MakePicture(w, h));
         EXPECT_TRUE(browsing().ShellOpenImage({.path = "C:\\p\\1.png"}));
     }
     Selection& sel() { return selection(); }

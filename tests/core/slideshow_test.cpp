@@ -22,7 +22,7 @@ struct World : test::ViewerWorld {
     }
     void image(const std::string& path) {
         fs.addFile(path, "\x89PNG\r\n\x1a\n0000000000000000");
-        loader.acceptGdiPlus(path, test::MakePixelPicture(40, 30));
+        loader.acceptGdiPlus(path, test::MakePicture(40, 30));
     }
     void seconds(int n) {
         for (int i = 0; i < n; ++i) slideshow().OnTick();

@@ -153,16 +153,16 @@ TEST(Zoom, AfterAFitTheNextStepsFollowTheResumedRatio) {
 
 TEST(Zoom, MeasuredPictureRefusesEmptySides) {
     TwipsPerPixel tpp{15, 15};
-    auto m = MeasurePicture(26458, 13229, tpp);
+    auto m = MeasurePicture({1000, 500}, tpp);
     ASSERT_TRUE(m);
     EXPECT_EQ(m->widthPx, 1000);
     EXPECT_EQ(m->heightPx, 500);
     EXPECT_FLOAT_EQ(m->widthTw, 15000);
     EXPECT_FLOAT_EQ(m->aspect, 2);
-    for (auto [w, h] : {std::pair{26458, 0}, {0, 26458}, {13, 26458}, {-26458, 26458}})
-        EXPECT_FALSE(MeasurePicture(w, h, tpp)) << w << "x" << h;
-    EXPECT_FALSE(MeasurePicture(26458, 26458, {0, 15}));
-    auto huge = MeasurePicture(INT32_MAX, INT32_MAX, tpp);
+    for (auto [w, h] : {std::pair{1000, 0}, {0, 1000}, {-1000, 1000}})
+        EXPECT_FALSE(MeasurePicture({w, h}, tpp)) << w << "x" << h;
+    EXPECT_FALSE(MeasurePicture({1000, 1000}, {0, 15}));
+    auto huge = MeasurePicture({INT32_MAX, INT32_MAX}, tpp);
     ASSERT_TRUE(huge);
     EXPECT_TRUE(std::isfinite(huge->widthTw));
 }

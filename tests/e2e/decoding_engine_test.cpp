@@ -2,6 +2,7 @@
 // the viewer copied alone (without the engine's DLL) still showing photos through GDI+.
 #include <gtest/gtest.h>
 
+#include "driver/command_ids.h"
 #include "driver/driver.h"
 
 namespace lumvex::e2e {
@@ -32,6 +33,43 @@ TEST(DecodingEngine, TaggedPhotoShowsInTheScreensColours) {
     ASSERT_TRUE(v.Started());
     COLORREF c = CLR_INVALID;
     EXPECT_TRUE(WaitUntil([&] { return Near(c = ShownColour(v), 66, 151, 202); })) << Rgb(c);
+}
+
+// Eight screen pixels in a row across the middle of what the view area shows of the
+// picture: 2-pixel stripes of the whole image alternate black and white there.
+bool StripesSharp(const Viewer& v, std::string* seen) {
+    RECT im = WindowRectOf(v.ImageBox()), area = WindowRectOf(v.ViewArea()), shown{};
+    if (!IntersectRect(&shown, &im, &area)) return false;
+    const int y = (shown.top + shown.bottom) / 2, x0 = (shown.left + shown.right) / 2;
+    int dark = 0, light = 0;
+    seen->clear();
+    for (int x = x0; x < x0 + 8; ++x) {
+        const int g = GetGValue(ScreenPixel({x, y}));
+        *seen += std::to_string(g) + " ";
+        dark += g < 64;
+        light += g > 192;
+    }
+    return dark >= 3 && light >= 3;
+}
+
+// The first picture of a large photo is decoded for the fitted window only; at 100 % the
+// whole image follows and is what the screen shows, while the size panel always gave the
+// whole image's size.
+TEST(DecodingEngine, A24MegapixelPhotoAt100PercentShowsItsOwnPixels) {
+    TempFolder dir;
+    const std::wstring photo = dir / L"stripes.jpg";
+    ASSERT_TRUE(CopyFileW(LUMVEX_STRIPES_JPEG, photo.c_str(), FALSE));
+    Viewer v = StartViewer({.settings = {{"Set", "ZoomType", "1"}, {"Set", "AutoSize", "0"}},
+                            .open = photo});
+    ASSERT_TRUE(v.Started());
+    ASSERT_TRUE(v.WaitPanel(2, L"6000x4000 JPEG", 60000));
+    ASSERT_TRUE(WaitUntil([&] { return v.PanelText(5).rfind(L"载入于", 0) == 0; }, 60000));
+    v.PostCommand(cmd::ZoomActual);
+    ASSERT_TRUE(v.WaitPanel(1, L"100%", 60000));
+    std::string seen;
+    EXPECT_TRUE(WaitUntil([&] { return v.WaitIdle() && StripesSharp(v, &seen); }, 60000)) << seen;
+    EXPECT_EQ(v.PanelText(2), L"6000x4000 JPEG");
+    v.Close();
 }
 
 TEST(DecodingEngine, ViewerAloneShowsPhotosThroughGdiPlus) {

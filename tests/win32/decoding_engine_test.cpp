@@ -131,7 +131,8 @@ TEST(DecodingEngine, ShrinksOnLoadToCoverTheTarget) {
         int width, height;
     } cases[] = {
         {"photo.jpg", {16, 12}, 16, 12},   // 1/4 covers it
-        {"photo.jpg", {17, 12}, 32, 24},   // 1/4 falls short by a pixel: 1/2
+        {"photo.jpg", {17, 13}, 32, 24},   // fitted 17 x 13: 1/4 falls short by a pixel, 1/2
+        {"photo.jpg", {100, 12}, 16, 12},  // the box's height limits the fitted picture
         {"photo.jpg", {8, 6}, 8, 6},       // 1/8, the most the format shrinks
         {"photo.jpg", {4, 3}, 8, 6},
         {"photo.jpg", {100, 100}, 64, 48}, // never larger than the file

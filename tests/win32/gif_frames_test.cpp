@@ -79,8 +79,6 @@ std::vector<ExpectedFrame> LoadExpectations(const std::string& name) {
     return out;
 }
 
-int HimetricToPixels(int32_t himetric, int dpi) { return MulDiv(himetric, dpi, 2540); }
-
 // Draws the picture 1:1 over the key colour and returns the pixels as 0x00RRGGBB, top-down.
 std::vector<uint32_t> RenderOverKey(const Picture& picture, int width, int height) {
     void* bits = nullptr;
@@ -110,13 +108,12 @@ uint32_t Expected(const ExpectedFrame& f, size_t i) {
 // Decodes frame `index` through the reader and the system decoder and compares it with what
 // the script encoded; a failure names the first wrong pixel.
 void ExpectFrameDecodesExactly(GifReader& reader, OlePictureDecoder& decoder, int32_t index,
-                               const ExpectedFrame& want, int dpi) {
+                               const ExpectedFrame& want) {
     SCOPED_TRACE("frame " + std::to_string(index));
     PicturePtr picture = reader.FrameImage(index, decoder);
     ASSERT_TRUE(picture);
     // The frame's own size, not the logical screen's.
-    ASSERT_EQ(HimetricToPixels(picture->widthHimetric(), dpi), want.width);
-    ASSERT_EQ(HimetricToPixels(picture->heightHimetric(), dpi), want.height);
+    ASSERT_EQ(picture->size(), (PixelSize{want.width, want.height}));
     const std::vector<uint32_t> got = RenderOverKey(*picture, want.width, want.height);
     ASSERT_EQ(got.size(), static_cast<size_t>(want.width) * want.height);
     ASSERT_EQ(want.rgba.size(), got.size() * 4);
@@ -140,7 +137,6 @@ TEST_P(GifFrames, EveryFrameDecodesToTheEncodedPixels) {
     ASSERT_TRUE(reader.LoadGIF(Utf8(FixtureDir() + Wide(name) + L".gif")));
     ASSERT_EQ(reader.gifFrameCount(), static_cast<int32_t>(frames.size()));
 
-    const int dpi = ScreenDpi().x;
     for (int32_t i = 1; i <= reader.gifFrameCount(); ++i) {
         const ExpectedFrame& want = frames[static_cast<size_t>(i - 1)];
         const GifFrame& f = *reader.Frame(i);
@@ -152,18 +148,18 @@ TEST_P(GifFrames, EveryFrameDecodesToTheEncodedPixels) {
         EXPECT_EQ(f.frameDelay(), want.delay) << "frame " << i;
         EXPECT_EQ(f.isTransparent(), want.transparent != 0) << "frame " << i;
         EXPECT_EQ(f.FrameTransparentColor(), want.color) << "frame " << i;
-        ExpectFrameDecodesExactly(reader, decoder, i, want, dpi);
+        ExpectFrameDecodesExactly(reader, decoder, i, want);
     }
     // Backwards as well: each stream is rebuilt in the one buffer, whatever was in it before.
     for (int32_t i = reader.gifFrameCount(); i >= 1; --i)
-        ExpectFrameDecodesExactly(reader, decoder, i, frames[static_cast<size_t>(i - 1)], dpi);
+        ExpectFrameDecodesExactly(reader, decoder, i, frames[static_cast<size_t>(i - 1)]);
     // With frame 1 removed the others still decode: how a stream joins the header follows
     // where the frame's own bytes start, not its place in the list.
     if (reader.gifFrameCount() > 1) {
         SCOPED_TRACE("frame 1 removed");
         ASSERT_TRUE(reader.RemoveFrame(1));
         for (int32_t i = 1; i <= reader.gifFrameCount(); ++i)
-            ExpectFrameDecodesExactly(reader, decoder, i, frames[static_cast<size_t>(i)], dpi);
+            ExpectFrameDecodesExactly(reader, decoder, i, frames[static_cast<size_t>(i)]);
     }
 }
 
@@ -278,9 +274,8 @@ TEST(GifByteSource, LoadedFileCanBeDeletedOrMovedButNotRewritten) {
             EXPECT_EQ(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES);
         }
         // Still drawable through the handle the reader holds.
-        const int dpi = ScreenDpi().x;
         for (int32_t i = 1; i <= reader.gifFrameCount(); ++i)
-            ExpectFrameDecodesExactly(reader, decoder, i, frames[static_cast<size_t>(i - 1)], dpi);
+            ExpectFrameDecodesExactly(reader, decoder, i, frames[static_cast<size_t>(i - 1)]);
         // A deleted file's name may linger until the last handle goes; unloading is that.
         reader.UnloadGIF();
         EXPECT_EQ(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES);
@@ -322,7 +317,7 @@ TEST(GifByteSource, TruncatedGifFailsAndLeavesTheShownOneAndNoOpenFile) {
 
         EXPECT_EQ(reader.gifFileName(), Utf8(shown));
         EXPECT_EQ(reader.gifFrameCount(), 1);
-        ExpectFrameDecodesExactly(reader, decoder, 1, shownFrames[0], ScreenDpi().x);
+        ExpectFrameDecodesExactly(reader, decoder, 1, shownFrames[0]);
         // Nothing of the failed load keeps the file open: no sharing at all is granted.
         unique_file exclusive(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
                                           OPEN_EXISTING, 0, nullptr));

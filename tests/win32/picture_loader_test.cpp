@@ -64,7 +64,21 @@ struct GdiPlusRefuses : CountingLoader {
     PicturePtr loadWithGdiPlus(const std::string&, int, bool) override { return nullptr; }
 };
 
+// The screen's DPI, checked against the one the run was started at (LUMVEX_EXPECT_DPI), so
+// that a run meant for a high DPI cannot pass at 96 unnoticed.
+int CheckedScreenDpi() {
+    const int dpi = ScreenDpi().x;
+    wchar_t want[16] = L"";
+    if (GetEnvironmentVariableW(L"LUMVEX_EXPECT_DPI", want, 16)) {
+        EXPECT_EQ(dpi, _wtoi(want)) << "the screen is not at the DPI this run is for";
+    }
+    return dpi;
+}
+
+// Bitmaps are their own pixels at every DPI (100 % is one image pixel on one screen pixel);
+// metafiles keep their natural size in 1/100 mm, measured at the screen's DPI.
 TEST(PictureLoader, EveryKindOfTheSamplesLoads) {
+    const int dpi = CheckedScreenDpi();
     struct Case {
         const char* name;
         ImageKind kind;
@@ -75,7 +89,8 @@ TEST(PictureLoader, EveryKindOfTheSamplesLoads) {
         {"黄昏.jpg", ImageKind::JPEG, 480, 300, 'E'},      {"风景.png", ImageKind::PNG, 320, 200, 'E'},
         {"rings.png", ImageKind::PNG, 240, 240, 'E'},     {"plasma.tif", ImageKind::TIFF, 160, 112, 'E'},
         {"glyph.ico", ImageKind::ICO, -1, -1, 'G'},       {"arrow.cur", ImageKind::CUR, -1, -1, 'L'},
-        {"house.wmf", ImageKind::WMF, 320, 240, 'L'},     {"sailboat.emf", ImageKind::EMF, 320, 240, 'L'},
+        {"house.wmf", ImageKind::WMF, 320 * dpi / 96, 240 * dpi / 96, 'L'},
+        {"sailboat.emf", ImageKind::EMF, 320 * dpi / 96, 240 * dpi / 96, 'L'},
         // Wine's decoder gives an animated GIF the size of its first frame, not of its screen;
         // the viewer sizes GIFs by the control's logical screen for that reason.
         {"彩球.gif", ImageKind::GIF, -1, -1, 'G'},
@@ -90,8 +105,7 @@ TEST(PictureLoader, EveryKindOfTheSamplesLoads) {
         EXPECT_TRUE(pic->hasHandle()) << c.name;
         EXPECT_EQ(ImageKind(state.LastLoadKind), c.kind) << c.name;
         if (c.width > 0) {
-            EXPECT_EQ(HimetricToPixels(pic->widthHimetric()), c.width) << c.name;
-            EXPECT_EQ(HimetricToPixels(pic->heightHimetric()), c.height) << c.name;
+            EXPECT_EQ(pic->size(), (PixelSize{c.width, c.height})) << c.name;
         }
         const char via = loader.engine ? 'E' : loader.gdiPlus && !loader.pictureLoader ? 'G' : 'L';
         EXPECT_EQ(via, c.via) << c.name;
@@ -163,7 +177,7 @@ TEST(PictureLoader, PhotosAreTurnedUprightByTheirOrientation) {
             ViewerState state;
             PicturePtr pic = LoadImageFile(state, fs, *loader, path);
             ASSERT_NE(pic, nullptr) << c.orientation << via;
-            const int w = HimetricToPixels(pic->widthHimetric()), h = HimetricToPixels(pic->heightHimetric());
+            const int w = pic->size().width, h = pic->size().height;
             EXPECT_EQ(w, c.orientation >= 5 ? 20 : 40) << c.orientation << via;
             EXPECT_EQ(h, c.orientation >= 5 ? 40 : 20) << c.orientation << via;
             const std::string seen{CornerColour(*pic, w, h, 2, 2), CornerColour(*pic, w, h, w - 3, 2)};
@@ -198,7 +212,7 @@ TEST(PictureLoader, BrokenFilesGiveNoPictureAndNoCrash) {
         const std::string path = TempFile(c.name, c.bytes);
         ViewerState state;
         PicturePtr pic = LoadImageFile(state, fs, loader, path);
-        EXPECT_TRUE(pic == nullptr || !pic->hasHandle() || pic->widthHimetric() >= 0) << c.name;
+        EXPECT_TRUE(pic == nullptr || !pic->hasHandle() || pic->size().width >= 0) << c.name;
         DeleteFileW(Wide(path).c_str());
     }
     ViewerState state;
@@ -222,7 +236,7 @@ TEST(PictureLoader, KindIsTakenFromTheBytesNotTheName) {
     ViewerState state;
     PicturePtr pic = LoadImageFile(state, fs, loader, path);
     ASSERT_NE(pic, nullptr);
-    EXPECT_EQ(HimetricToPixels(pic->widthHimetric()), 240);
+    EXPECT_EQ(pic->size().width, 240);
     DeleteFileW(Wide(path).c_str());
 }
 

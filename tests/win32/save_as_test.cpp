@@ -106,7 +106,9 @@ bool AnyAlpha(const Raster& r) {
     return std::any_of(r.argb.begin(), r.argb.end(), [](std::uint32_t p) { return (p >> 24) != 0xFF; });
 }
 
+// The pixels read for copy, save and wallpaper are the picture's size at every DPI.
 TEST(PicturePixels, EveryKindGivesItsNaturalSize) {
+    const int dpi = ScreenDpi().x;
     struct Case {
         const char* name;
         int width, height;
@@ -114,7 +116,8 @@ TEST(PicturePixels, EveryKindGivesItsNaturalSize) {
     } cases[] = {
         {"checker.bmp", 160, 120, false}, {"黄昏.jpg", 480, 300, false}, {"风景.png", 320, 200, false},
         {"rings.png", 240, 240, true},    {"wheel.gif", 160, 160, false}, {"plasma.tif", 160, 112, false},
-        {"house.wmf", 320, 240, false},   {"sailboat.emf", 320, 240, false},
+        {"house.wmf", 320 * dpi / 96, 240 * dpi / 96, false},
+        {"sailboat.emf", 320 * dpi / 96, 240 * dpi / 96, false},
         {"glyph.ico", -1, -1, true},      {"arrow.cur", -1, -1, true},
     };
     for (const Case& c : cases) {
@@ -124,8 +127,7 @@ TEST(PicturePixels, EveryKindGivesItsNaturalSize) {
         const Raster r = pic->pixels();
         ASSERT_FALSE(r.empty());
         EXPECT_EQ(r.argb.size(), size_t(r.width) * r.height);
-        EXPECT_EQ(r.width, HimetricToPixels(pic->widthHimetric()));
-        EXPECT_EQ(r.height, HimetricToPixels(pic->heightHimetric()));
+        EXPECT_EQ((PixelSize{r.width, r.height}), pic->size());
         if (c.width > 0) {
             EXPECT_EQ(r.width, c.width);
             EXPECT_EQ(r.height, c.height);

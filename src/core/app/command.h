@@ -55,6 +55,22 @@ inline constexpr Conditions
 
 constexpr bool Holds(Conditions needed, Conditions held) { return (needed & held) == needed; }
 
+// Commands that work on the image's own pixels: never on a smaller decode of it.
+constexpr bool NeedsImagePixels(Command c) {
+    switch (c) {
+        case Command::SaveAs:
+        case Command::CopyPicture:
+        case Command::WallpaperCenter:
+        case Command::WallpaperTile:
+        case Command::WallpaperStretch:
+        case Command::CopySelection:
+        case Command::SaveSelection:
+        case Command::SelectionWallpaperCenter:
+        case Command::SelectionWallpaperTile: return true;
+        default: return false;
+    }
+}
+
 // The two zoom types form a radio group: their items show the mark as a bullet.
 constexpr bool IsRadio(Command c) { return c == Command::ZoomActual || c == Command::ZoomFit; }
 

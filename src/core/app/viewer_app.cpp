@@ -16,7 +16,8 @@ ViewerApp::ViewerApp(Ports ports, ProgramVersion version)
       frame_(ctx_, chrome_, version_),
       // The view's paints hide the selection and fit the window, both built on the view.
       view_(ctx_, frame_, chrome_,
-            {[this] { selection_.Hide(); }, [this](bool stretchZoom) { autoSize_.FitWindowToImage(stretchZoom); }}),
+            {[this] { selection_.Hide(); }, [this](bool stretchZoom) { autoSize_.FitWindowToImage(stretchZoom); },
+             [this] { browsing_.KeepSharp(); }}),
       autoSize_(ctx_, frame_, view_, chrome_),
       wallpaper_(ctx_),
       selection_(ctx_, view_, wallpaper_),
@@ -95,6 +96,7 @@ void ViewerApp::QueryUnload() {
 
 void ViewerApp::Run(Command command, int index) {
     using C = Command;
+    if (NeedsImagePixels(command) && !browsing_.WaitForFullResolution()) return;
     switch (command) {
         case C::None: return;
         case C::Open: browsing_.OpenFileCommand(); break;

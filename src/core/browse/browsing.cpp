@@ -8,6 +8,7 @@
 #include "core/browse/image_list.h"
 #include "core/browse/load_policy.h"
 #include "core/browse/navigation.h"
+#include "core/image/decode_size.h"
 #include "core/browse/status_text.h"
 #include "core/texts.h"
 #include "core/util/step.h"
@@ -159,7 +160,7 @@ bool Browsing::DecodeCurrent(const std::string& path, bool RestartLoad) {
     auto load = [&](const std::string& f) -> PicturePtr {
         using Outcome = NeighbourCache::ForOpen::Outcome;
         NeighbourCache::ForOpen under = neighbours_.TakeForOpen(st, f, same);
-        if (under.outcome == Outcome::None) return LoadImageFile(st, p.fs, p.loader, f);
+        if (under.outcome == Outcome::None) return LoadImageFile(st, p.fs, p.loader, f, view_.DisplayDecodeTarget());
         waits = under.outcome == Outcome::Waits;
         return under.picture;
     };
@@ -178,7 +179,7 @@ std::optional<double> Browsing::ShowCurrent(const std::string& path) {
 
     const PicturePtr picture = st.CurrentPicture;
     std::optional<PictureMetrics> m;
-    if (picture) m = MeasurePicture(picture->widthHimetric(), picture->heightHimetric(), ctx_.tpp());
+    if (picture) m = MeasurePicture(picture->size(), ctx_.tpp());
     auto takeMetrics = [&] {
         st.ImageWidthTw = m->widthTw;
         st.ImageHeightTw = m->heightTw;
@@ -198,8 +199,7 @@ std::optional<double> Browsing::ShowCurrent(const std::string& path) {
                 // logical screen is what the control shows.
                 const PixelSize screen = gif.logicalSize();
                 if (screen.width > 0 && screen.height > 0) {
-                    if (auto g = MeasurePicture(PixelsToHimetric(screen.width), PixelsToHimetric(screen.height),
-                                                ctx_.tpp()))
+                    if (auto g = MeasurePicture(screen, ctx_.tpp()))
                         m = g;
                     takeMetrics();
                 }
@@ -237,10 +237,38 @@ void Browsing::PublishOpen(const OpenRequest& request, const ListedPath& listed,
     if (!request.NoCache) RunCacheStep();
 }
 
-void Browsing::RunCacheStep() { neighbours_.Step(ctx_.state, SamePath()); }
+void Browsing::RunCacheStep() { neighbours_.Step(ctx_.state, SamePath(), view_.DisplayDecodeTarget()); }
+
+void Browsing::KeepSharp() {
+    const ViewerState& st = ctx_.state;
+    const PicturePtr& shown = st.CurrentPicture;
+    if (!st.ImageShown || !shown || st.CurrentIsGif) return;
+    const PixelRect& box = view_.imageBox();
+    if (NeedsFullResolution(shown->heldSize(), shown->size(), {box.width, box.height}))
+        neighbours_.QueueFullResolution(ctx_.state, SamePath());
+}
+
+bool Browsing::WaitForFullResolution() {
+    ViewerState& st = ctx_.state;
+    const Ports& p = ctx_.ports;
+    if (!st.CurrentPicture || st.CurrentPicture->fullResolution()) return true;
+    if (!neighbours_.QueueFullResolution(st, SamePath())) return true;
+    const uint64_t generation = st.OpenGeneration;
+    p.encoder.showBusy(true);
+    bool ending = false;
+    // The window answers meanwhile; the decode's wake-up puts the whole image on display.
+    while (st.CurrentPicture && !st.CurrentPicture->fullResolution() && generation == st.OpenGeneration &&
+           neighbours_.FullResolutionUnderWay(st, SamePath())) {
+        if ((ending = !p.window.waitForEvents(20))) break;
+        AdoptDecodedNeighbours();
+    }
+    p.encoder.showBusy(false);
+    return !ending && generation == st.OpenGeneration;
+}
 
 void Browsing::AdoptDecodedNeighbours() {
     std::optional<PicturePtr> decoded = neighbours_.AdoptFinished(ctx_.state, SamePath());
+    if (const PicturePtr sharper = neighbours_.TakeSharper()) view_.ShowSharper(sharper);
     if (!decoded || !waiting_) return;
     // Taken off before the show: events run during it, and a newer open may begin.
     const WaitingOpen open = std::move(*waiting_);

@@ -48,6 +48,14 @@ public:
     // Neighbour decodes that have finished become the pictures of their entries; the one an
     // open waits for ends that open.
     void AdoptDecodedNeighbours();
+    // The box on display outgrew the pixels of its picture: the whole image is decoded off
+    // this thread and replaces it when it ends.
+    void KeepSharp();
+    // Commands that work on the image's own pixels (save, copy, wallpaper, the selection):
+    // until the picture on display holds the whole image, with the hourglass, the window
+    // answering meanwhile. False when a newer open took over meanwhile or the program is
+    // ending: the command is dropped. A decode that fails leaves the command what is there.
+    bool WaitForFullResolution();
     // An open waits for its file's decode.
     bool Waiting() const { return waiting_.has_value(); }
     const NeighbourCache& neighbours() const { return neighbours_; }

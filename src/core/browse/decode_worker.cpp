@@ -20,12 +20,15 @@ DecodeWorker::~DecodeWorker() {
     thread_.join();
 }
 
-uint64_t DecodeWorker::Queue(LoadPlan plan) {
+uint64_t DecodeWorker::Queue(LoadPlan plan, bool first) {
     uint64_t ticket;
     {
         std::lock_guard lock(m_);
         ticket = nextTicket_++;
-        queue_.push_back({ticket, std::move(plan)});
+        if (first)
+            queue_.push_front({ticket, std::move(plan)});
+        else
+            queue_.push_back({ticket, std::move(plan)});
     }
     cv_.notify_all();
     return ticket;

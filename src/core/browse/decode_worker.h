@@ -33,8 +33,9 @@ public:
     DecodeWorker(const DecodeWorker&) = delete;
     DecodeWorker& operator=(const DecodeWorker&) = delete;
 
-    // Queues a decode, behind those already queued; its ticket (never 0).
-    uint64_t Queue(LoadPlan plan);
+    // Queues a decode, behind those already queued (before them with `first`); its ticket
+    // (never 0).
+    uint64_t Queue(LoadPlan plan, bool first = false);
     // A queued decode is dropped; a running one cannot be stopped midway, so its result is
     // thrown away when it ends. Finished results not yet taken are dropped too.
     void Cancel(uint64_t ticket);

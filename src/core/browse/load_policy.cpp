@@ -1,8 +1,6 @@
 #include "core/browse/load_policy.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 #include "core/browse/orientation.h"
 #include "core/browse/picture_budget.h"
@@ -63,7 +61,7 @@ LoadPlan PlanLoad(ViewerState& state, const FileSystem& fs, const PictureLoader&
 DecodedBitmapPtr DecodePlanned(PictureLoader& loader, const LoadPlan& plan) {
     if (plan.refused || plan.route != LoaderRoute::GdiPlusThenPictureLoader) return nullptr;
     if (plan.engineFirst)
-        if (DecodedBitmapPtr d = loader.decodeWithEngine(plan.path, plan.quarterTurns, plan.mirror)) return d;
+        if (DecodedBitmapPtr d = loader.decodeWithEngine(plan.path, plan.quarterTurns, plan.mirror, plan.target)) return d;
     return loader.decodeWithGdiPlus(plan.path, plan.quarterTurns, plan.mirror);
 }
 
@@ -75,25 +73,19 @@ PicturePtr FinishLoad(PictureLoader& loader, const LoadPlan& plan, DecodedBitmap
 }
 
 PicturePtr LoadImageFile(ViewerState& state, const FileSystem& fs, PictureLoader& loader,
-                         const std::string& path) {
-    const LoadPlan plan = PlanLoad(state, fs, loader, path);
+                         const std::string& path, DecodeSize target) {
+    LoadPlan plan = PlanLoad(state, fs, loader, path);
+    plan.target = target;
     if (plan.refused) return nullptr;
     // The picture the user waits for: loadWithGdiPlus shows it as soon as it is decoded.
     if (plan.route == LoaderRoute::GdiPlusThenPictureLoader) {
         if (plan.engineFirst)
-            if (PicturePtr p = loader.pictureFromDecoded(loader.decodeWithEngine(plan.path, plan.quarterTurns, plan.mirror)))
+            if (PicturePtr p = loader.pictureFromDecoded(
+                    loader.decodeWithEngine(plan.path, plan.quarterTurns, plan.mirror, plan.target)))
                 return p;
         if (PicturePtr p = loader.loadWithGdiPlus(plan.path, plan.quarterTurns, plan.mirror)) return p;
     }
     return TryPictureLoader(loader, plan);
-}
-
-int32_t HimetricToPixels(double himetric) {
-    double v = std::floor(himetric / 26.45836 + 0.5);
-    if (std::isnan(v)) return 0;
-    if (v <= std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-    if (v >= std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(v);
 }
 
 PicturePtr PictureForOpen(ViewerState& state, bool RestartLoad, const LoadFn& load, const SamePathFn& same,
@@ -150,10 +142,6 @@ void LoadImageCatch(ViewerState& state, const CacheLoadFn& load, const SamePathF
             state.ImageList[i].CachedStamp = now;
         }
     }
-}
-
-int32_t PixelsToHimetric(int32_t pixels) {
-    return static_cast<int32_t>(std::llround(static_cast<double>(pixels) * 26.45836));
 }
 
 }  // namespace lumvex

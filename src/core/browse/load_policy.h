@@ -35,6 +35,8 @@ struct LoadPlan {
     // the file. Otherwise a failed or skipped GDI+ decode is the end of the load.
     bool pictureLoaderMayRead = false;
     std::optional<FileStamp> stamp = std::nullopt;  // the file before its decode, when the caller took it
+    // What the engine's decode must cover (the picture as shown); 0 x 0 for the whole image.
+    DecodeSize target = {};
 };
 
 // A load in three steps, so that the decode can run off the user-interface thread:
@@ -48,15 +50,10 @@ LoadPlan PlanLoad(ViewerState& state, const FileSystem& fs, const PictureLoader&
 DecodedBitmapPtr DecodePlanned(PictureLoader& loader, const LoadPlan& plan);
 PicturePtr FinishLoad(PictureLoader& loader, const LoadPlan& plan, DecodedBitmapPtr decoded);
 
-// The three steps at once on the calling thread. None when nothing could decode the file.
+// The three steps at once on the calling thread, the engine's decode shrunk to cover
+// `target`. None when nothing could decode the file.
 PicturePtr LoadImageFile(ViewerState& state, const FileSystem& fs, PictureLoader& loader,
-                         const std::string& path);
-
-// HIMETRIC (1/100 mm) to pixels at 96 dpi: the whole part of value / 26.45836 + 0.5.
-// Saturates instead of overflowing; not-a-number gives 0.
-int32_t HimetricToPixels(double himetric);
-// The inverse, rounded so that HimetricToPixels gives `pixels` back.
-int32_t PixelsToHimetric(int32_t pixels);
+                         const std::string& path, DecodeSize target = {});
 
 using LoadFn = std::function<PicturePtr(const std::string& path)>;
 using StampFn = std::function<std::optional<FileStamp>(const std::string& path)>;

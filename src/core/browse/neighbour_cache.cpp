@@ -17,7 +17,7 @@ NeighbourCache::Decodes& NeighbourCache::Started() {
     return *decodes_;
 }
 
-void NeighbourCache::Step(ViewerState& st, const SamePathFn& same) {
+void NeighbourCache::Step(ViewerState& st, const SamePathFn& same, DecodeSize target) {
     std::vector<std::string> wanted;
     LoadImageCatch(
         st,
@@ -36,6 +36,7 @@ void NeighbourCache::Step(ViewerState& st, const SamePathFn& same) {
             }
             LoadPlan plan = PlanLoad(st, fs_, loader_, path);
             plan.stamp = stamp;
+            plan.target = target;
             // Metafiles are read, not decoded to pixels: quick enough to load in place; a refused
             // picture needs nothing at all.
             if (plan.refused || plan.route != LoaderRoute::GdiPlusThenPictureLoader) return FinishLoad(loader_, plan, nullptr);
@@ -47,7 +48,7 @@ void NeighbourCache::Step(ViewerState& st, const SamePathFn& same) {
     if (!decodes_) return;
     // Decodes for entries that are no longer neighbours (or got a picture meanwhile) go.
     std::erase_if(decodes_->pending, [&](const Pending& p) {
-        const bool keep = p.ticket == decodes_->claimed ||
+        const bool keep = p.ticket == decodes_->claimed || (p.full && same(p.path, st.CurrentFile)) ||
                           std::any_of(wanted.begin(), wanted.end(), [&](const std::string& w) { return same(w, p.path); });
         if (!keep) decodes_->worker.Cancel(p.ticket);
         return !keep;
@@ -61,6 +62,7 @@ std::optional<PicturePtr> NeighbourCache::AdoptFinished(ViewerState& st, const S
     for (DecodeResult& r : decodes_->worker.TakeFinished()) {
         auto it = std::find_if(pending.begin(), pending.end(), [&](const Pending& p) { return p.ticket == r.ticket; });
         if (it == pending.end()) continue;
+        const bool full = it->full;
         pending.erase(it);
         // One result that cannot be made a picture (no memory for it) must not lose the
         // others, least of all the one an open waits for.
@@ -72,6 +74,10 @@ std::optional<PicturePtr> NeighbourCache::AdoptFinished(ViewerState& st, const S
                 // for one): its picture must then be the file as it is now, or none.
                 claimed = r.plan.stamp == fs_.stamp(r.plan.path) ? FinishForOpen(st, r)
                                                                  : LoadImageFile(st, fs_, loader_, r.plan.path);
+                continue;
+            }
+            if (full) {
+                AdoptFullResolution(st, same, r);
                 continue;
             }
             const int64_t current = st.CurrentIndex;
@@ -88,6 +94,40 @@ std::optional<PicturePtr> NeighbourCache::AdoptFinished(ViewerState& st, const S
         }
     }
     return claimed;
+}
+
+bool NeighbourCache::QueueFullResolution(ViewerState& st, const SamePathFn& same) {
+    const PicturePtr& shown = st.CurrentPicture;
+    if (!st.ImageShown || !shown || shown->fullResolution()) return false;
+    if (FullResolutionUnderWay(st, same)) return true;
+    // Planned as any load of the file, but on a copy of the state: the file on display and
+    // the kind it showed stay as they are.
+    ViewerState scratch;
+    LoadPlan plan = PlanLoad(scratch, fs_, loader_, st.CurrentFile);
+    plan.stamp = st.CurrentStamp;
+    if (plan.refused || plan.route != LoaderRoute::GdiPlusThenPictureLoader) return false;
+    Decodes& d = Started();
+    d.pending.push_back({d.worker.Queue(std::move(plan), /*first=*/true), st.CurrentFile, st.CurrentStamp, true});
+    return true;
+}
+
+bool NeighbourCache::FullResolutionUnderWay(const ViewerState& st, const SamePathFn& same) const {
+    return decodes_ && std::any_of(decodes_->pending.begin(), decodes_->pending.end(),
+                                   [&](const Pending& p) { return p.full && same(p.path, st.CurrentFile); });
+}
+
+void NeighbourCache::AdoptFullResolution(ViewerState& st, const SamePathFn& same, DecodeResult& r) {
+    const PicturePtr old = st.CurrentPicture;
+    // Only onto the very version of the file that is on display, and only to add pixels.
+    if (!st.ImageShown || !old || old->fullResolution() || !same(r.plan.path, st.CurrentFile) ||
+        r.plan.stamp != st.CurrentStamp)
+        return;
+    PicturePtr whole = FinishLoad(loader_, r.plan, std::move(r.decoded));
+    if (!whole || !(whole->size() == old->size())) return;
+    for (ImageListEntry& e : st.ImageList)
+        if (e.CachedPicture == old) e.CachedPicture = whole;
+    st.CurrentPicture = whole;
+    sharper_ = std::move(whole);
 }
 
 PicturePtr NeighbourCache::FinishForOpen(ViewerState& st, DecodeResult& r) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/app/viewer_state.h"
@@ -28,8 +29,17 @@ public:
     ~NeighbourCache();
 
     // The cache step: afterwards only entries CurrentIndex - 1 .. + 1 hold pictures or
-    // have decodes under way; decodes for other entries are cancelled.
-    void Step(ViewerState& st, const SamePathFn& same);
+    // have decodes under way; decodes for other entries are cancelled. Neighbours are
+    // decoded to cover `target`, the size they will be shown at.
+    void Step(ViewerState& st, const SamePathFn& same, DecodeSize target = {});
+    // The whole image of the picture on display, decoded ahead of the neighbours when it
+    // holds fewer pixels; false when no such decode can come (none is needed, or the file
+    // is not decoded to pixels). It replaces the picture on display when it ends, if that
+    // is still the same file as it was: TakeSharper then gives it.
+    bool QueueFullResolution(ViewerState& st, const SamePathFn& same);
+    bool FullResolutionUnderWay(const ViewerState& st, const SamePathFn& same) const;
+    // The picture of a whole-image decode that AdoptFinished put on display, once.
+    PicturePtr TakeSharper() { return std::exchange(sharper_, nullptr); }
     // User-interface thread, when woken: finished decodes become the pictures of their
     // entries, where those are still neighbours without one; other results are dropped.
     // The claimed decode, when it has ended, is not adopted but given back: the picture
@@ -66,6 +76,7 @@ private:
         uint64_t ticket;
         std::string path;
         std::optional<FileStamp> stamp;  // the file as its decode was planned
+        bool full = false;  // the whole image of the picture on display
     };
     // The worker with the decodes given to it: no decode is pending without a worker to
     // cancel it or wait for it.
@@ -78,6 +89,7 @@ private:
     };
     Decodes& Started();
     PicturePtr FinishForOpen(ViewerState& st, DecodeResult& r);
+    void AdoptFullResolution(ViewerState& st, const SamePathFn& same, DecodeResult& r);
 
     PictureLoader& loader_;
     const FileSystem& fs_;
@@ -85,6 +97,7 @@ private:
     DebugLog& log_;
     uint64_t completed_ = 0;  // of the workers already ended
     std::unique_ptr<Decodes> decodes_;  // started with the first decode
+    PicturePtr sharper_;
 };
 
 }  // namespace lumvex

@@ -1,6 +1,7 @@
 #include "core/view/image_view.h"
 
 #include "core/browse/status_text.h"
+#include "core/image/decode_size.h"
 #include "core/util/scoped_flag.h"
 #include "core/util/text.h"
 #include "core/view/drag.h"
@@ -12,6 +13,22 @@ constexpr int kScrollPassMs = 2;
 }  // namespace
 
 PixelRect ImageView::ViewArea() const { return frame_.layout().viewArea; }
+
+DecodeSize ImageView::DisplayDecodeTarget() const {
+    const PixelRect a = ViewArea();
+    return DisplayDecodeSize(ctx_.settings.ZoomType, {a.width, a.height});
+}
+
+void ImageView::ShowSharper(const PicturePtr& picture) {
+    if (!picture || ctx_.state.CurrentIsGif) return;
+    ImageBoxPort& box = ctx_.ports.imageBox;
+    if (boxHoldsPicture_) {
+        box.setImageBoxPicture(picture);
+    } else {
+        box.clearImageBox();
+        box.drawImageStretched(picture, {0, 0, imageBox_.width, imageBox_.height});
+    }
+}
 
 TwipsSize ImageView::ViewAreaTwips() const {
     const PixelRect a = ViewArea();
@@ -54,6 +71,7 @@ double ImageView::PaintImage(const PicturePtr& picture, int32_t zoomType, bool a
     const PicturePtr pic = picture;
     const uint64_t generation = st.OpenGeneration, paint = ++paintGeneration_;
     const TwipsSize image{st.ImageWidthTw, st.ImageHeightTw};
+    boxHoldsPicture_ = false;
     double elapsed = 0;
     auto measure = [&] {
         if (measureTime) elapsed = ctx_.ports.clock.nowMs() - st.LoadStartTick;
@@ -92,6 +110,7 @@ double ImageView::PaintImage(const PicturePtr& picture, int32_t zoomType, bool a
             ctx_.ports.gif.setStretch(0);
         } else {
             box.setImageBoxPicture(pic);
+            boxHoldsPicture_ = true;
         }
         if (autoSize) hooks_.fitWindowToImage(false);
         PlaceImageBox(ActualSizeImage(image, ViewAreaTwips()));
@@ -100,6 +119,7 @@ double ImageView::PaintImage(const PicturePtr& picture, int32_t zoomType, bool a
         measure();
     }
     SetMousePointer();
+    if (generation == st.OpenGeneration && paint == paintGeneration_) hooks_.boxSized();
     return elapsed;
 }
 
@@ -129,10 +149,12 @@ void ImageView::ResizeImage(bool bigger) {
         box.clearImageBox();
         box.drawImageStretched(pic, {0, 0, imageBox_.width, imageBox_.height});
     }
+    boxHoldsPicture_ = false;
     SetMousePointer();
     box.setImageBoxVisible(true);
     ctx_.ports.window.setPanelText(1, out.percentText);
     if (ctx_.settings.ZoomType == 0 && ctx_.settings.AutoSize) hooks_.fitWindowToImage(true);
+    hooks_.boxSized();
 }
 
 void ImageView::SelectZoomType(int32_t index) {

@@ -10,6 +10,7 @@
 #include "core/chrome/chrome.h"
 #include "core/view/zoom.h"
 #include "platform/picture.h"
+#include "platform/picture_loader.h"
 
 namespace lumvex {
 
@@ -18,6 +19,8 @@ namespace lumvex {
 struct ImageViewHooks {
     std::function<void()> hideSelection;                   // every paint and zoom step
     std::function<void(bool stretchZoom)> fitWindowToImage;  // auto-size after an actual-size paint
+    // After every paint and zoom step: the box may now need more pixels than the picture holds.
+    std::function<void()> boxSized = [] {};
 };
 
 class ImageView {
@@ -41,6 +44,12 @@ public:
     ImageCursor imageCursor() const { return cursor_; }
     // The box as placed, in pixels relative to the viewing area.
     const PixelRect& imageBox() const { return imageBox_; }
+
+    // What the first decode of a picture must cover, for the zoom mode and the viewing area.
+    DecodeSize DisplayDecodeTarget() const;
+    // The picture on display again, from a decode with more pixels: the box keeps its place,
+    // size and zoom.
+    void ShowSharper(const PicturePtr& picture);
 
     // The keyboard: an edge against the area's edge, or the one-pixel loop that runs until
     // a key is released.
@@ -76,6 +85,7 @@ private:
     int32_t zoomStep_ = 0;
     double grabX_ = 0, grabY_ = 0;
     bool inPanMove_ = false;
+    bool boxHoldsPicture_ = false;  // actual size: the picture is the box's own background
     bool dragging_ = false;
 };
 

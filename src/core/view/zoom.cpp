@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 
-#include "core/browse/load_policy.h"
 #include "core/util/text.h"
 
 namespace lumvex {
@@ -23,10 +22,10 @@ float ZoomRatio(int32_t step) {
     return kZoomRatioTable[static_cast<size_t>(step - kMinZoomStep)];
 }
 
-std::optional<PictureMetrics> MeasurePicture(int32_t widthHimetric, int32_t heightHimetric, TwipsPerPixel tpp) {
+std::optional<PictureMetrics> MeasurePicture(PixelSize size, TwipsPerPixel tpp) {
     PictureMetrics m;
-    m.widthPx = HimetricToPixels(widthHimetric);
-    m.heightPx = HimetricToPixels(heightHimetric);
+    m.widthPx = size.width;
+    m.heightPx = size.height;
     if (m.widthPx <= 0 || m.heightPx <= 0) return std::nullopt;
     m.widthTw = static_cast<float>(m.widthPx) * static_cast<float>(tpp.x);
     m.heightTw = static_cast<float>(m.heightPx) * static_cast<float>(tpp.y);

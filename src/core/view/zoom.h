@@ -37,7 +37,7 @@ struct PictureMetrics {
 
 // None when the picture comes to no pixel in either direction: such a picture cannot be
 // shown (and its aspect would be a division by zero), so the caller shows the failure.
-std::optional<PictureMetrics> MeasurePicture(int32_t widthHimetric, int32_t heightHimetric, TwipsPerPixel tpp);
+std::optional<PictureMetrics> MeasurePicture(PixelSize size, TwipsPerPixel tpp);
 
 // `box` centred in `area`; negative offsets when it is larger (the user then drags it).
 TwipsRect CenterIn(TwipsSize box, TwipsSize area);

@@ -12,6 +12,7 @@
 
 #include "fakes/decode_gate.h"
 
+#include "core/image/decode_size.h"
 #include "core/util/text.h"
 #include "platform/picture.h"
 #include "platform/picture_loader.h"
@@ -19,9 +20,9 @@
 namespace lumvex::test {
 
 struct FakePicture : Picture {
-    FakePicture(int32_t w, int32_t h, bool handle = true) : w_(w), h_(h), handle_(handle) {}
-    int32_t widthHimetric() const override { return w_; }
-    int32_t heightHimetric() const override { return h_; }
+    FakePicture(int32_t w, int32_t h, bool handle = true) : size_{w, h}, held{w, h}, handle_(handle) {}
+    PixelSize size() const override { return size_; }
+    PixelSize heldSize() const override { return held; }
     bool hasHandle() const override { return handle_; }
     Raster pixels() const override { return raster; }
     bool isMetafile() const override { return metafile; }
@@ -32,18 +33,18 @@ struct FakePicture : Picture {
     std::vector<std::uint8_t> emf;  // what enhancedMetafile() gives
 
 private:
-    int32_t w_, h_;
+    PixelSize size_;
+
+public:
+    PixelSize held;  // what heldSize() gives: the image's size unless a test shrinks it
+
+private:
     bool handle_;
 };
 
-inline PicturePtr MakePicture(int32_t w = 2646, int32_t h = 2646, bool handle = true) {
+// A picture of w x h image pixels.
+inline PicturePtr MakePicture(int32_t w = 100, int32_t h = 100, bool handle = true) {
     return std::make_shared<FakePicture>(w, h, handle);
-}
-
-// A picture of w x h screen pixels at 96 dpi.
-inline PicturePtr MakePixelPicture(int32_t w, int32_t h) {
-    constexpr double kHimetricPerPixel = 26.45836;
-    return MakePicture(int32_t(w * kHimetricPerPixel + 0.5), int32_t(h * kHimetricPerPixel + 0.5));
 }
 
 class FakePictureLoader : public PictureLoader {
@@ -88,8 +89,10 @@ public:
             order.push_back("engine");
             lastTurn = {quarterTurns, mirror};
             lastEngineTarget = target;
+            engineTargets.push_back(target);
             p = Find(engine, path);
         }
+        if (p && engineShrinks) p = Shrunk(p, target);
         return p ? std::make_unique<Decoded>(std::move(p)) : nullptr;
     }
     PicturePtr pictureFromDecoded(DecodedBitmapPtr decoded) override {
@@ -111,6 +114,9 @@ public:
     std::map<std::string, PicturePtr> gdiPlus, engine, pictureLoader;
     std::vector<std::string> order;  // "engine", "gdiplus", "loader": each decode as it was tried
     DecodeSize lastEngineTarget{-1, -1};
+    std::vector<DecodeSize> engineTargets;  // each engine decode's, in order
+    // The engine shrinks as a photo's decoder does (by 2, 4 or 8) to the target it is given.
+    bool engineShrinks = false;
     std::set<std::string> throwing;  // folded paths whose GDI+ decode throws
     std::vector<std::string> gdiPlusCalls, pictureLoaderCalls;
     std::pair<int, bool> lastTurn{0, false}, lastLoaderTurn{0, false};
@@ -134,6 +140,14 @@ public:
     void acceptPictureLoader(const std::string& path, PicturePtr p = nullptr) { pictureLoader[FoldCase(path)] = p; }
 
 private:
+    static PicturePtr Shrunk(const PicturePtr& p, DecodeSize target) {
+        const PixelSize size = p->size();
+        const int s = ChooseShrink(ShrinkFormat::Jpeg, size.width, size.height, target).jpegShrink;
+        if (s == 1) return p;
+        auto shrunk = std::make_shared<FakePicture>(size.width, size.height);
+        shrunk->held = {(size.width + s - 1) / s, (size.height + s - 1) / s};
+        return shrunk;
+    }
     static PicturePtr Find(const std::map<std::string, PicturePtr>& m, const std::string& path) {
         auto it = m.find(FoldCase(path));
         if (it == m.end()) return nullptr;
