@@ -58,8 +58,16 @@ DecodedBitmapPtr Win32PictureLoader::decodeWithGdiPlus(const std::string& path, 
 
 DecodedBitmapPtr Win32PictureLoader::decodeWithEngine(const std::string& path, int quarterTurns, bool mirror,
                                                       DecodeSize target) {
-    HBITMAP bitmap = engine_.decode(path, quarterTurns, mirror, target);
+    return DecodedFromBitmap(engine_.decode(path, quarterTurns, mirror, target));
+}
+
+DecodedBitmapPtr DecodedFromBitmap(HBITMAP bitmap) {
     return WithReducedCopy(bitmap ? std::make_unique<DecodedHBitmap>(bitmap) : nullptr);
+}
+
+HBITMAP TakeDecodedBitmap(DecodedBitmapPtr decoded) {
+    auto* d = dynamic_cast<DecodedHBitmap*>(decoded.get());
+    return d ? std::exchange(d->bitmap, nullptr) : nullptr;
 }
 
 PicturePtr Win32PictureLoader::loadWithGdiPlus(const std::string& path, int quarterTurns, bool mirror) {

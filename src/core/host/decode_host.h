@@ -34,7 +34,7 @@ struct HostRequest {
 
 enum class HostStatus : uint32_t {
     Nothing = 0,   // the decoder read nothing (or the file was refused)
-    Bitmap = 1,    // `width` x `height` top-down 32-bit pixels, BGRA premultiplied, in the section
+    Bitmap = 1,    // `width` x `height` 32-bit pixels, BGRA premultiplied, rows bottom-up, in the section
     Metafile = 2,  // `bytes` bytes of an enhanced metafile in the section
 };
 
