@@ -161,9 +161,11 @@ HostAnswer Serve(const HostRequest& r, Win32PictureLoader& loader, const FileSys
     return {};
 }
 
-LONG WINAPI EndAtOnce(EXCEPTION_POINTERS*) {
-    // No debugger, no report dialog: the viewer sees the helper gone and replaces it.
-    TerminateProcess(GetCurrentProcess(), 0xC0DE);
+LONG WINAPI EndAtOnce(EXCEPTION_POINTERS* e) {
+    // No debugger, no report dialog: the viewer sees the helper gone, by its exception's
+    // code, and replaces it.
+    const DWORD code = e && e->ExceptionRecord ? e->ExceptionRecord->ExceptionCode : 0;
+    TerminateProcess(GetCurrentProcess(), code >= 0xC0000000 ? code : EXCEPTION_ACCESS_VIOLATION);
     return EXCEPTION_EXECUTE_HANDLER;
 }
 }  // namespace
@@ -263,35 +265,39 @@ bool HelperProcess::start() {
 
 bool HelperProcess::await(OVERLAPPED& ov, DWORD& bytes, ULONGLONG deadline) {
     const HANDLE handles[] = {ov.hEvent, process_.get()};
-    for (;;) {
-        const ULONGLONG now = GetTickCount64();
-        const DWORD left = now >= deadline ? 0 : DWORD(std::min<ULONGLONG>(deadline - now, INFINITE - 1));
-        const DWORD r = MsgWaitForMultipleObjectsEx(2, handles, left, QS_SENDMESSAGE, 0);
-        if (r == WAIT_OBJECT_0) return GetOverlappedResult(pipe_.get(), &ov, &bytes, FALSE) != FALSE;
-        if (r == WAIT_OBJECT_0 + 2) {
-            // Another program asking this window something (is it alive?) gets its answer;
-            // nothing posted runs here.
-            MSG msg;
-            PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-            continue;
-        }
+    const ULONGLONG now = GetTickCount64();
+    const DWORD left = now >= deadline ? 0 : DWORD(std::min<ULONGLONG>(deadline - now, INFINITE - 1));
+    const DWORD r = WaitForMultipleObjects(2, handles, FALSE, left);
+    if (r == WAIT_OBJECT_0 && GetOverlappedResult(pipe_.get(), &ov, &bytes, FALSE)) return true;
+    if (r != WAIT_OBJECT_0) {
         // Gone, or past the deadline: the transfer must be over before `ov` goes.
         CancelIoEx(pipe_.get(), &ov);
         GetOverlappedResult(pipe_.get(), &ov, &bytes, TRUE);
-        return false;
     }
+    // A hang is the file's doing; so is a crash, which ends the helper with its exception's
+    // code (see EndAtOnce). Any other end, the pipe broken by it, was a kill from outside.
+    DWORD code = 0;
+    const bool ended = r != WAIT_TIMEOUT && WaitForSingleObject(process_.get(), 2000) == WAIT_OBJECT_0 &&
+                       GetExitCodeProcess(process_.get(), &code);
+    lastEndWasFault_ = !ended || code >= 0xC0000000;
+    return false;
 }
 
 std::optional<std::vector<std::byte>> HelperProcess::exchange(const std::vector<std::byte>& request, int deadlineMs) {
+    lastEndWasFault_ = true;
     if (!pipe_ || !process_) return std::nullopt;
     const ULONGLONG deadline = GetTickCount64() + ULONGLONG(std::max(deadlineMs, 0));
     OVERLAPPED ov{};
     ov.hEvent = event_.get();
     DWORD bytes = 0;
     ResetEvent(ov.hEvent);
-    if (!WriteFile(pipe_.get(), request.data(), DWORD(request.size()), nullptr, &ov) && GetLastError() != ERROR_IO_PENDING)
+    const bool sent = (WriteFile(pipe_.get(), request.data(), DWORD(request.size()), nullptr, &ov) ||
+                       GetLastError() == ERROR_IO_PENDING) &&
+                      await(ov, bytes, deadline) && bytes == request.size();
+    if (!sent) {
+        lastEndWasFault_ = false;  // it never had the file
         return std::nullopt;
-    if (!await(ov, bytes, deadline) || bytes != request.size()) return std::nullopt;
+    }
     std::vector<std::byte> answer(4096);
     ov = OVERLAPPED{};
     ov.hEvent = event_.get();

@@ -40,6 +40,7 @@ public:
     bool start() override;
     std::optional<std::vector<std::byte>> exchange(const std::vector<std::byte>& request, int deadlineMs) override;
     void end() override;
+    bool lastEndWasFault() override { return lastEndWasFault_; }
     bool reachedMemoryLimit() override;
     uint64_t takeSection(uint64_t section) override;
 
@@ -48,14 +49,16 @@ public:
     const HelperOptions& options() const { return options_; }
 
 private:
-    // Waits for an overlapped transfer on the pipe, answering messages sent to this thread
-    // meanwhile; false when the helper ended or the deadline passed (the transfer is then
-    // cancelled).
+    // Waits for an overlapped transfer on the pipe; false when the helper ended or the
+    // deadline passed (the transfer is then cancelled). Messages are not dispatched here: a
+    // decode on the user-interface thread holds it as a decode in process would, and the
+    // deadline bounds it.
     bool await(OVERLAPPED& ov, DWORD& bytes, ULONGLONG deadline);
 
     HelperOptions options_;
     unique_kernel job_, process_, pipe_, event_;
     std::atomic<DWORD> processId_{0};
+    bool lastEndWasFault_ = true;
 };
 
 class HostedPictureLoader : public PictureLoader {

@@ -14,11 +14,12 @@ namespace {
 // A helper that does what each test tells it: answer, crash, hang past the deadline, answer
 // nonsense, or never start.
 struct FakeHelper : HelperLink {
-    enum class Does { Answer, Crash, Hang, Garble };
+    enum class Does { Answer, Crash, Hang, Garble, Killed };
     bool startable = true;
     int starts = 0, ends = 0;
     bool running = false;
     bool atLimit = false;
+    bool fault = true;
     std::deque<Does> script;  // one step per request; Answer when empty
     std::vector<HostRequest> seen;
     int lastDeadline = 0;
@@ -39,7 +40,8 @@ struct FakeHelper : HelperLink {
         if (!script.empty()) script.pop_front();
         switch (d) {
             case Does::Answer: return EncodeAnswer(reply);
-            case Does::Crash: running = false; return std::nullopt;
+            case Does::Crash: running = false; fault = true; return std::nullopt;
+            case Does::Killed: running = false; fault = false; return std::nullopt;
             case Does::Hang: return std::nullopt;  // the deadline passed
             case Does::Garble: {
                 std::vector<std::byte> b = EncodeAnswer(reply);
@@ -54,6 +56,7 @@ struct FakeHelper : HelperLink {
         running = false;
     }
     bool reachedMemoryLimit() override { return atLimit; }
+    bool lastEndWasFault() override { return fault; }
     uint64_t takeSection(uint64_t section) override { return section + 1000; }
 };
 
@@ -159,6 +162,17 @@ TEST(DecodeHost, AFileThatTookAHelperDownIsNotHandedToTheNextOne) {
     EXPECT_EQ(host.decode(Req("hostile.webp", HostOp::PictureLoader)).outcome, DecodeHost::Outcome::Failed);
     EXPECT_EQ(helper.seen.size(), 1u);
     EXPECT_EQ(helper.starts, 1);  // no helper was started for them
+}
+
+TEST(DecodeHost, AHelperKilledFromOutsidePutsNoBlameOnItsFile) {
+    FakeHelper helper;
+    helper.script = {FakeHelper::Does::Killed};
+    DecodeHost host(helper);
+    EXPECT_EQ(host.decode(Req("neighbour.jpg")).outcome, DecodeHost::Outcome::Failed);
+    EXPECT_EQ(host.restarts(), 1u);
+    // Opened again, it goes to the new helper.
+    EXPECT_EQ(host.decode(Req("neighbour.jpg")).outcome, DecodeHost::Outcome::Answered);
+    EXPECT_EQ(helper.starts, 2);
 }
 
 TEST(DecodeHost, NoHelperMeansInProcessSilentlyAndForGood) {

@@ -2,6 +2,7 @@
 // in the middle of a large decode, costs that one open and nothing else.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <algorithm>
 
@@ -24,6 +25,23 @@ struct Markers {
     Markers() { SetEnvironmentVariableW(L"LUMVEX_DECODE_HOST_MARKERS", L"1"); }
     ~Markers() { SetEnvironmentVariableW(L"LUMVEX_DECODE_HOST_MARKERS", nullptr); }
 };
+
+// The process the viewer started, 0 for none.
+DWORD HelperOf(DWORD viewer) {
+    DWORD found = 0;
+    WaitUntil(
+        [&] {
+            const HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+            PROCESSENTRY32W e{};
+            e.dwSize = sizeof e;
+            for (BOOL more = Process32FirstW(snap, &e); more; more = Process32NextW(snap, &e))
+                if (e.th32ParentProcessID == viewer) found = e.th32ProcessID;
+            CloseHandle(snap);
+            return found != 0;
+        },
+        30000);
+    return found;
+}
 
 bool ShowsFailure(const Viewer& v) { return v.PanelText(5) == L"文件无效" && !IsWindowVisible(v.ImageBox()); }
 bool ShowsPicture(const Viewer& v, const std::wstring& size) {
@@ -65,37 +83,39 @@ TEST(DecodeHost, AFileThatCrashesTheHelperShowsTheFailureDisplayAndTheNextPictur
 
 TEST(DecodeHost, KillingTheHelperDuringALargeDecodeLeavesTheViewerAnswering) {
     TempFolder dir;
-    const std::wstring photo = FromBuild(LUMVEX_HELPER_PHOTO);
-    ASSERT_TRUE(CopyFileW(photo.c_str(), (dir / L"a.jpg").c_str(), FALSE));
-    ASSERT_TRUE(WriteBmp(dir / L"b.bmp", 64, 32));
-    Viewer v = StartViewer({.open = dir / L"a.jpg"});
+    ASSERT_TRUE(WriteBmp(dir / L"a.bmp", 64, 32));
+    ASSERT_TRUE(CopyFileW(FromBuild(LUMVEX_HELPER_PHOTO).c_str(), (dir / L"b.jpg").c_str(), FALSE));
+    Viewer v = StartViewer({.open = dir / L"a.bmp"});
     ASSERT_TRUE(v.Started());
-    // Asked while the open waits for the helper: the viewer answers, and says who decodes.
-    LRESULT pid = 0;
-    ASSERT_TRUE(WaitUntil([&] { return (pid = AskStats(v.Main(), StatsQuery::HelperProcessId)) > 0; }, 30000));
-    HANDLE helper = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, DWORD(pid));
+    ASSERT_TRUE(WaitUntil([&] { return ShowsPicture(v, L"64x32 BMP"); }, 30000)) << U8(v.PanelText(5));
+    // The viewer's one child is its helper, found from outside; the photo next to the shown
+    // picture is being decoded in it.
+    const DWORD pid = HelperOf(v.Pid());
+    ASSERT_NE(pid, 0u);
+    ASSERT_TRUE(WaitUntil([&] { return AskStats(v.Main(), StatsQuery::DecodesInFlight) > 0; }, 30000));
+    HANDLE helper = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid);
     ASSERT_TRUE(helper);
     TerminateProcess(helper, 9);
     EXPECT_EQ(WaitForSingleObject(helper, 10000), WAIT_OBJECT_0);
     CloseHandle(helper);
-    // The open ends (the failure display, or the picture if it had come back before the
-    // kill), and the window answers throughout.
-    ASSERT_TRUE(WaitUntil([&] { return !v.PanelText(5).empty(); }, 30000));
+    // The window answers at once, and the decode that was cut short ends.
     wchar_t title[128] = {};
     DWORD_PTR got = 0;
     ASSERT_TRUE(SendMessageTimeoutW(v.Main(), WM_GETTEXT, 128, LPARAM(title), SMTO_NORMAL, 5000, &got));
-    EXPECT_EQ(std::wstring(title), L"Lumvex - a.jpg");
-    const bool failed = ShowsFailure(v);
-    const bool shown = ShowsPicture(v, L"6000x4000 JPEG");
-    EXPECT_TRUE(failed || shown) << U8(v.PanelText(5)) << " / " << U8(v.PanelText(2));
-    std::printf("[ info ] the killed decode ended in %s\n", failed ? "the failure display" : "its picture");
-    // The next picture comes from a fresh helper.
+    EXPECT_EQ(std::wstring(title), L"Lumvex - a.bmp");
+    ASSERT_TRUE(WaitUntil([&] { return AskStats(v.Main(), StatsQuery::DecodesInFlight) == 0; }, 30000));
+    // Next takes the decode that was cut short (the failure display, like any decode that
+    // gave nothing); a reload decodes the photo afresh in a new helper: the kill is not held
+    // against the file.
     ASSERT_TRUE(Step(v, cmd::Next, L"2/2"));
-    ASSERT_TRUE(WaitUntil([&] { return ShowsPicture(v, L"64x32 BMP"); }, 30000))
+    ASSERT_TRUE(WaitUntil([&] { return !v.PanelText(5).empty(); }, 60000));
+    v.PostCommand(cmd::Reload);
+    ASSERT_TRUE(WaitUntil([&] { return ShowsPicture(v, L"6000x4000 JPEG"); }, 60000))
         << U8(v.PanelText(5)) << " / " << U8(v.PanelText(2));
     const LRESULT now = AskStats(v.Main(), StatsQuery::HelperProcessId);
     EXPECT_GT(now, 0);
-    EXPECT_NE(now, pid);
+    EXPECT_NE(DWORD(now), pid);
+    EXPECT_GE(AskStats(v.Main(), StatsQuery::HelperRestarts), 1);
     ASSERT_TRUE(v.Running());
     EXPECT_EQ(v.Close(), 0u);
 }

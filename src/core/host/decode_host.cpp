@@ -142,10 +142,14 @@ DecodeHost::Result DecodeHost::decode(const HostRequest& request) {
     std::optional<std::vector<std::byte>> reply = link_.exchange(EncodeRequest(request), deadlineMs_);
     std::optional<HostAnswer> answer = reply ? DecodeAnswer(*reply, kMaxMetafileBytes) : std::nullopt;
     if (!answer) {
-        // Dead, hung or raving: it goes, and so does any trust in this file.
+        // Dead, hung or raving: it goes, and so does any trust in this file, unless the
+        // helper was ended from outside.
+        const bool blame = reply || link_.lastEndWasFault();
         replace();
-        if (fatal_.size() == kFatalRemembered) fatal_.erase(fatal_.begin());
-        fatal_.push_back(request.path);
+        if (blame) {
+            if (fatal_.size() == kFatalRemembered) fatal_.erase(fatal_.begin());
+            fatal_.push_back(request.path);
+        }
         return {Outcome::Failed, {}};
     }
     if (answer->status != HostStatus::Nothing) {

@@ -75,6 +75,9 @@ struct HelperLink {
     // Sends a request and waits for its answer, up to `deadlineMs`. None when the helper
     // ended, did not answer in time or the channel broke.
     virtual std::optional<std::vector<std::byte>> exchange(const std::vector<std::byte>& request, int deadlineMs) = 0;
+    // After an exchange that gave none: whether the helper's end was the file's doing (it
+    // crashed or hung on it), not a kill from outside that any file could have met.
+    virtual bool lastEndWasFault() { return true; }
     // Ends the helper, whatever it is doing.
     virtual void end() = 0;
     // The helper reached its memory limit at some point: its heap is not to be trusted.
@@ -99,7 +102,8 @@ public:
     };
     // One request at a time: a second caller waits for the first. The first request starts
     // the helper, and a request after a failure starts its replacement. A file that took a
-    // helper down is not handed to another one. A request made while the same thread waits
+    // helper down (a crash, a hang, an answer that does not add up) is not handed to another
+    // one; a helper killed from outside puts no blame on its file. A request made while the same thread waits
     // for one (a message it answers meanwhile) fails rather than waits for itself.
     Result decode(const HostRequest& request);
     // Starts the helper ahead of the first request, off that request's path.
