@@ -72,10 +72,19 @@ HostAnswer AnswerBitmap(HBITMAP bitmap) {
     const uint64_t bytes = uint64_t(bm.bmWidth) * uint64_t(bm.bmHeight) * 4;
     OutSection out(bytes);
     if (!out.view) return {};
-    BITMAPINFO bmi = BottomUp32(bm.bmWidth, bm.bmHeight);
-    unique_mem_dc dc(CreateCompatibleDC(nullptr));
-    if (!dc || GetDIBits(dc.get(), bitmap, 0, UINT(bm.bmHeight), out.view, &bmi, DIB_RGB_COLORS) != bm.bmHeight)
-        return {};
+    DIBSECTION ds{};
+    const size_t row = size_t(bm.bmWidth) * 4;
+    if (GetObjectW(bitmap, sizeof ds, &ds) == sizeof ds && ds.dsBm.bmBits && ds.dsBm.bmBitsPixel == 32 &&
+        ds.dsBmih.biCompression == BI_RGB && size_t(ds.dsBm.bmWidthBytes) == row) {
+        // The decoders' own 32-bit bitmaps: their rows as they lie, in one copy.
+        GdiFlush();
+        std::memcpy(out.view, ds.dsBm.bmBits, static_cast<size_t>(bytes));
+    } else {
+        BITMAPINFO bmi = BottomUp32(bm.bmWidth, bm.bmHeight);
+        unique_mem_dc dc(CreateCompatibleDC(nullptr));
+        if (!dc || GetDIBits(dc.get(), bitmap, 0, UINT(bm.bmHeight), out.view, &bmi, DIB_RGB_COLORS) != bm.bmHeight)
+            return {};
+    }
     return {HostStatus::Bitmap, bm.bmWidth, bm.bmHeight, bm.bmWidth, bm.bmHeight, bytes, out.release()};
 }
 
