@@ -14,6 +14,7 @@
 #include "win32/association_dialog_win32.h"
 #include "win32/clipboard_win32.h"
 #include "win32/debug_log_win32.h"
+#include "win32/decode_host_win32.h"
 #include "win32/decoding_engine.h"
 #include "win32/desktop_wallpaper_win32.h"
 #include "win32/file_operations_win32.h"
@@ -90,6 +91,8 @@ void EndWithinTeardownBound(int code) {
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     if (IsUnassociateSwitch(win::Utf8(ArgumentsText()))) return Unassociate();
+    // The decode helper: the same program, no window, no settings.
+    if (win::IsDecodeHostSwitch(ArgumentsText())) return win::RunDecodeHost(ArgumentsText());
     // First, so that they end last: every picture object, window and decode is gone by then.
     win::OleSession ole;
     win::GdiPlusSession gdiplus;
@@ -100,7 +103,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     win::Win32FileSystem fs;
     win::Win32DebugLog debugLog([&fs] { return GetSettingsFolder(fs); });
     win::Win32ProfileStore ini;
-    win::Win32PictureLoader loader;
+    win::Win32PictureLoader inProcess;
+    // Decodes run in the helper; it starts while the window is being built.
+    win::HostedPictureLoader hosted(inProcess, win::HelperOptionsForViewer(inProcess.processMemoryBytes()));
+    PictureLoader& loader = win::DecodeHostDisabled() ? static_cast<PictureLoader&>(inProcess) : hosted;
+    if (&loader == &hosted) hosted.warmUp();
     win::Win32Clock clock;
     // Before the application object, which owns the decode worker that wakes through it.
     win::Win32UiWakeup wakeup;
@@ -126,6 +133,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     const auto woken = wakeup.Connect([&app] { app.OnBackgroundWork(); });
     app.Initialize(win::ScreenTwipsPerPixel());
     window.Attach(app);
+    window.AnswerMoreStats([&](win::StatsQuery q) -> LRESULT {
+        if (q == win::StatsQuery::HelperRestarts) return LRESULT(hosted.restarts());
+        if (q == win::StatsQuery::HelperProcessId) return LRESULT(&loader == &hosted ? hosted.helperProcessId() : 0);
+        return -1;
+    });
     app.Load(win::Utf8(ArgumentsText()));
 
     MSG msg;

@@ -586,8 +586,9 @@ LRESULT MainWindow::AnswerStats(WPARAM query) const {
         }
         case StatsQuery::FinalPaintUs: return since(imageBox_.picturePaintedAt());
         case StatsQuery::Opens: return LRESULT(stats.opens);
+        default: break;
     }
-    return -1;
+    return moreStats_ ? moreStats_(static_cast<StatsQuery>(query)) : -1;
 }
 
 void MainWindow::Unload() {

@@ -2,6 +2,7 @@
 // frm_Main: the main window, its strips and panels, its menus; every window-side port
 // of the core.
 #include <array>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "win32/handles.h"
 #include "win32/gif_window.h"
 #include "win32/image_box.h"
+#include "win32/stats_channel.h"
 #include "win32/toolbar.h"
 #include "win32/window.h"
 
@@ -49,6 +51,8 @@ public:
 
     bool CreateMain();
     void Attach(ViewerEvents& app) { app_ = &app; }
+    // Statistics the window does not keep itself (the decode helper's), asked for here.
+    void AnswerMoreStats(std::function<LRESULT(StatsQuery)> answer) { moreStats_ = std::move(answer); }
     GifView& gifView() { return gif_; }
     // The two windows the selection frame is drawn on.
     ImageBox& imageBoxWindow() { return imageBox_; }
@@ -149,6 +153,7 @@ private:
     LRESULT AnswerStats(WPARAM query) const;
 
     ViewerEvents* app_ = nullptr;
+    std::function<LRESULT(StatsQuery)> moreStats_;
     Strip toolbarStrip_, statusBar_, viewArea_;
     Toolbar toolbar_;
     ImageBox imageBox_;

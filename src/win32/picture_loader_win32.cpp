@@ -61,10 +61,19 @@ DecodedBitmapPtr Win32PictureLoader::decodeWithEngine(const std::string& path, i
                                                       DecodeSize target) {
     PixelSize imageSize;
     HBITMAP bitmap = engine_.decode(path, quarterTurns, mirror, target, &imageSize);
+    return DecodedFromBitmap(bitmap, imageSize);
+}
+
+DecodedBitmapPtr DecodedFromBitmap(HBITMAP bitmap, PixelSize imageSize) {
     if (!bitmap) return nullptr;
     auto decoded = std::make_unique<DecodedHBitmap>(bitmap);
     decoded->imageSize = imageSize;
     return WithReducedCopy(std::move(decoded));
+}
+
+HBITMAP TakeDecodedBitmap(DecodedBitmapPtr decoded) {
+    auto* d = dynamic_cast<DecodedHBitmap*>(decoded.get());
+    return d ? std::exchange(d->bitmap, nullptr) : nullptr;
 }
 
 PicturePtr Win32PictureLoader::loadWithGdiPlus(const std::string& path, int quarterTurns, bool mirror) {

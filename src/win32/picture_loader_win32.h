@@ -1,4 +1,6 @@
 #pragma once
+#include <windows.h>
+
 #include "platform/clock.h"
 #include "platform/picture_loader.h"
 
@@ -18,11 +20,17 @@ public:
     PicturePtr loadWithGdiPlus(const std::string& path, int quarterTurns, bool mirror) override;
     PicturePtr loadWithPictureLoader(const std::string& path, int quarterTurns = 0, bool mirror = false) override;
     uint64_t processMemoryBytes() const override;
+    // The GDI+ decode alone, without the smaller copy for fitted drawings.
+    static DecodedBitmapPtr DecodeOnly(const std::string& path, int quarterTurns, bool mirror);
 
 private:
     DecodingEngine& engine_;
-    static DecodedBitmapPtr DecodeOnly(const std::string& path, int quarterTurns, bool mirror);
 };
+
+// A decoded bitmap (owned from now on) with its smaller copy made; none for null.
+DecodedBitmapPtr DecodedFromBitmap(HBITMAP bitmap, PixelSize imageSize = {});
+// The bitmap of a decode made here, the caller's to free; null for none.
+HBITMAP TakeDecodedBitmap(DecodedBitmapPtr decoded);
 
 class Win32Clock : public Clock {
 public:

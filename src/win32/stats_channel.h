@@ -12,6 +12,8 @@ enum class StatsQuery : WPARAM {
     FirstPaintUs = 3,      // last open's start to its first drawing on screen, µs; -1 none yet
     FinalPaintUs = 4,      // last open's start to its final drawing on screen, µs; -1 none yet
     Opens = 5,             // opens started since the start
+    HelperRestarts = 6,    // decode helpers ended for a fault and replaced
+    HelperProcessId = 7,   // the decode helper's process id; 0 while none runs (or decodes run in process)
 };
 
 inline UINT StatsMessage() {

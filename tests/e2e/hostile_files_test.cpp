@@ -122,6 +122,7 @@ void WalkFolder(const TempFolder& dir, int count, bool hostileAlwaysFail) {
     EXPECT_EQ(v.PanelText(5).rfind(L"载入于", 0), 0u);
     const size_t peak = PeakMemory(v.Pid());
     std::printf("peak working set of the viewer: %.1f MB\n", double(peak) / (1 << 20));
+    std::printf("decode helpers replaced: %ld\n", long(AskStats(v.Main(), win::StatsQuery::HelperRestarts)));
     if (peak) {
         EXPECT_LT(peak, size_t{1} << 30) << "no hostile header may make the viewer grow";
     }

@@ -1,0 +1,98 @@
+#pragma once
+// The decode helper: the same program started with a switch, in a job object, answering
+// decode requests over a pipe with pixels left in shared memory. The viewer's side is a
+// picture loader that sends every decode there and builds the same picture objects from
+// the answers; the helper's side is RunDecodeHost.
+#include <windows.h>
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/host/decode_host.h"
+#include "platform/picture_loader.h"
+#include "win32/handles.h"
+
+namespace lumvex::win {
+
+class Win32PictureLoader;
+
+struct HelperOptions {
+    std::wstring exe;          // the program started as the helper
+    uint64_t memoryLimit = 0;  // the job's commit limit per process; 0: none
+    bool markers = false;      // test builds of the world: misbehave on marker files
+    int deadlineMs = 30000;    // a decode taking longer is a hung helper
+};
+// The options the viewer runs with: this program, the limit for this machine. The
+// environment can turn the helper off (LUMVEX_DECODE_HOST=0), lower its limit
+// (LUMVEX_DECODE_HOST_MEMORY_MB) and, for tests, arm the markers (LUMVEX_DECODE_HOST_MARKERS=1).
+HelperOptions HelperOptionsForViewer(uint64_t processMemoryBytes);
+bool DecodeHostDisabled();
+
+class HelperProcess : public HelperLink {
+public:
+    explicit HelperProcess(HelperOptions options) : options_(std::move(options)) {}
+    ~HelperProcess() override { end(); }
+    HelperProcess(const HelperProcess&) = delete;
+    HelperProcess& operator=(const HelperProcess&) = delete;
+
+    bool start() override;
+    std::optional<std::vector<std::byte>> exchange(const std::vector<std::byte>& request, int deadlineMs) override;
+    void end() override;
+    bool lastEndWasFault() override { return lastEndWasFault_; }
+    bool reachedMemoryLimit() override;
+    uint64_t takeSection(uint64_t section) override;
+
+    // The running helper's process id, 0 for none (tests end it from outside).
+    DWORD processId() const { return processId_; }
+    const HelperOptions& options() const { return options_; }
+
+private:
+    // Waits for an overlapped transfer on the pipe; false when the helper ended or the
+    // deadline passed (the transfer is then cancelled). Messages are not dispatched here: a
+    // decode on the user-interface thread holds it as a decode in process would, and the
+    // deadline bounds it.
+    bool await(OVERLAPPED& ov, DWORD& bytes, ULONGLONG deadline);
+
+    HelperOptions options_;
+    unique_kernel job_, process_, pipe_, event_;
+    std::atomic<DWORD> processId_{0};
+    bool lastEndWasFault_ = true;
+};
+
+class HostedPictureLoader : public PictureLoader {
+public:
+    // Decodes through a helper started with `options`; in `local` when none can be had.
+    HostedPictureLoader(Win32PictureLoader& local, HelperOptions options);
+
+    // Starts the helper now, before the first picture needs it.
+    void warmUp() { host_.warmUp(); }
+    uint32_t restarts() const { return host_.restarts(); }
+    bool inProcess() const { return host_.inProcess(); }
+    DWORD helperProcessId() const { return helper_.processId(); }
+
+    DecodedBitmapPtr decodeWithEngine(const std::string& path, int quarterTurns, bool mirror,
+                                      DecodeSize target = {}) override;
+    DecodedBitmapPtr decodeWithGdiPlus(const std::string& path, int quarterTurns, bool mirror) override;
+    PicturePtr pictureFromDecoded(DecodedBitmapPtr decoded) override;
+    PicturePtr loadWithGdiPlus(const std::string& path, int quarterTurns, bool mirror) override;
+    PicturePtr loadWithPictureLoader(const std::string& path, int quarterTurns = 0, bool mirror = false) override;
+    uint64_t processMemoryBytes() const override;
+
+private:
+    Win32PictureLoader& local_;
+    HelperProcess helper_;
+    DecodeHost host_;
+};
+
+// The bitmap an answer left in shared memory, now the viewer's; null for none. Takes the
+// section handle over.
+HBITMAP BitmapFromAnswer(const HostAnswer& answer);
+
+// Whether the command line starts the helper rather than the viewer.
+bool IsDecodeHostSwitch(std::wstring_view arguments);
+// The helper's life: answers requests on its standard handles until the viewer goes.
+int RunDecodeHost(std::wstring_view arguments);
+
+}  // namespace lumvex::win
