@@ -291,8 +291,10 @@ bool HelperProcess::await(OVERLAPPED& ov, DWORD& bytes, ULONGLONG deadline) {
     }
     // A hang is the file's doing; so is a crash, which ends the helper with its exception's
     // code (see EndAtOnce). Any other end, the pipe broken by it, was a kill from outside.
+    // A process whose pipe broke is ending, but on a busy machine its end may take seconds
+    // to be seen: too short a wait would blame the file for an outside kill.
     DWORD code = 0;
-    const bool ended = r != WAIT_TIMEOUT && WaitForSingleObject(process_.get(), 2000) == WAIT_OBJECT_0 &&
+    const bool ended = r != WAIT_TIMEOUT && WaitForSingleObject(process_.get(), 10000) == WAIT_OBJECT_0 &&
                        GetExitCodeProcess(process_.get(), &code);
     lastEndWasFault_ = !ended || code >= 0xC0000000;
     return false;

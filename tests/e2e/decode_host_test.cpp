@@ -8,17 +8,12 @@
 
 #include "driver/command_ids.h"
 #include "driver/driver.h"
+#include "driver/fault_drive.h"
 
 namespace lumvex::e2e {
 namespace {
 
 using win::StatsQuery;
-
-std::wstring FromBuild(std::wstring p) {
-    if (p.starts_with(L"/")) p = L"Z:" + p;
-    std::replace(p.begin(), p.end(), L'/', L'\\');
-    return p;
-}
 
 // The viewer's helper honours marker files in this test's viewers only.
 struct Markers {
@@ -61,7 +56,7 @@ bool Step(const Viewer& v, int command, const std::wstring& position) {
 TEST(DecodeHost, AFileThatCrashesTheHelperShowsTheFailureDisplayAndTheNextPictureShows) {
     Markers markers;
     TempFolder dir;
-    const std::wstring samples = FromBuild(W(LUMVEX_SAMPLES_DIR));
+    const std::wstring samples = ThroughZ(LUMVEX_SAMPLES_DIR);
     ASSERT_TRUE(CopyFileW((samples + L"\\rings.png").c_str(), (dir / L"a-crash-helper.png").c_str(), FALSE));
     ASSERT_TRUE(CopyFileW((samples + L"\\rings.png").c_str(), (dir / L"b-good.png").c_str(), FALSE));
     Viewer v = StartViewer({.open = dir / L"a-crash-helper.png"});
@@ -84,7 +79,7 @@ TEST(DecodeHost, AFileThatCrashesTheHelperShowsTheFailureDisplayAndTheNextPictur
 TEST(DecodeHost, KillingTheHelperDuringALargeDecodeLeavesTheViewerAnswering) {
     TempFolder dir;
     ASSERT_TRUE(WriteBmp(dir / L"a.bmp", 64, 32));
-    ASSERT_TRUE(CopyFileW(FromBuild(LUMVEX_HELPER_PHOTO).c_str(), (dir / L"b.jpg").c_str(), FALSE));
+    ASSERT_TRUE(CopyFileW(ThroughZ(U8(LUMVEX_HELPER_PHOTO)).c_str(), (dir / L"b.jpg").c_str(), FALSE));
     Viewer v = StartViewer({.open = dir / L"a.bmp"});
     ASSERT_TRUE(v.Started());
     ASSERT_TRUE(WaitUntil([&] { return ShowsPicture(v, L"64x32 BMP"); }, 30000)) << U8(v.PanelText(5));

@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <string>
 
+#include "driver/command_ids.h"
 #include "driver/driver.h"
+#include "driver/fault_drive.h"
 
 namespace lumvex::e2e {
 namespace {
@@ -142,6 +144,46 @@ TEST(HighDpi, ChromeIsScaledAndAShortPathShowsWhole) {
     const std::wstring shot = ArtefactFolder() + L"\\dpi-" + std::to_wstring(c->dpi) + L".bmp";
     EXPECT_TRUE(SaveScreenBmp(shot, WindowRectOf(v.Main())));
     std::printf("window at %d dpi: %ls\n", c->dpi, shot.c_str());
+}
+
+// A picture is its own pixels at every DPI: the 480 x 300 photo reads "480x300 JPEG" at
+// "100%" in a 480 x 300 box, and a bitmap of known pixels shows every one of them unchanged,
+// so what the screen shows is what it shows at 96 dpi.
+TEST(HighDpi, PicturesShowTheirOwnPixelsAtOneHundredPercent) {
+    TempFolder dir;
+    const std::wstring photo = dir / L"a.jpg", bitmap = dir / L"b.bmp";
+    ASSERT_TRUE(CopyFileW((ThroughZ(LUMVEX_SAMPLES_DIR) + L"\\黄昏.jpg").c_str(), photo.c_str(), FALSE));
+    const auto colour = [](int x, int y) { return RGB((x * 7) & 255, (y * 5) & 255, ((x ^ y) * 3) & 255); };
+    ASSERT_TRUE(WriteBmpOf(bitmap, 480, 300, colour));
+    Viewer v = StartViewer({.open = photo});
+    ASSERT_TRUE(v.Started());
+    struct Case {
+        const wchar_t* size;
+        bool exact;
+    };
+    int step = 0;
+    for (const Case& c : {Case{L"480x300 JPEG", false}, Case{L"480x300 BMP", true}}) {
+        SCOPED_TRACE(U8(c.size) + " at " + std::to_string(ScreenDpi()) + " dpi");
+        if (step++) v.PostCommand(cmd::Next);
+        ASSERT_TRUE(WaitUntil([&] { return v.PanelText(2) == c.size && v.PanelText(5).rfind(L"载入于", 0) == 0; }, 20000))
+            << U8(v.PanelText(2)) << " / " << U8(v.PanelText(5));
+        ASSERT_TRUE(v.WaitIdle());
+        EXPECT_EQ(v.PanelText(1), L"100%");
+        const RECT im = WindowRectOf(v.ImageBox());
+        EXPECT_EQ(im.right - im.left, 480);
+        EXPECT_EQ(im.bottom - im.top, 300);
+        if (!c.exact) continue;
+        const std::vector<uint32_t> shown = CaptureScreen(im);
+        ASSERT_EQ(shown.size(), size_t(480) * 300);
+        int differ = 0;
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 480; ++x) {
+                const COLORREF want = colour(x, y);
+                const uint32_t got = shown[size_t(y) * 480 + x] & 0xFFFFFF;
+                differ += got != ((uint32_t(GetRValue(want)) << 16) | (uint32_t(GetGValue(want)) << 8) | GetBValue(want));
+            }
+        EXPECT_EQ(differ, 0) << "pixels on screen that are not the file's";
+    }
 }
 
 // Moving to a monitor of another DPI: the window takes the suggested rectangle and lays its
