@@ -47,6 +47,16 @@ struct PictureLoader {
     // bitmap it makes is turned and mirrored as for decodeWithGdiPlus. User-interface
     // thread only.
     virtual PicturePtr loadWithPictureLoader(const std::string& path, int quarterTurns = 0, bool mirror = false) = 0;
+    // Whether a decode here waits on something the user-interface thread must not wait for
+    // (another process): then every decode of a load, the picture loader's included, runs off
+    // that thread, and the user-interface thread only makes pictures of what came back.
+    virtual bool decodesOffThread() const { return false; }
+    // The picture loader's step for a loader that decodesOffThread: any thread, one at a time
+    // per load; pictureFromDecoded makes the picture. None when it read nothing.
+    virtual DecodedBitmapPtr decodeWithPictureLoader(const std::string& path, int quarterTurns, bool mirror) {
+        (void)path, (void)quarterTurns, (void)mirror;
+        return nullptr;
+    }
     // The memory, in bytes, that the process can have, which every decoded picture comes
     // out of; 0 when unknown.
     virtual uint64_t processMemoryBytes() const { return 0; }

@@ -382,6 +382,13 @@ PicturePtr PictureFromMetafileAnswer(const HostAnswer& a) {
     UnmapViewOfFile(view);
     return picture;
 }
+
+// The picture loader's answer as a picture; takes the section over.
+PicturePtr PictureFromAnswer(const HostAnswer& a) {
+    if (a.status == HostStatus::Metafile) return PictureFromMetafileAnswer(a);
+    HBITMAP b = BitmapFromAnswer(a);
+    return b ? PictureFromBitmap(b, /*premultipliedAlpha=*/true) : nullptr;
+}
 }  // namespace
 
 HostedPictureLoader::HostedPictureLoader(Win32PictureLoader& local, HelperOptions options)
@@ -400,8 +407,34 @@ DecodedBitmapPtr HostedPictureLoader::decodeWithGdiPlus(const std::string& path,
     return DecodedFromBitmap(BitmapFromAnswer(r.answer));
 }
 
+namespace {
+// The picture loader's answer, made a picture on the user-interface thread: a metafile's
+// bits or a bitmap in shared memory, or, with no helper to be had, the load itself.
+struct PictureLoaderAnswer : DecodedBitmap {
+    explicit PictureLoaderAnswer(HostAnswer a) : answer(a) {}
+    ~PictureLoaderAnswer() override {
+        if (answer.section) CloseHandle(SectionOf(std::exchange(answer.section, 0)));
+    }
+    HostAnswer answer;
+    std::optional<HostRequest> inProcess;  // the request to load here instead
+};
+}  // namespace
+
+DecodedBitmapPtr HostedPictureLoader::decodeWithPictureLoader(const std::string& path, int quarterTurns, bool mirror) {
+    const HostRequest request{HostOp::PictureLoader, path, quarterTurns, mirror, {}};
+    DecodeHost::Result r = host_.decode(request);
+    auto answer = std::make_unique<PictureLoaderAnswer>(r.answer);
+    if (r.outcome == DecodeHost::Outcome::InProcess) answer->inProcess = request;
+    else if (r.answer.status != HostStatus::Bitmap && r.answer.status != HostStatus::Metafile) return nullptr;
+    return answer;
+}
+
 PicturePtr HostedPictureLoader::pictureFromDecoded(DecodedBitmapPtr decoded) {
-    return local_.pictureFromDecoded(std::move(decoded));
+    auto* loaded = dynamic_cast<PictureLoaderAnswer*>(decoded.get());
+    if (!loaded) return local_.pictureFromDecoded(std::move(decoded));
+    if (const std::optional<HostRequest>& r = loaded->inProcess)
+        return local_.loadWithPictureLoader(r->path, r->quarterTurns, r->mirror);
+    return PictureFromAnswer(std::exchange(loaded->answer, {}));
 }
 
 PicturePtr HostedPictureLoader::loadWithGdiPlus(const std::string& path, int quarterTurns, bool mirror) {
@@ -414,9 +447,7 @@ PicturePtr HostedPictureLoader::loadWithGdiPlus(const std::string& path, int qua
 PicturePtr HostedPictureLoader::loadWithPictureLoader(const std::string& path, int quarterTurns, bool mirror) {
     const DecodeHost::Result r = host_.decode({HostOp::PictureLoader, path, quarterTurns, mirror, {}});
     if (r.outcome == DecodeHost::Outcome::InProcess) return local_.loadWithPictureLoader(path, quarterTurns, mirror);
-    if (r.answer.status == HostStatus::Metafile) return PictureFromMetafileAnswer(r.answer);
-    HBITMAP b = BitmapFromAnswer(r.answer);
-    return b ? PictureFromBitmap(b, /*premultipliedAlpha=*/true) : nullptr;
+    return PictureFromAnswer(r.answer);
 }
 
 uint64_t HostedPictureLoader::processMemoryBytes() const { return local_.processMemoryBytes(); }

@@ -78,6 +78,9 @@ public:
     PicturePtr pictureFromDecoded(DecodedBitmapPtr decoded) override;
     PicturePtr loadWithGdiPlus(const std::string& path, int quarterTurns, bool mirror) override;
     PicturePtr loadWithPictureLoader(const std::string& path, int quarterTurns = 0, bool mirror = false) override;
+    // Every request waits on the helper: none of it may hold the user-interface thread.
+    bool decodesOffThread() const override { return true; }
+    DecodedBitmapPtr decodeWithPictureLoader(const std::string& path, int quarterTurns, bool mirror) override;
     uint64_t processMemoryBytes() const override;
 
 private:

@@ -586,6 +586,7 @@ LRESULT MainWindow::AnswerStats(WPARAM query) const {
         }
         case StatsQuery::FinalPaintUs: return since(imageBox_.picturePaintedAt());
         case StatsQuery::Opens: return LRESULT(stats.opens);
+        case StatsQuery::OpenWaiting: return LRESULT(stats.openWaiting);
         default: break;
     }
     return moreStats_ ? moreStats_(static_cast<StatsQuery>(query)) : -1;

@@ -14,6 +14,7 @@ enum class StatsQuery : WPARAM {
     Opens = 5,             // opens started since the start
     HelperRestarts = 6,    // decode helpers ended for a fault and replaced
     HelperProcessId = 7,   // the decode helper's process id; 0 while none runs (or decodes run in process)
+    OpenWaiting = 8,       // 1 while an open waits for its file's decode, else 0
 };
 
 inline UINT StatsMessage() {

@@ -9,6 +9,7 @@
 
 #include "core/browse/decode_worker.h"
 #include "fakes/viewer_world.h"
+#include "../hostile/hostile_files.h"
 
 namespace lumvex {
 namespace {
@@ -465,6 +466,92 @@ TEST(DecodeWorker, QueueCancelAndTakeFollowTheirRules) {
     EXPECT_EQ(wakes, 2) << "only kept results wake the user-interface thread";
     std::lock_guard lock(loader.mutex);
     EXPECT_EQ(loader.gdiPlusCalls, (std::vector<std::string>{Pic(0), Pic(2), Pic(3)}));
+}
+
+
+// Where decoding waits on another process, an open of a file with no decode under way hands
+// its decode to the worker as well, and waits for it as for a neighbour's: the window answers
+// meanwhile, and no decode of any kind runs on the user-interface thread.
+struct OffThreadWorld : World {
+    explicit OffThreadWorld(int n) : World(n) { loader.offThread = true; }
+    ~OffThreadWorld() { EXPECT_EQ(loader.decodesOnUiThread, 0); }
+};
+
+TEST(OffThreadOpen, AFileNotDecodedYetIsDecodedOnTheWorkerWhileTheWindowAnswers) {
+    OffThreadWorld w(3);
+    w.gate.hold(Pic(0));
+    ASSERT_TRUE(w.browsing().ShellOpenImage({.path = Pic(0)}));
+    EXPECT_TRUE(w.browsing().Waiting());
+    EXPECT_EQ(w.view.panels[0], "1/3");
+    EXPECT_FALSE(w.st.ImageShown);
+    w.gate.waitArrived(Pic(0));
+    w.app.OnBackgroundWork();  // a wake-up before the decode ends changes nothing
+    EXPECT_TRUE(w.browsing().Waiting());
+    w.gate.release(Pic(0));
+    w.settle();
+    EXPECT_FALSE(w.browsing().Waiting());
+    EXPECT_TRUE(w.st.ImageShown);
+    EXPECT_EQ(w.view.stretched, w.st.CurrentPicture);
+    EXPECT_NE(w.view.panels[5], "");
+    w.settle();
+    EXPECT_EQ(w.cached(), (std::set<int>{0, 1}));
+    EXPECT_EQ(CallsFor(w.loader, Pic(0)), 1u);
+}
+
+TEST(OffThreadOpen, MetafilesAndThePictureLoadersFallbackAreDecodedOnTheWorkerToo) {
+    OffThreadWorld w(0);
+    const std::string emf = "C:\\p\\m.emf", png = "C:\\p\\only-loader.png";
+    w.fs.addFile(emf, hostile::Emf(1000, 1000));
+    w.fs.addFile(png, kPng);
+    w.loader.acceptPictureLoader(emf);
+    w.loader.acceptPictureLoader(png);  // GDI+ reads nothing of it: the fallback does
+    for (const std::string& path : {emf, png, emf}) {
+        ASSERT_TRUE(w.browsing().ShellOpenImage({.path = path}));
+        w.settle();  // the open, then its neighbour's cache step
+        w.settle();
+        EXPECT_TRUE(w.st.ImageShown) << path;
+        EXPECT_EQ(w.st.CurrentFile, path);
+    }
+    EXPECT_EQ(w.loader.pictureLoaderCalls, (std::vector<std::string>{emf, png}))
+        << "each file read once: the third open comes from the cache";
+}
+
+TEST(OffThreadOpen, AFileRewrittenWhileItsOpenWaitsIsDecodedAgainOffTheUserInterfaceThread) {
+    OffThreadWorld w(2);
+    w.gate.hold(Pic(0));
+    ASSERT_TRUE(w.browsing().ShellOpenImage({.path = Pic(0)}));
+    w.gate.waitArrived(Pic(0));
+    w.fs.addFile(Pic(0), kPng + "rewritten");
+    const PicturePtr now = test::MakePicture(99, 10);
+    w.loader.acceptGdiPlus(Pic(0), now);
+    w.gate.release(Pic(0));
+    w.settle();
+    w.settle();
+    EXPECT_EQ(w.st.CurrentPicture, now);
+    EXPECT_EQ(w.view.stretched, now);
+    EXPECT_EQ(CallsFor(w.loader, Pic(0)), 2u);
+}
+
+TEST(OffThreadOpen, AFileRefusedBeforeAnyDecodeFailsAtOnceAndANewerOpenSupersedesAWait) {
+    OffThreadWorld w(3);
+    const std::string huge = "C:\\p\\huge.bmp";
+    w.fs.addFile(huge, hostile::Bmp(100000, 100000));
+    w.loader.memory = 512ull << 20;
+    EXPECT_FALSE(w.browsing().ShellOpenImage({.path = huge}));
+    EXPECT_FALSE(w.browsing().Waiting());
+    EXPECT_EQ(w.view.panels[5], "文件无效");
+
+    w.gate.hold(Pic(0));
+    ASSERT_TRUE(w.browsing().ShellOpenImage({.path = Pic(0)}));
+    w.gate.waitArrived(Pic(0));
+    std::thread releaser([&] { w.gate.release(Pic(0)); });
+    ASSERT_TRUE(w.browsing().ShellOpenImage({.path = Pic(2)}));
+    releaser.join();
+    w.settle();
+    w.settle();
+    EXPECT_EQ(w.st.CurrentFile, Pic(2));
+    EXPECT_TRUE(w.st.ImageShown);
+    EXPECT_EQ(w.view.stretched, w.st.CurrentPicture);
 }
 
 }  // namespace

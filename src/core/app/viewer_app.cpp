@@ -208,6 +208,7 @@ OpenStatistics ViewerApp::Statistics() const {
     s.opens = state_.OpenGeneration;
     s.decodesInFlight = browsing_.neighbours().InFlight();
     s.decodesCompleted = browsing_.neighbours().Completed();
+    s.openWaiting = browsing_.Waiting();
     return s;
 }
 

@@ -40,6 +40,7 @@ struct OpenStatistics {
     uint64_t opens = 0;          // opens begun since the start
     size_t decodesInFlight = 0;  // neighbour decodes queued or running
     uint64_t decodesCompleted = 0;
+    bool openWaiting = false;    // an open waits for its file's decode
 };
 
 class ViewerEvents {

@@ -160,7 +160,11 @@ bool Browsing::DecodeCurrent(const std::string& path, bool RestartLoad) {
     auto load = [&](const std::string& f) -> PicturePtr {
         using Outcome = NeighbourCache::ForOpen::Outcome;
         NeighbourCache::ForOpen under = neighbours_.TakeForOpen(st, f, same);
-        if (under.outcome == Outcome::None) return LoadImageFile(st, p.fs, p.loader, f, view_.DisplayDecodeTarget());
+        if (under.outcome == Outcome::None) {
+            if (!p.loader.decodesOffThread()) return LoadImageFile(st, p.fs, p.loader, f, view_.DisplayDecodeTarget());
+            // Decoding waits on another process: the window answers meanwhile.
+            under = neighbours_.DecodeForOpen(st, f, view_.DisplayDecodeTarget());
+        }
         waits = under.outcome == Outcome::Waits;
         return under.picture;
     };

@@ -59,17 +59,25 @@ LoadPlan PlanLoad(ViewerState& state, const FileSystem& fs, const PictureLoader&
 }
 
 DecodedBitmapPtr DecodePlanned(PictureLoader& loader, const LoadPlan& plan) {
-    if (plan.refused || plan.route != LoaderRoute::GdiPlusThenPictureLoader) return nullptr;
-    if (plan.engineFirst)
-        if (DecodedBitmapPtr d = loader.decodeWithEngine(plan.path, plan.quarterTurns, plan.mirror, plan.target)) return d;
-    return loader.decodeWithGdiPlus(plan.path, plan.quarterTurns, plan.mirror);
+    if (plan.refused) return nullptr;
+    if (plan.route == LoaderRoute::GdiPlusThenPictureLoader) {
+        if (plan.engineFirst)
+            if (DecodedBitmapPtr d = loader.decodeWithEngine(plan.path, plan.quarterTurns, plan.mirror, plan.target))
+                return d;
+        if (DecodedBitmapPtr d = loader.decodeWithGdiPlus(plan.path, plan.quarterTurns, plan.mirror)) return d;
+    }
+    // Where decoding waits on another process, the picture loader's turn comes here too.
+    if (loader.decodesOffThread() && plan.pictureLoaderMayRead)
+        return loader.decodeWithPictureLoader(plan.path, plan.quarterTurns, plan.mirror);
+    return nullptr;
 }
 
 PicturePtr FinishLoad(PictureLoader& loader, const LoadPlan& plan, DecodedBitmapPtr decoded) {
     if (plan.refused) return nullptr;
     if (decoded)
         if (PicturePtr p = loader.pictureFromDecoded(std::move(decoded))) return p;
-    return TryPictureLoader(loader, plan);
+    // An off-thread loader had its picture loader's turn in DecodePlanned.
+    return loader.decodesOffThread() ? nullptr : TryPictureLoader(loader, plan);
 }
 
 PicturePtr LoadImageFile(ViewerState& state, const FileSystem& fs, PictureLoader& loader,

@@ -45,7 +45,9 @@ struct LoadPlan {
 // DecodePlanned runs the raster decode of that route, the engine's then GDI+'s (any thread;
 // none for the picture-loader route or a failure); FinishLoad makes the picture (user-interface thread),
 // falling back to one try of the picture loader when the GDI+ route gave nothing and the
-// file is fit for that loader.
+// file is fit for that loader. For a loader that decodesOffThread, that try (and the
+// picture-loader route) is DecodePlanned's too, so that nothing of a load waits on the
+// user-interface thread.
 LoadPlan PlanLoad(ViewerState& state, const FileSystem& fs, const PictureLoader& loader, const std::string& path);
 DecodedBitmapPtr DecodePlanned(PictureLoader& loader, const LoadPlan& plan);
 PicturePtr FinishLoad(PictureLoader& loader, const LoadPlan& plan, DecodedBitmapPtr decoded);

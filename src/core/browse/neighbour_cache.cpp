@@ -37,9 +37,11 @@ void NeighbourCache::Step(ViewerState& st, const SamePathFn& same, DecodeSize ta
             LoadPlan plan = PlanLoad(st, fs_, loader_, path);
             plan.stamp = stamp;
             plan.target = target;
-            // Metafiles are read, not decoded to pixels: quick enough to load in place; a refused
-            // picture needs nothing at all.
-            if (plan.refused || plan.route != LoaderRoute::GdiPlusThenPictureLoader) return FinishLoad(loader_, plan, nullptr);
+            // A refused picture needs nothing at all. Metafiles are read, not decoded to pixels:
+            // quick enough to load in place, unless loading waits on another process.
+            if (plan.refused) return nullptr;
+            if (plan.route != LoaderRoute::GdiPlusThenPictureLoader && !loader_.decodesOffThread())
+                return FinishLoad(loader_, plan, nullptr);
             Decodes& d = Started();
             d.pending.push_back({d.worker.Queue(std::move(plan)), path, stamp});
             return nullptr;
@@ -72,8 +74,19 @@ std::optional<PicturePtr> NeighbourCache::AdoptFinished(ViewerState& st, const S
                 claimed = PicturePtr{};
                 // The file may have changed while the open waited (deleted from the window,
                 // for one): its picture must then be the file as it is now, or none.
-                claimed = r.plan.stamp == fs_.stamp(r.plan.path) ? FinishForOpen(st, r)
-                                                                 : LoadImageFile(st, fs_, loader_, r.plan.path);
+                const std::optional<FileStamp> now = fs_.stamp(r.plan.path);
+                if (r.plan.stamp == now) {
+                    claimed = FinishForOpen(st, r);
+                } else if (!loader_.decodesOffThread()) {
+                    claimed = LoadImageFile(st, fs_, loader_, r.plan.path, r.plan.target);
+                } else {
+                    // Decoded again off this thread; the open goes on waiting.
+                    claimed.reset();
+                    st.CurrentStamp = now;
+                    if (ForOpen again = DecodeForOpen(st, r.plan.path, r.plan.target);
+                        again.outcome != ForOpen::Outcome::Waits)
+                        claimed = std::move(again.picture);
+                }
                 continue;
             }
             if (full) {
@@ -156,6 +169,17 @@ NeighbourCache::ForOpen NeighbourCache::TakeForOpen(ViewerState& st, const std::
         return {};
     }
     d.claimed = ticket;
+    return {ForOpen::Outcome::Waits, nullptr};
+}
+
+NeighbourCache::ForOpen NeighbourCache::DecodeForOpen(ViewerState& st, const std::string& path, DecodeSize target) {
+    LoadPlan plan = PlanLoad(st, fs_, loader_, path);
+    if (plan.refused) return {ForOpen::Outcome::Taken, nullptr};
+    plan.stamp = st.CurrentStamp;
+    plan.target = target;
+    Decodes& d = Started();
+    d.claimed = d.worker.Queue(std::move(plan), /*first=*/true);
+    d.pending.push_back({d.claimed, path, st.CurrentStamp});
     return {ForOpen::Outcome::Waits, nullptr};
 }
 

@@ -57,6 +57,10 @@ public:
     };
     // A decode planned for a version of the file that is gone is given up (None).
     ForOpen TakeForOpen(ViewerState& st, const std::string& path, const SamePathFn& same);
+    // An open of a file with no decode under way, for a loader that decodesOffThread: its
+    // decode is queued ahead of the neighbours and claimed (Waits), planned for the file as
+    // `CurrentStamp` says it is; a file refused before any decode gives Taken with none.
+    ForOpen DecodeForOpen(ViewerState& st, const std::string& path, DecodeSize target);
     // The open that claimed a decode was superseded: it is a neighbour's decode again.
     void ReleaseClaim();
     // A decode of `path` under way is given up (a reload decodes afresh).

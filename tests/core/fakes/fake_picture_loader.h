@@ -8,6 +8,7 @@
 #include <new>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fakes/decode_gate.h"
@@ -62,6 +63,7 @@ public:
         pictureLoaderCalls = o.pictureLoaderCalls;
         lastTurn = o.lastTurn;
         lastLoaderTurn = o.lastLoaderTurn;
+        offThread = o.offThread;
         return *this;
     }
     struct Decoded : DecodedBitmap {
@@ -72,6 +74,7 @@ public:
         PicturePtr p;
         {
             std::lock_guard lock(mutex);
+            countThread();
             gdiPlusCalls.push_back(path);
             order.push_back("gdiplus");
             lastTurn = {quarterTurns, mirror};
@@ -86,6 +89,7 @@ public:
         PicturePtr p;
         {
             std::lock_guard lock(mutex);
+            countThread();
             order.push_back("engine");
             lastTurn = {quarterTurns, mirror};
             lastEngineTarget = target;
@@ -103,10 +107,25 @@ public:
         pictureLoaderCalls.push_back(path);
         {
             std::lock_guard lock(mutex);
+            countThread();
             order.push_back("loader");
         }
         lastLoaderTurn = {quarterTurns, mirror};
         return Find(pictureLoader, path);
+    }
+    bool decodesOffThread() const override { return offThread; }
+    DecodedBitmapPtr decodeWithPictureLoader(const std::string& path, int quarterTurns, bool mirror) override {
+        PicturePtr p;
+        {
+            std::lock_guard lock(mutex);
+            countThread();
+            pictureLoaderCalls.push_back(path);
+            order.push_back("loader");
+            lastLoaderTurn = {quarterTurns, mirror};
+            p = Find(pictureLoader, path);
+        }
+        if (gate) gate->pass(path);
+        return p ? std::make_unique<Decoded>(std::move(p)) : nullptr;
     }
 
     // Decodable paths (folded) and what each decoder gives for them; a fresh picture per call
@@ -124,6 +143,11 @@ public:
     uint64_t processMemoryBytes() const override { return memory; }
     DecodeGate* gate = nullptr;
     std::mutex mutex;  // guards the maps and records while the worker decodes
+    // Decodes wait on another process: every one belongs off the user-interface thread, the
+    // thread that made the loader; those that ran on it anyway are counted.
+    bool offThread = false;
+    std::thread::id uiThread = std::this_thread::get_id();
+    int decodesOnUiThread = 0;
 
     void acceptGdiPlus(const std::string& path, PicturePtr p = nullptr) {
         std::lock_guard lock(mutex);
@@ -140,6 +164,9 @@ public:
     void acceptPictureLoader(const std::string& path, PicturePtr p = nullptr) { pictureLoader[FoldCase(path)] = p; }
 
 private:
+    void countThread() {
+        if (std::this_thread::get_id() == uiThread) ++decodesOnUiThread;
+    }
     static PicturePtr Shrunk(const PicturePtr& p, DecodeSize target) {
         const PixelSize size = p->size();
         const int s = ChooseShrink(ShrinkFormat::Jpeg, size.width, size.height, target).jpegShrink;

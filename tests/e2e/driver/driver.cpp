@@ -2,6 +2,7 @@
 
 #include <tlhelp32.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -354,6 +355,9 @@ std::string Viewer::WhyNoWindow() const {
         },
         timeoutMs);
     started_ = started_ && !ended;
+    // The file asked for on the command line is decoded while the window answers.
+    if (started_ && !WaitUntil([&] { return !OpenWaits(); }, kStartUpLimitMs))
+        std::fprintf(stderr, "[driver] the first open still waits for its decode\n");
     const double t2 = NowMs();
     if (started_) {
         if (t2 - t0 > 5000)
@@ -417,8 +421,17 @@ DWORD Viewer::Close(int timeoutMs) {
 }
 
 bool Viewer::WaitIdle(int timeoutMs) const {
-    return pi_.hProcess && WaitForInputIdle(pi_.hProcess, static_cast<DWORD>(timeoutMs)) == 0;
+    if (!pi_.hProcess) return false;
+    const double until = NowMs() + timeoutMs;
+    auto left = [&] { return static_cast<DWORD>(std::max(0.0, until - NowMs())); };
+    if (WaitForInputIdle(pi_.hProcess, left()) != 0) return false;
+    // Waiting for input is not the same as done: an open that waits for its file's decode
+    // answers meanwhile.
+    if (main_ && !WaitUntil([&] { return !OpenWaits(); }, static_cast<int>(left()))) return false;
+    return WaitForInputIdle(pi_.hProcess, left()) == 0;
 }
+
+bool Viewer::OpenWaits() const { return main_ && AskStats(main_, win::StatsQuery::OpenWaiting) == 1; }
 
 HWND Viewer::Panel(int i) const { return ChildById(main_, 1000 + i); }
 std::wstring Viewer::Title() const { return TextOf(main_); }

@@ -104,8 +104,10 @@ public:
     // WM_CLOSE and wait for the process to end; returns its exit code.
     DWORD Close(int timeoutMs = 10000);
     bool WaitExit(int timeoutMs = 10000);
-    // Until the viewer waits for input with nothing queued (a handler has fully ended).
+    // Until the viewer waits for input with nothing queued (a handler has fully ended) and
+    // no open waiting for its decode.
     bool WaitIdle(int timeoutMs = 10000) const;
+    bool OpenWaits() const;
     HWND Panel(int i) const;  // status panel i
     std::wstring PanelText(int i) const;
     HWND ImageBox() const;    // `IM`
