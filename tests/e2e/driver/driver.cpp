@@ -439,7 +439,8 @@ std::wstring Viewer::PanelText(int i) const { return TextOf(Panel(i)); }
 HWND Viewer::ImageBox() const { return ChildById(main_, 903); }
 HWND Viewer::ViewArea() const { return ChildById(main_, 902); }
 bool Viewer::WaitPanel(int i, const std::wstring& text, int timeoutMs) const {
-    return WaitUntil([&] { return TextOf(Panel(i)) == text; }, timeoutMs);
+    // The position panel reads the new file's at once; the rest come with its picture.
+    return WaitUntil([&] { return TextOf(Panel(i)) == text && !OpenWaits(); }, timeoutMs);
 }
 void Viewer::PostCommand(int id) const { PostMessageW(main_, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
 void Viewer::PostSysCommand(WPARAM id) const { PostMessageW(main_, WM_SYSCOMMAND, id, 0); }
