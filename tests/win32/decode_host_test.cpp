@@ -88,24 +88,37 @@ TEST(DecodeHost, A24MegapixelPictureComesBackThroughSharedMemoryAsTheSamePicture
     EXPECT_EQ(hosted.restarts(), 0u);
 }
 
+// The picture loader's turn as the viewer takes it: asked on a thread of its own, made a
+// picture on this one.
+PicturePtr PictureLoaderOffThread(HostedPictureLoader& hosted, const std::string& path) {
+    DecodedBitmapPtr decoded;
+    std::thread([&] { decoded = hosted.decodeWithPictureLoader(path, 0, false); }).join();
+    return hosted.pictureFromDecoded(std::move(decoded));
+}
+
 TEST(DecodeHost, MetafilesComeBackAsMetafilesOfTheirOwnSize) {
     Win32PictureLoader local;
     HostedPictureLoader hosted(local, Options());
     for (const char* name : {"sailboat.emf", "house.wmf"}) {
         const std::string path = Samples() + "\\" + name;
-        PicturePtr there = hosted.loadWithPictureLoader(path);
         PicturePtr here = local.loadWithPictureLoader(path);
-        ASSERT_TRUE(there) << name;
         ASSERT_TRUE(here) << name;
-        EXPECT_TRUE(there->isMetafile()) << name;
-        EXPECT_EQ(there->size().width, here->size().width) << name;
-        EXPECT_EQ(there->size().height, here->size().height) << name;
+        for (const PicturePtr& there : {hosted.loadWithPictureLoader(path), PictureLoaderOffThread(hosted, path)}) {
+            ASSERT_TRUE(there) << name;
+            EXPECT_TRUE(there->isMetafile()) << name;
+            EXPECT_EQ(there->size().width, here->size().width) << name;
+            EXPECT_EQ(there->size().height, here->size().height) << name;
+        }
     }
     // A bitmap through the same loader comes back as pixels.
-    PicturePtr bmp = hosted.loadWithPictureLoader(Samples() + "\\checker.bmp");
-    ASSERT_TRUE(bmp);
-    EXPECT_FALSE(bmp->isMetafile());
-    EXPECT_TRUE(SamePixels(bmp->pixels(), local.loadWithPictureLoader(Samples() + "\\checker.bmp")->pixels()));
+    const std::string checker = Samples() + "\\checker.bmp";
+    const PicturePtr here = local.loadWithPictureLoader(checker);
+    for (const PicturePtr& bmp : {hosted.loadWithPictureLoader(checker), PictureLoaderOffThread(hosted, checker)}) {
+        ASSERT_TRUE(bmp);
+        EXPECT_FALSE(bmp->isMetafile());
+        EXPECT_TRUE(SamePixels(bmp->pixels(), here->pixels()));
+    }
+    EXPECT_FALSE(PictureLoaderOffThread(hosted, Samples() + "\\no such file.emf"));
     EXPECT_FALSE(hosted.inProcess());
 }
 
@@ -199,6 +212,7 @@ TEST(DecodeHost, WithoutAHelperDecodesRunInProcessSilently) {
     EXPECT_TRUE(p);
     EXPECT_TRUE(hosted.inProcess());
     EXPECT_TRUE(hosted.loadWithPictureLoader(Samples() + "\\sailboat.emf"));
+    EXPECT_TRUE(PictureLoaderOffThread(hosted, Samples() + "\\sailboat.emf"));
 }
 
 }  // namespace
