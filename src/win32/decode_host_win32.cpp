@@ -196,6 +196,9 @@ HelperOptions HelperOptionsForViewer(uint64_t processMemoryBytes) {
     const std::wstring mb = Environment(L"LUMVEX_DECODE_HOST_MEMORY_MB");
     if (!mb.empty()) o.memoryLimit = uint64_t(std::wcstoull(mb.c_str(), nullptr, 10)) << 20;
     o.markers = Environment(L"LUMVEX_DECODE_HOST_MARKERS") == L"1";
+    // Tests of a hanging helper need not wait the whole deadline.
+    const std::wstring deadline = Environment(L"LUMVEX_DECODE_HOST_DEADLINE_MS");
+    if (!deadline.empty()) o.deadlineMs = std::clamp(int(std::wcstol(deadline.c_str(), nullptr, 10)), 1000, o.deadlineMs);
     return o;
 }
 

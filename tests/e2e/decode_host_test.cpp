@@ -15,10 +15,17 @@ namespace {
 
 using win::StatsQuery;
 
-// The viewer's helper honours marker files in this test's viewers only.
+// The viewer's helper honours marker files in this test's viewers only, and a hanging one
+// is given up after 5 s rather than the viewer's usual deadline.
 struct Markers {
-    Markers() { SetEnvironmentVariableW(L"LUMVEX_DECODE_HOST_MARKERS", L"1"); }
-    ~Markers() { SetEnvironmentVariableW(L"LUMVEX_DECODE_HOST_MARKERS", nullptr); }
+    Markers() {
+        SetEnvironmentVariableW(L"LUMVEX_DECODE_HOST_MARKERS", L"1");
+        SetEnvironmentVariableW(L"LUMVEX_DECODE_HOST_DEADLINE_MS", L"5000");
+    }
+    ~Markers() {
+        SetEnvironmentVariableW(L"LUMVEX_DECODE_HOST_MARKERS", nullptr);
+        SetEnvironmentVariableW(L"LUMVEX_DECODE_HOST_DEADLINE_MS", nullptr);
+    }
 };
 
 // The process the viewer started, 0 for none.
@@ -111,6 +118,38 @@ TEST(DecodeHost, KillingTheHelperDuringALargeDecodeLeavesTheViewerAnswering) {
     EXPECT_GT(now, 0);
     EXPECT_NE(DWORD(now), pid);
     EXPECT_GE(AskStats(v.Main(), StatsQuery::HelperRestarts), 1);
+    ASSERT_TRUE(v.Running());
+    EXPECT_EQ(v.Close(), 0u);
+}
+
+
+TEST(DecodeHost, TheWindowAnswersWhileAnOpenWaitsForAHangingHelperUntilItsDeadline) {
+    Markers markers;
+    TempFolder dir, other;
+    ASSERT_TRUE(WriteBmp(dir / L"a.bmp", 64, 32));
+    const std::wstring samples = ThroughZ(LUMVEX_SAMPLES_DIR);
+    ASSERT_TRUE(CopyFileW((samples + L"\\rings.png").c_str(), (other / L"x-hang-helper.png").c_str(), FALSE));
+    Viewer v = StartViewer({.open = dir / L"a.bmp"});
+    ASSERT_TRUE(v.Started());
+    ASSERT_TRUE(WaitUntil([&] { return ShowsPicture(v, L"64x32 BMP"); }, 30000)) << U8(v.PanelText(5));
+    // A file of another folder, not prefetched: its open waits for the helper, which hangs.
+    ASSERT_TRUE(DropFiles(v.Main(), {other / L"x-hang-helper.png"}, POINT{50, 50}));
+    ASSERT_TRUE(WaitUntil([&] { return v.OpenWaits(); }, 10000));
+    // Meanwhile the window answers, each time within a second, and says which file comes.
+    const double start = NowMs();
+    while (v.OpenWaits() && NowMs() - start < 1500) {
+        wchar_t title[128] = {};
+        DWORD_PTR got = 0;
+        ASSERT_TRUE(SendMessageTimeoutW(v.Main(), WM_GETTEXT, 128, LPARAM(title), SMTO_NORMAL, 1000, &got));
+        ASSERT_EQ(std::wstring(title), L"Lumvex - x-hang-helper.png");
+    }
+    EXPECT_GE(NowMs() - start, 1500) << "the open ended before the deadline";
+    // The deadline ends the helper and the open shows the failure display; the next file
+    // shows normally.
+    ASSERT_TRUE(WaitUntil([&] { return ShowsFailure(v); }, 60000)) << U8(v.PanelText(5));
+    EXPECT_GE(AskStats(v.Main(), StatsQuery::HelperRestarts), 1);
+    ASSERT_TRUE(DropFiles(v.Main(), {dir / L"a.bmp"}, POINT{50, 50}));
+    ASSERT_TRUE(WaitUntil([&] { return ShowsPicture(v, L"64x32 BMP"); }, 30000)) << U8(v.PanelText(5));
     ASSERT_TRUE(v.Running());
     EXPECT_EQ(v.Close(), 0u);
 }
