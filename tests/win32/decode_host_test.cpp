@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <future>
 #include <optional>
 #include <thread>
@@ -14,6 +15,7 @@
 #include "win32/picture_loader_win32.h"
 #include "win32/sandbox_win32.h"
 #include "win32/text_conv.h"
+#include "temp_dir.h"
 
 namespace lumvex::win {
 namespace {
@@ -332,6 +334,62 @@ TEST(DecodeHost, TheHelperDecodesEveryKindWithoutATemporaryFolderItMayWrite) {
                           {L"VIPS_DISC_THRESHOLD", L"1k"}};
     HostedPictureLoader hosted(local, Options());
     ExpectEveryKindFromTheHelper(hosted, kinds);
+}
+
+void WriteText(const std::wstring& path, const std::string& text) {
+    const unique_file f(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    DWORD put = 0;
+    ASSERT_TRUE(f && WriteFile(f.get(), text.data(), DWORD(text.size()), &put, nullptr) && put == text.size());
+}
+
+// Drawings that reach for other files every way a drawing can: each covers its left half
+// through a name beside it and its right half through a full path, over white. Had the
+// helper read any of them, red would show (as it does where a drawing's references are
+// followed). A drawing with an outside entity is refused whole, which reads nothing either.
+TEST(DecodeHost, ADrawingDecodedInTheHelperReachesNoOtherFile) {
+    test::TempDir dir(L"lumvex-refs-");
+    const std::string folder = Utf8(dir.path);
+    ASSERT_TRUE(CopyFileW(Wide(WindowsPath(LUMVEX_ENGINE_FIXTURES) + "\\beside.png").c_str(), dir.file(L"red.png").c_str(),
+                          FALSE));
+    WriteText(dir.file(L"red.svg"),
+              "<svg xmlns='http://www.w3.org/2000/svg'><defs><linearGradient id='g'><stop stop-color='#f00'/>"
+              "</linearGradient></defs><rect id='r' width='10' height='10' fill='#f00'/></svg>");
+    WriteText(dir.file(L"red.css"), "rect.t { fill: #f00 }");
+    WriteText(dir.file(L"red.ent"), "<rect width='20' height='10' fill='#f00'/>");
+    std::string url = "file:///" + folder;
+    std::replace(url.begin(), url.end(), '\\', '/');
+    const std::string heads = "xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
+                              "xmlns:xi='http://www.w3.org/2001/XInclude' width='20' height='10'";
+    // Each form with %L (the name beside) and %R (the full path).
+    const struct {
+        const char* what;
+        std::string body;
+        std::string prolog = {};
+    } forms[] = {
+        {"a picture", "<image width='10' height='10' href='%L/red.png'/><image x='10' width='10' height='10' xlink:href='%R/red.png'/>"},
+        {"a shape of another drawing", "<use href='%L/red.svg#r'/><use x='10' xlink:href='%R/red.svg#r'/>"},
+        {"a paint of another drawing", "<rect width='10' height='10' fill='url(%L/red.svg#g)'/><rect x='10' width='10' height='10' fill='url(%R/red.svg#g)'/>"},
+        {"an inclusion", "<xi:include href='%L/red.svg' parse='xml'/><g transform='translate(10)'><xi:include href='%R/red.svg' parse='xml'/></g>"},
+        {"a style sheet", "<style>@import url('%L/red.css'); @import url('%R/red.css');</style><rect class='t' width='20' height='10' fill='#fff'/>"},
+        {"a filter's picture", "<filter id='f'><feImage href='%L/red.png'/></filter><filter id='h'><feImage xlink:href='%R/red.png'/></filter>"
+                               "<rect width='10' height='10' fill='#fff' filter='url(#f)'/><rect x='10' width='10' height='10' fill='#fff' filter='url(#h)'/>"},
+        {"an entity", "&e;", "<!DOCTYPE svg [<!ENTITY e SYSTEM '%R/red.ent'>]>"},
+    };
+    Win32PictureLoader local;
+    HostedPictureLoader hosted(local, Options());
+    for (const auto& form : forms) {
+        std::string svg = "<?xml version='1.0'?>" + form.prolog + "<svg " + heads +
+                          "><rect width='20' height='10' fill='#fff'/>" + form.body + "</svg>";
+        for (size_t at; (at = svg.find("%L")) != std::string::npos;) svg.replace(at, 2, ".");
+        for (size_t at; (at = svg.find("%R")) != std::string::npos;) svg.replace(at, 2, url);
+        WriteText(dir.file(L"drawing.svg"), svg);
+        PicturePtr p = Load(hosted, HostOp::Engine, Utf8(dir.file(L"drawing.svg")));
+        if (!p && !form.prolog.empty()) continue;
+        ASSERT_TRUE(p) << form.what;
+        const Raster r = p->pixels();
+        for (int x : {5, 15}) EXPECT_EQ(r.at(x, 5) & 0xFFFFFF, 0xFFFFFFu) << form.what << ", x " << x;
+    }
+    EXPECT_FALSE(hosted.inProcess());
 }
 
 }  // namespace
