@@ -463,6 +463,11 @@ int RunDecodeHost(std::wstring_view arguments) {
     // file: a lowered helper may write no temporary folder of its user's, and a helper ended
     // in the middle of a decode would leave the file behind.
     SetEnvironmentVariableW(L"VIPS_DISC_THRESHOLD", L"1024g");
+    // Drawings with text: the engine's font lookup keeps what it learns of the fonts in the
+    // user's local cache folder first, which a helper at low integrity may not write, then in
+    // this one, which it may (and so does not scan every font again in every helper).
+    const std::wstring cache = LowIntegrityCacheFolder();
+    if (!cache.empty()) SetEnvironmentVariableW(L"XDG_CACHE_HOME", cache.c_str());
     OleSession ole;
     GdiPlusSession gdiplus;
     DecodingEngineSession engine;

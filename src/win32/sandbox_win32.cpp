@@ -1,5 +1,7 @@
 #include "win32/sandbox_win32.h"
 
+#include <shlobj.h>
+
 namespace lumvex::win {
 
 unique_kernel LoweredToken() {
@@ -33,6 +35,15 @@ long ProcessIntegrity(HANDLE process) {
     unique_kernel token;
     if (!process || !OpenProcessToken(process, TOKEN_QUERY, token.put())) return -1;
     return TokenIntegrity(token.get());
+}
+
+std::wstring LowIntegrityCacheFolder() {
+    PWSTR low = nullptr;
+    std::wstring folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppDataLow, 0, nullptr, &low)) && low && *low)
+        folder = std::wstring(low) + L"\\Lumvex";
+    CoTaskMemFree(low);
+    return folder;
 }
 
 }  // namespace lumvex::win

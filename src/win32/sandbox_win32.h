@@ -6,6 +6,8 @@
 // send its windows messages.
 #include <windows.h>
 
+#include <string>
+
 #include "win32/handles.h"
 
 namespace lumvex::win {
@@ -22,5 +24,9 @@ unique_kernel LoweredToken();
 // The integrity level a token carries, or a process's token; -1 when none is reported.
 long TokenIntegrity(HANDLE token);
 long ProcessIntegrity(HANDLE process);
+
+// This program's folder among those a process at low integrity may write (below the user's
+// LocalLow folder); empty when the platform names none.
+std::wstring LowIntegrityCacheFolder();
 
 }  // namespace lumvex::win
