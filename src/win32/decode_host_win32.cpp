@@ -16,6 +16,7 @@
 #include "win32/ole_picture.h"
 #include "win32/ole_session.h"
 #include "win32/picture_loader_win32.h"
+#include "win32/sandbox_win32.h"
 #include "win32/text_conv.h"
 
 namespace lumvex::win {
@@ -23,6 +24,15 @@ namespace lumvex::win {
 namespace {
 constexpr wchar_t kHostSwitch[] = L"--decode-host";
 constexpr wchar_t kMarkersSwitch[] = L"--markers";
+// The helper's exit when it cannot serve at all (no channel to the viewer).
+constexpr int kHostCouldNotStart = 2;
+
+// Ends that say a lowered helper never got going: the system refused it its DLLs or its
+// channel, not a file it was given.
+bool RefusedAtStart(DWORD code) {
+    return code == DWORD(kHostCouldNotStart) || code == 0xC0000022 /* access denied */ ||
+           code == 0xC0000135 /* DLL not found */ || code == 0xC0000142 /* DLL initialisation failed */;
+}
 
 std::wstring Environment(const wchar_t* name) {
     wchar_t buf[64];
@@ -239,9 +249,13 @@ bool HelperProcess::start() {
     }
     std::wstring command = L"\"" + options_.exe + L"\" " + kHostSwitch;
     if (options_.markers) command += std::wstring(L" ") + kMarkersSwitch;
+    // At low integrity where the platform gives it; as this process where it does not.
     PROCESS_INFORMATION pi{};
-    const BOOL started = CreateProcessW(options_.exe.c_str(), command.data(), nullptr, nullptr, TRUE, flags, nullptr,
-                                        nullptr, &si.StartupInfo, &pi);
+    const unique_kernel lowered = lowerNext_ ? LoweredToken() : unique_kernel{};
+    lowered_ = lowered && CreateProcessAsUserW(lowered.get(), options_.exe.c_str(), command.data(), nullptr, nullptr,
+                                               TRUE, flags, nullptr, nullptr, &si.StartupInfo, &pi);
+    const BOOL started = lowered_ || CreateProcessW(options_.exe.c_str(), command.data(), nullptr, nullptr, TRUE, flags,
+                                                    nullptr, nullptr, &si.StartupInfo, &pi);
     if (si.lpAttributeList) DeleteProcThreadAttributeList(si.lpAttributeList);
     if (!started) return false;
     unique_kernel process(pi.hProcess), thread(pi.hThread);
@@ -278,6 +292,7 @@ bool HelperProcess::start() {
     process_ = std::move(process);
     pipe_ = std::move(pipe);
     processId_ = pi.dwProcessId;
+    answered_ = false;
     return true;
 }
 
@@ -299,8 +314,18 @@ bool HelperProcess::await(OVERLAPPED& ov, DWORD& bytes, ULONGLONG deadline) {
     DWORD code = 0;
     const bool ended = r != WAIT_TIMEOUT && WaitForSingleObject(process_.get(), 10000) == WAIT_OBJECT_0 &&
                        GetExitCodeProcess(process_.get(), &code);
-    lastEndWasFault_ = !ended || code >= 0xC0000000;
+    const bool refused = ended && refusedLowered(0);
+    lastEndWasFault_ = !refused && (!ended || code >= 0xC0000000);
     return false;
+}
+
+bool HelperProcess::refusedLowered(DWORD waitMs) {
+    DWORD code = 0;
+    if (!lowered_ || answered_ || WaitForSingleObject(process_.get(), waitMs) != WAIT_OBJECT_0 ||
+        !GetExitCodeProcess(process_.get(), &code) || !RefusedAtStart(code))
+        return false;
+    lowerNext_ = false;
+    return true;
 }
 
 std::optional<std::vector<std::byte>> HelperProcess::exchange(const std::vector<std::byte>& request, int deadlineMs) {
@@ -316,6 +341,7 @@ std::optional<std::vector<std::byte>> HelperProcess::exchange(const std::vector<
                       await(ov, bytes, deadline) && bytes == request.size();
     if (!sent) {
         lastEndWasFault_ = false;  // it never had the file
+        refusedLowered(10000);
         return std::nullopt;
     }
     std::vector<std::byte> answer(4096);
@@ -325,6 +351,7 @@ std::optional<std::vector<std::byte>> HelperProcess::exchange(const std::vector<
     if (!ReadFile(pipe_.get(), answer.data(), DWORD(answer.size()), nullptr, &ov) && GetLastError() != ERROR_IO_PENDING)
         return std::nullopt;
     if (!await(ov, bytes, deadline)) return std::nullopt;
+    answered_ = true;
     answer.resize(bytes);
     return answer;
 }
@@ -465,7 +492,16 @@ int RunDecodeHost(std::wstring_view arguments) {
     SetUnhandledExceptionFilter(EndAtOnce);
     const bool markers = arguments.find(kMarkersSwitch) != std::wstring_view::npos;
     const HANDLE in = GetStdHandle(STD_INPUT_HANDLE), out = GetStdHandle(STD_OUTPUT_HANDLE);
-    if (!in || in == INVALID_HANDLE_VALUE || !out || out == INVALID_HANDLE_VALUE) return 2;
+    if (!in || in == INVALID_HANDLE_VALUE || !out || out == INVALID_HANDLE_VALUE) return kHostCouldNotStart;
+    // The engine keeps what it decodes in memory, under the job's limit, never in a temporary
+    // file: a lowered helper may write no temporary folder of its user's, and a helper ended
+    // in the middle of a decode would leave the file behind.
+    SetEnvironmentVariableW(L"VIPS_DISC_THRESHOLD", L"1024g");
+    // Drawings with text: the engine's font lookup keeps what it learns of the fonts in the
+    // user's local cache folder first, which a helper at low integrity may not write, then in
+    // this one, which it may (and so does not scan every font again in every helper).
+    const std::wstring cache = LowIntegrityCacheFolder();
+    if (!cache.empty()) SetEnvironmentVariableW(L"XDG_CACHE_HOME", cache.c_str());
     OleSession ole;
     GdiPlusSession gdiplus;
     DecodingEngineSession engine;

@@ -46,6 +46,8 @@ public:
 
     // The running helper's process id, 0 for none (tests end it from outside).
     DWORD processId() const { return processId_; }
+    // Whether the running helper was started with the lowered token (see sandbox_win32.h).
+    bool startedLowered() const { return lowered_; }
     const HelperOptions& options() const { return options_; }
 
 private:
@@ -54,11 +56,18 @@ private:
     // decode on the user-interface thread holds it as a decode in process would, and the
     // deadline bounds it.
     bool await(OVERLAPPED& ov, DWORD& bytes, ULONGLONG deadline);
+    // A lowered helper that ended before its first answer in a way that says the system
+    // would not let it start (its DLLs or its channel refused): the next helper starts as
+    // this process does. Waits up to `waitMs` for the end to be seen.
+    bool refusedLowered(DWORD waitMs);
 
     HelperOptions options_;
     unique_kernel job_, process_, pipe_, event_;
     std::atomic<DWORD> processId_{0};
     bool lastEndWasFault_ = true;
+    bool lowered_ = false;     // the running helper has the lowered token
+    bool lowerNext_ = true;    // false once a lowered helper could not even start
+    bool answered_ = false;    // the running helper has answered a request
 };
 
 class HostedPictureLoader : public PictureLoader {

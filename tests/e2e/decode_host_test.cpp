@@ -9,6 +9,8 @@
 #include "driver/command_ids.h"
 #include "driver/driver.h"
 #include "driver/fault_drive.h"
+#include "win32/handles.h"
+#include "win32/sandbox_win32.h"
 
 namespace lumvex::e2e {
 namespace {
@@ -122,7 +124,6 @@ TEST(DecodeHost, KillingTheHelperDuringALargeDecodeLeavesTheViewerAnswering) {
     EXPECT_EQ(v.Close(), 0u);
 }
 
-
 TEST(DecodeHost, TheWindowAnswersWhileAnOpenWaitsForAHangingHelperUntilItsDeadline) {
     Markers markers;
     TempFolder dir, other;
@@ -150,6 +151,28 @@ TEST(DecodeHost, TheWindowAnswersWhileAnOpenWaitsForAHangingHelperUntilItsDeadli
     EXPECT_GE(AskStats(v.Main(), StatsQuery::HelperRestarts), 1);
     ASSERT_TRUE(DropFiles(v.Main(), {dir / L"a.bmp"}, POINT{50, 50}));
     ASSERT_TRUE(WaitUntil([&] { return ShowsPicture(v, L"64x32 BMP"); }, 30000)) << U8(v.PanelText(5));
+    ASSERT_TRUE(v.Running());
+    EXPECT_EQ(v.Close(), 0u);
+}
+
+// The viewer's own helper, asked from outside through its token: at low integrity where the
+// platform lowers a token. Wine 8 takes the lowered token and keeps the viewer's level in it,
+// so there the helper is held to the viewer's level, and to showing the picture.
+TEST(DecodeHost, TheViewersHelperRunsAtLowIntegrityWhereThePlatformLowersTokens) {
+    TempFolder dir;
+    ASSERT_TRUE(CopyFileW((ThroughZ(LUMVEX_SAMPLES_DIR) + L"\\rings.png").c_str(), (dir / L"rings.png").c_str(), FALSE));
+    Viewer v = StartViewer({.open = dir / L"rings.png"});
+    ASSERT_TRUE(v.Started());
+    ASSERT_TRUE(WaitUntil([&] { return v.PanelText(5).rfind(L"载入于", 0) == 0; }, 30000)) << U8(v.PanelText(5));
+    const DWORD pid = DWORD(AskStats(v.Main(), StatsQuery::HelperProcessId));
+    ASSERT_NE(pid, 0u);
+    const win::unique_kernel helper(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
+    const win::unique_kernel viewer(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, v.Pid()));
+    ASSERT_TRUE(helper && viewer);
+    const bool lowers = win::TokenIntegrity(win::LoweredToken().get()) == win::kLowIntegrity;
+    const long expected = lowers ? win::kLowIntegrity : win::ProcessIntegrity(viewer.get());
+    EXPECT_NE(expected, -1);
+    EXPECT_EQ(win::ProcessIntegrity(helper.get()), expected);
     ASSERT_TRUE(v.Running());
     EXPECT_EQ(v.Close(), 0u);
 }

@@ -4,12 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <future>
+#include <optional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "win32/ole_picture.h"
 #include "win32/picture_loader_win32.h"
+#include "win32/sandbox_win32.h"
 #include "win32/text_conv.h"
+#include "temp_dir.h"
 
 namespace lumvex::win {
 namespace {
@@ -213,6 +219,191 @@ TEST(DecodeHost, WithoutAHelperDecodesRunInProcessSilently) {
     EXPECT_TRUE(hosted.inProcess());
     EXPECT_TRUE(hosted.loadWithPictureLoader(Samples() + "\\sailboat.emf"));
     EXPECT_TRUE(PictureLoaderOffThread(hosted, Samples() + "\\sailboat.emf"));
+}
+
+// Every kind the viewer reads, each with the decoder the viewer asks for it, as it decodes
+// in this process.
+struct Kind {
+    std::string path;
+    HostOp op;
+    Raster pixels;  // none for the picture loader: its sizes are compared
+    PixelSize size;
+};
+
+PicturePtr Load(PictureLoader& loader, HostOp op, const std::string& path) {
+    switch (op) {
+        case HostOp::Engine: return loader.pictureFromDecoded(loader.decodeWithEngine(path, 0, false));
+        case HostOp::GdiPlus: return loader.pictureFromDecoded(loader.decodeWithGdiPlus(path, 0, false));
+        case HostOp::PictureLoader: return loader.loadWithPictureLoader(path);
+    }
+    return nullptr;
+}
+
+std::vector<Kind> EveryKind(Win32PictureLoader& local) {
+    const std::string fixtures = WindowsPath(LUMVEX_ENGINE_FIXTURES) + "\\";
+    std::vector<Kind> kinds;
+    for (const char* name : {"photo.jpg", "alpha.png", "deep.png", "big-endian.tif", "alpha.webp", "photo.avif",
+                             "drawing.svg"})
+        kinds.push_back({fixtures + name, HostOp::Engine, {}, {}});
+    for (const char* name : {"checker.bmp", "wheel.gif", "glyph.ico", "黄昏.jpg", "plasma.tif"})
+        kinds.push_back({Samples() + "\\" + name, HostOp::GdiPlus, {}, {}});
+    for (const char* name : {"arrow.cur", "house.wmf", "sailboat.emf"})
+        kinds.push_back({Samples() + "\\" + name, HostOp::PictureLoader, {}, {}});
+    for (Kind& k : kinds) {
+        PicturePtr p = Load(local, k.op, k.path);
+        if (!p) continue;
+        // The picture loader's pixels cross premultiplied: translucent ones may round.
+        if (k.op != HostOp::PictureLoader) k.pixels = p->pixels();
+        k.size = p->size();
+    }
+    return kinds;
+}
+
+// Each comes back from the helper as it does in process, and a drawing that points at
+// other files still shows none of them.
+void ExpectEveryKindFromTheHelper(HostedPictureLoader& hosted, const std::vector<Kind>& kinds) {
+    for (const Kind& k : kinds) {
+        ASSERT_TRUE(k.size.width > 0) << k.path << " in process";
+        PicturePtr there = Load(hosted, k.op, k.path);
+        ASSERT_TRUE(there) << k.path << " through the helper, decoder " << int(k.op);
+        EXPECT_EQ(there->size().width, k.size.width) << k.path;
+        EXPECT_EQ(there->size().height, k.size.height) << k.path;
+        if (!k.pixels.empty()) {
+            EXPECT_TRUE(SamePixels(there->pixels(), k.pixels)) << k.path;
+        }
+    }
+    // Red pictures placed from beside the drawing and by a full path, over white.
+    PicturePtr references = Load(hosted, HostOp::Engine, WindowsPath(LUMVEX_ENGINE_FIXTURES) + "\\references.svg");
+    ASSERT_TRUE(references);
+    const Raster r = references->pixels();
+    for (int x : {5, 15}) EXPECT_EQ(r.at(x, 5) & 0xFFFFFF, 0xFFFFFFu) << "x " << x;
+    EXPECT_FALSE(hosted.inProcess());
+    EXPECT_EQ(hosted.restarts(), 0u);
+}
+
+bool UnderWine() { return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr; }
+
+// Where the platform lowers a token's integrity level the helper runs at low integrity.
+// Wine 8 takes every step (the lowered token, the start with it) and changes nothing: the
+// token keeps the viewer's level, so there the helper is held to the viewer's own level and
+// to decoding as before.
+TEST(DecodeHost, TheHelperRunsAtLowIntegrityWhereThePlatformLowersTokensAndDecodesEveryKind) {
+    const unique_kernel token = LoweredToken();
+    const bool platformLowers = TokenIntegrity(token.get()) == kLowIntegrity;
+    const long ours = ProcessIntegrity(GetCurrentProcess());
+    ASSERT_NE(ours, -1) << "no integrity level reported for this process";
+
+    HelperProcess helper(Options());
+    ASSERT_TRUE(helper.start());
+    const unique_kernel process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, helper.processId()));
+    ASSERT_TRUE(process);
+    const long level = ProcessIntegrity(process.get());
+    if (UnderWine()) {
+        EXPECT_TRUE(helper.startedLowered()) << "Wine takes every step of the lowered start";
+    }
+    if (platformLowers) {
+        EXPECT_EQ(level, kLowIntegrity);
+    } else {
+        EXPECT_EQ(level, ours);
+        std::printf("[ info ] a lowered token keeps integrity level 0x%lx here: the helper runs at the viewer's\n", ours);
+    }
+    helper.end();
+
+    Win32PictureLoader local;
+    HostedPictureLoader hosted(local, Options());
+    ExpectEveryKindFromTheHelper(hosted, EveryKind(local));
+}
+
+// Environment variables of this process, and so of every helper it starts, for one scope.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(std::initializer_list<std::pair<const wchar_t*, const wchar_t*>> values) {
+        for (const auto& [name, value] : values) {
+            wchar_t old[MAX_PATH * 2];
+            const DWORD n = GetEnvironmentVariableW(name, old, DWORD(std::size(old)));
+            saved_.emplace_back(name, n > 0 && n < std::size(old) ? std::optional<std::wstring>(old) : std::nullopt);
+            SetEnvironmentVariableW(name, value);
+        }
+    }
+    ~ScopedEnvironment() {
+        for (const auto& [name, old] : saved_) SetEnvironmentVariableW(name.c_str(), old ? old->c_str() : nullptr);
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    std::vector<std::pair<std::wstring, std::optional<std::wstring>>> saved_;
+};
+
+// A helper at low integrity may write none of its user's temporary folders. Here none can be
+// written at all, and the engine is told to keep anything above a kilobyte on disc: every
+// kind must still come back.
+TEST(DecodeHost, TheHelperDecodesEveryKindWithoutATemporaryFolderItMayWrite) {
+    Win32PictureLoader local;
+    const std::vector<Kind> kinds = EveryKind(local);  // in this process, before the folders go
+    const std::wstring nowhere = L"Z:\\no such folder\\lumvex-" + std::to_wstring(GetCurrentProcessId());
+    ScopedEnvironment env{{L"TMP", nowhere.c_str()},
+                          {L"TEMP", nowhere.c_str()},
+                          {L"TMPDIR", nowhere.c_str()},
+                          {L"VIPS_DISC_THRESHOLD", L"1k"}};
+    HostedPictureLoader hosted(local, Options());
+    ExpectEveryKindFromTheHelper(hosted, kinds);
+}
+
+void WriteText(const std::wstring& path, const std::string& text) {
+    const unique_file f(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    DWORD put = 0;
+    ASSERT_TRUE(f && WriteFile(f.get(), text.data(), DWORD(text.size()), &put, nullptr) && put == text.size());
+}
+
+// Drawings that reach for other files every way a drawing can: each covers its left half
+// through a name beside it and its right half through a full path, over white. Had the
+// helper read any of them, red would show (as it does where a drawing's references are
+// followed). A drawing with an outside entity is refused whole, which reads nothing either.
+TEST(DecodeHost, ADrawingDecodedInTheHelperReachesNoOtherFile) {
+    test::TempDir dir(L"lumvex-refs-");
+    const std::string folder = Utf8(dir.path);
+    ASSERT_TRUE(CopyFileW(Wide(WindowsPath(LUMVEX_ENGINE_FIXTURES) + "\\beside.png").c_str(), dir.file(L"red.png").c_str(),
+                          FALSE));
+    WriteText(dir.file(L"red.svg"),
+              "<svg xmlns='http://www.w3.org/2000/svg'><defs><linearGradient id='g'><stop stop-color='#f00'/>"
+              "</linearGradient></defs><rect id='r' width='10' height='10' fill='#f00'/></svg>");
+    WriteText(dir.file(L"red.css"), "rect.t { fill: #f00 }");
+    WriteText(dir.file(L"red.ent"), "<rect width='20' height='10' fill='#f00'/>");
+    std::string url = "file:///" + folder;
+    std::replace(url.begin(), url.end(), '\\', '/');
+    const std::string heads = "xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
+                              "xmlns:xi='http://www.w3.org/2001/XInclude' width='20' height='10'";
+    // Each form with %L (the name beside) and %R (the full path).
+    const struct {
+        const char* what;
+        std::string body;
+        std::string prolog = {};
+    } forms[] = {
+        {"a picture", "<image width='10' height='10' href='%L/red.png'/><image x='10' width='10' height='10' xlink:href='%R/red.png'/>"},
+        {"a shape of another drawing", "<use href='%L/red.svg#r'/><use x='10' xlink:href='%R/red.svg#r'/>"},
+        {"a paint of another drawing", "<rect width='10' height='10' fill='url(%L/red.svg#g)'/><rect x='10' width='10' height='10' fill='url(%R/red.svg#g)'/>"},
+        {"an inclusion", "<xi:include href='%L/red.svg' parse='xml'/><g transform='translate(10)'><xi:include href='%R/red.svg' parse='xml'/></g>"},
+        {"a style sheet", "<style>@import url('%L/red.css'); @import url('%R/red.css');</style><rect class='t' width='20' height='10' fill='#fff'/>"},
+        {"a filter's picture", "<filter id='f'><feImage href='%L/red.png'/></filter><filter id='h'><feImage xlink:href='%R/red.png'/></filter>"
+                               "<rect width='10' height='10' fill='#fff' filter='url(#f)'/><rect x='10' width='10' height='10' fill='#fff' filter='url(#h)'/>"},
+        {"an entity", "&e;", "<!DOCTYPE svg [<!ENTITY e SYSTEM '%R/red.ent'>]>"},
+    };
+    Win32PictureLoader local;
+    HostedPictureLoader hosted(local, Options());
+    for (const auto& form : forms) {
+        std::string svg = "<?xml version='1.0'?>" + form.prolog + "<svg " + heads +
+                          "><rect width='20' height='10' fill='#fff'/>" + form.body + "</svg>";
+        for (size_t at; (at = svg.find("%L")) != std::string::npos;) svg.replace(at, 2, ".");
+        for (size_t at; (at = svg.find("%R")) != std::string::npos;) svg.replace(at, 2, url);
+        WriteText(dir.file(L"drawing.svg"), svg);
+        PicturePtr p = Load(hosted, HostOp::Engine, Utf8(dir.file(L"drawing.svg")));
+        if (!p && !form.prolog.empty()) continue;
+        ASSERT_TRUE(p) << form.what;
+        const Raster r = p->pixels();
+        for (int x : {5, 15}) EXPECT_EQ(r.at(x, 5) & 0xFFFFFF, 0xFFFFFFu) << form.what << ", x " << x;
+    }
+    EXPECT_FALSE(hosted.inProcess());
 }
 
 }  // namespace
