@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <utility>
 
@@ -154,16 +155,22 @@ HostAnswer Serve(const HostRequest& r, Win32PictureLoader& loader, const FileSys
     switch (r.op) {
         case HostOp::Engine: {
             if (!EngineDecodesFirst(GetImageKind(fs, r.path))) return {};
+            // Decoded straight into the memory the viewer takes over.
+            std::optional<OutSection> out;
+            int width = 0, height = 0;
+            const auto intoSection = [&](int w, int h) -> void* {
+                out.emplace(uint64_t(w) * uint64_t(h) * 4);
+                width = w, height = h;
+                return out->view;
+            };
             PixelSize full;
-            HBITMAP b = DecodingEngine::BesideProgram().decode(r.path, r.quarterTurns, r.mirror, r.target, &full);
-            HostAnswer a = AnswerBitmap(b);
-            if (b) DeleteObject(b);
+            if (!DecodingEngine::BesideProgram().decodeInto(r.path, r.quarterTurns, r.mirror, r.target, intoSection, &full) ||
+                !out || !out->view)
+                return {};
             // A decode shrunk on load: the image's own size goes back beside the pixels held.
-            if (a.status == HostStatus::Bitmap && full.width > 0 && full.height > 0) {
-                a.fullWidth = full.width;
-                a.fullHeight = full.height;
-            }
-            return a;
+            if (full.width <= 0 || full.height <= 0) full = {width, height};
+            const uint64_t bytes = uint64_t(width) * uint64_t(height) * 4;
+            return {HostStatus::Bitmap, width, height, full.width, full.height, bytes, out->release()};
         }
         case HostOp::GdiPlus: {
             HBITMAP b = TakeDecodedBitmap(Win32PictureLoader::DecodeOnly(r.path, r.quarterTurns, r.mirror));

@@ -4,6 +4,7 @@
 // decodes with GDI+ as it always did.
 #include <windows.h>
 
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -31,6 +32,12 @@ public:
     // turned, whatever size was decoded. Any thread, several at once.
     HBITMAP decode(const std::string& path, int quarterTurns, bool mirror, DecodeSize target = {},
                    PixelSize* imageSize = nullptr);
+    // The same pixels, written as they are decoded into memory that `allocate` gives once the
+    // turned size is known: width x height x 4 bytes, rows bottom-up; null from it ends the
+    // decode. False on any failure (the memory's contents are then undefined).
+    using Allocate = std::function<void*(int width, int height)>;
+    bool decodeInto(const std::string& path, int quarterTurns, bool mirror, DecodeSize target, const Allocate& allocate,
+                    PixelSize* imageSize = nullptr);
 
     // The colour profile pictures are converted to: the display's, or empty for sRGB.
     std::wstring displayProfile();
