@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "core/image/decode_size.h"
+#include "core/image/reduction.h"
 #include "win32/file_system_win32.h"
 #include "win32/handles.h"
 #include "win32/text_conv.h"
@@ -269,19 +271,36 @@ Image ToDisplayRgb(Image in, const std::wstring& displayProfile) {
     return in;
 }
 
-// Hands the decoded rows, in order, to where the caller wants the pixels.
+// Hands the decoded rows, in order, to where the caller wants the pixels, and makes the
+// smaller copy of them on the way while they are at hand.
 struct Sink {
     Placement placement;
     int bands;
-    uint8_t* bgra;
+    DecodingEngine::Output out;
+    std::optional<BlockReducer> reducer;
+    // The copy follows the rows only while they land as whole rows in order; a turned or
+    // mirrored picture is reduced once it is complete.
+    bool reduceAsRowsCome() const { return reducer && (placement.quarterTurns & 3) == 0 && !placement.mirror; }
+    uint8_t* row(int y) const {  // row y of the bitmap, counted from the top
+        return static_cast<uint8_t*>(out.pixels) +
+               static_cast<size_t>(placement.outHeight() - 1 - y) * static_cast<size_t>(placement.outWidth()) * 4;
+    }
     static int Write(VipsRegion* region, VipsRect* area, void* a) {
-        const auto* sink = static_cast<const Sink*>(a);
+        auto* sink = static_cast<Sink*>(a);
         // Bytes of one band each: the pixels' address without the engine's size lookup.
         const size_t stride = VIPS_REGION_LSKIP(region);
         const uint8_t* rows = region->data + size_t(area->top - region->valid.top) * stride +
                               size_t(area->left - region->valid.left) * size_t(sink->bands);
-        PlaceRows(sink->placement, rows, stride, sink->bands, area->top, area->height, sink->bgra);
+        PlaceRows(sink->placement, rows, stride, sink->bands, area->top, area->height,
+                  static_cast<uint8_t*>(sink->out.pixels));
+        if (sink->reduceAsRowsCome())
+            for (int y = area->top; y < area->top + area->height; ++y)
+                sink->reducer->addRow(y, sink->row(y), static_cast<uint8_t*>(sink->out.reduced));
         return 0;
+    }
+    void finish() {
+        if (!reducer || reduceAsRowsCome()) return;
+        for (int y = 0; y < placement.outHeight(); ++y) reducer->addRow(y, row(y), static_cast<uint8_t*>(out.reduced));
     }
 };
 
@@ -322,13 +341,16 @@ bool Decode(const std::wstring& path, int quarterTurns, bool mirror, DecodeSize 
     // Each strip goes straight to its place in the caller's memory as the engine makes it:
     // no picture-sized buffer of the engine's own, and no second pass over the pixels.
     Sink sink{{static_cast<int>(w), static_cast<int>(h), quarterTurns, mirror}, g_api.vips_image_get_bands(image.get()),
-              nullptr};
-    sink.bgra = static_cast<uint8_t*>(allocate(sink.placement.outWidth(), sink.placement.outHeight()));
-    if (!sink.bgra) return false;
+              {}, std::nullopt};
+    sink.out = allocate(sink.placement.outWidth(), sink.placement.outHeight());
+    if (!sink.out.pixels) return false;
+    if (sink.out.reduced && sink.out.reduction >= 2)
+        sink.reducer.emplace(sink.placement.outWidth(), sink.placement.outHeight(), sink.out.reduction);
     if (g_api.vips_sink_disc(image.get(), &Sink::Write, &sink) != 0) {
         g_api.vips_error_clear();
         return false;
     }
+    sink.finish();
     if (imageSize) *imageSize = (quarterTurns & 1) ? PixelSize{fullH, fullW} : PixelSize{fullW, fullH};
     return true;
 }
@@ -402,12 +424,12 @@ bool DecodingEngine::decodeInto(const std::string& path, int quarterTurns, bool 
 HBITMAP DecodingEngine::decode(const std::string& path, int quarterTurns, bool mirror, DecodeSize target,
                                PixelSize* imageSize) {
     unique_bitmap bitmap;
-    const auto intoBitmap = [&](int width, int height) -> void* {
+    const auto intoBitmap = [&](int width, int height) {
         BITMAPINFO bi{};
         bi.bmiHeader = {sizeof bi.bmiHeader, width, height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
         void* bits = nullptr;
         bitmap.reset(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
-        return bitmap ? bits : nullptr;
+        return Output{bitmap ? bits : nullptr};
     };
     if (!decodeInto(path, quarterTurns, mirror, target, intoBitmap, imageSize)) return nullptr;
     GdiFlush();
