@@ -50,12 +50,36 @@ std::wstring ScreenProfile() {
     return name;
 }
 
-// The whole file, at most `cap` bytes; empty when it is larger, unreadable or empty.
-std::vector<uint8_t> ReadWhole(const std::wstring& path, uint64_t cap) {
+// The memory one file was read into, kept for the next: a decode follows another, and
+// memory touched for the first time costs several times more than reading a file into it.
+// One buffer, and none past this size, so what stays is bounded.
+constexpr size_t kKeptReadBytes = size_t{32} << 20;
+std::mutex g_keptLock;
+std::vector<uint8_t> g_kept;
+
+// A file's bytes, their memory kept for the next file when it goes.
+struct FileBytes {
+    std::vector<uint8_t> bytes;
+    FileBytes() {
+        std::lock_guard lock(g_keptLock);
+        bytes = std::move(g_kept);
+        bytes.clear();
+    }
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+    ~FileBytes() {
+        if (bytes.capacity() > kKeptReadBytes) return;
+        std::lock_guard lock(g_keptLock);
+        if (bytes.capacity() > g_kept.capacity()) g_kept = std::move(bytes);
+    }
+};
+
+// The whole file, at most `cap` bytes, into `bytes`; empty when it is larger, unreadable or
+// empty.
+void ReadWhole(const std::wstring& path, uint64_t cap, std::vector<uint8_t>& bytes) {
     HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (f == INVALID_HANDLE_VALUE) return {};
-    std::vector<uint8_t> bytes;
+    if (f == INVALID_HANDLE_VALUE) return;
     LARGE_INTEGER size{};
     if (GetFileSizeEx(f, &size) && size.QuadPart > 0 && static_cast<uint64_t>(size.QuadPart) <= cap) {
         try {
@@ -73,7 +97,6 @@ std::vector<uint8_t> ReadWhole(const std::wstring& path, uint64_t cap) {
         bytes.resize(done);  // a file that shrank meanwhile is decoded as it now is
     }
     CloseHandle(f);
-    return bytes;
 }
 
 // Where the rows of a decoded picture land: each source pixel's place in a bottom-up
@@ -308,7 +331,10 @@ bool Decode(const std::wstring& path, int quarterTurns, bool mirror, DecodeSize 
             const std::wstring& displayProfile, const DecodingEngine::Allocate& allocate, PixelSize* imageSize) {
     // Read here, not by the engine: a drawing can then reach no other file through a
     // reference relative to its own, and the engine never opens a path at all.
-    std::vector<uint8_t> bytes = ReadWhole(path, kMaxFileBytes);
+    // Declared before the engine's images, which read from it until they go.
+    FileBytes file;
+    std::vector<uint8_t>& bytes = file.bytes;
+    ReadWhole(path, kMaxFileBytes, bytes);
     if (bytes.empty()) return false;
     const char* loader = g_api.vips_foreign_find_load_buffer(bytes.data(), bytes.size());
     if (!AllowedLoader(loader)) {
