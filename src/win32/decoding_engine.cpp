@@ -128,15 +128,16 @@ template <int Bands, bool Contiguous>
 void ConvertRow(const uint8_t* s, int width, uint8_t* d, ptrdiff_t step) {
     const ptrdiff_t advance = (Contiguous ? 1 : step) * 4;
     for (int x = 0; x < width; ++x, s += Bands, d += advance) {
-        const unsigned a = Bands == 4 ? s[3] : 255u;
-        if (a == 255) {
-            d[0] = s[2], d[1] = s[1], d[2] = s[0];
-        } else {
-            d[0] = static_cast<uint8_t>((s[2] * a + 127) / 255);
-            d[1] = static_cast<uint8_t>((s[1] * a + 127) / 255);
-            d[2] = static_cast<uint8_t>((s[0] * a + 127) / 255);
+        const uint32_t a = Bands == 4 ? s[3] : 255u;
+        uint32_t b = s[2], g = s[1], r = s[0];
+        if (a != 255) {
+            b = (b * a + 127) / 255;
+            g = (g * a + 127) / 255;
+            r = (r * a + 127) / 255;
         }
-        d[3] = static_cast<uint8_t>(a);
+        // One store per pixel: B, G, R, A in memory order.
+        const uint32_t pixel = b | g << 8 | r << 16 | a << 24;
+        std::memcpy(d, &pixel, 4);
     }
 }
 
