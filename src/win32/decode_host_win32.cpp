@@ -397,11 +397,14 @@ DecodedBitmapPtr DecodedFromAnswer(const HostAnswer& a) {
     unique_kernel section(SectionOf(a.section));
     if (a.status != HostStatus::Bitmap || !section) return nullptr;
     HBITMAP bitmap = BitmapOnSection(section.get(), 0, a.width, a.height);
+    // The helper's copy is taken when it is the one this screen needs (the helper may see
+    // another desktop); otherwise it is made here, as for any other decode.
+    const int factor = ReductionForScreen(a.width, a.height);
+    const bool fits = factor >= 2 && a.reducedWidth == a.width / factor && a.reducedHeight == a.height / factor;
     unique_bitmap reduced;
-    if (bitmap && a.reducedWidth > 0 && a.reducedHeight > 0)
+    if (bitmap && fits)
         reduced.reset(BitmapOnSection(section.get(), uint64_t(a.width) * uint64_t(a.height) * 4, a.reducedWidth,
                                       -a.reducedHeight));
-    // Without the copy from the helper, it is made here.
     return DecodedFromBitmap(bitmap, {a.fullWidth, a.fullHeight}, std::move(reduced),
                              {a.reducedWidth, a.reducedHeight});
 }
