@@ -112,6 +112,18 @@ Launch FittedIn800x550(const std::wstring& open, bool actualSize = false) {
 
 void Out(const char* key, double v) { std::printf("%s %.3f\n", key, v); }
 
+// LUMVEX_BENCH_ONLY=name,name... measures only those parts (bare, whole, jpeg, jpeg_whole,
+// png, browse, burst, folders, alone): one row again, when a figure is in doubt.
+bool Wanted(const char* part) {
+    wchar_t buf[512];
+    const DWORD n = GetEnvironmentVariableW(L"LUMVEX_BENCH_ONLY", buf, DWORD(std::size(buf)));
+    if (n == 0 || n >= std::size(buf)) return true;
+    const std::wstring list = L"," + std::wstring(buf, n) + L",";
+    std::wstring name = L",";
+    for (const char* c = part; *c; ++c) name += wchar_t(*c);
+    return list.find(name + L",") != std::wstring::npos;
+}
+
 // Opens of one file: start to first and to final paint, a fresh decode each time (reload).
 // `neighbours`: the decodes the first open starts, waited for so that none runs beside a
 // measured open. `actualSize`: the view at 100 %, which needs the whole image at once.
@@ -202,53 +214,14 @@ std::vector<double> MeasureBurst(const std::wstring& exe, const std::wstring& fi
     return longest;
 }
 
-}  // namespace
-
-int wmain(int argc, wchar_t** argv) {
-    if (argc < 6) {
-        std::fprintf(stderr, "usage: open_bench VIEWER.exe JPEG PNG OTHER-FOLDER-PICTURE REPEATS [MANY-FOLDER ONE-FOLDER [VIEWER-ALONE.exe]]\n");
-        return 2;
-    }
-    const std::wstring exe = argv[1], jpeg = argv[2], png = argv[3], other = argv[4];
-    const int repeats = std::max(1, _wtoi(argv[5]));
-
-    // 1. The reference: GDI+ by itself, in this process.
-    Gdiplus::GdiplusStartupInput input;
-    ULONG_PTR token = 0;
-    Gdiplus::GdiplusStartup(&token, &input, nullptr);
-    int jw = 0, jh = 0, pw = 0, ph = 0;
-    // Once untimed: loading the codecs is no part of a decode.
-    BareGdiPlusMs(jpeg, &jw, &jh);
-    BareGdiPlusMs(png, &pw, &ph);
-    std::vector<double> bareJ, bareP;
-    for (int i = 0; i < repeats; ++i) {
-        bareJ.push_back(BareGdiPlusMs(jpeg, &jw, &jh));
-        bareP.push_back(BareGdiPlusMs(png, &pw, &ph));
-    }
-    Gdiplus::GdiplusShutdown(token);
-    Out("bare_jpeg_ms", Median(bareJ));
-    Out("bare_png_ms", Median(bareP));
-    std::printf("jpeg_size %dx%d\npng_size %dx%d\n", jw, jh, pw, ph);
-    std::fflush(stdout);
-
-    // 2. Whole process: from asking for the process to the picture's final drawing.
-    Out("whole_jpeg_ms", MeasureLaunches(exe, jpeg, repeats).wholeMs);
-    std::fflush(stdout);
-
-    // 3. Opens with a fresh decode, JPEG and PNG.
-    MeasureOpens("jpeg", exe, jpeg, repeats, 1);
-    // Open to the whole image on display: the view at 100 %.
-    MeasureOpens("jpeg_whole", exe, jpeg, repeats, 1, true);
-    MeasureOpens("png", exe, png, repeats, 0);
-    std::fflush(stdout);
-
-    // 4. Browsing the JPEG folder: four steps forward, three back, each to a neighbour
-    // decoded beforehand (a cache hit), while the next neighbour decodes. Each step waits
-    // for the neighbour decodes to end before the next key.
+// Browsing the JPEG folder: four steps forward, three back, each to a neighbour decoded
+// beforehand (a cache hit), while the next neighbour decodes. Each step waits for the
+// neighbour decodes to end before the next key. The number of steps measured.
+size_t MeasureBrowsing(const std::wstring& exe, const std::wstring& jpeg, const std::wstring& other, int jw, int jh) {
     Launch how = FittedIn800x550(jpeg);
     how.exe = exe;
     Viewer v = StartViewer(how);
-    if (!v.Started()) return 1;
+    if (!v.Started()) return 0;
     HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, v.Pid());
     Probe p{v.Main(), process};
     p.settle(0, 1);
@@ -284,29 +257,79 @@ int wmain(int argc, wchar_t** argv) {
     Out("mem_peak_mb", (full + Worst(peaks)) / 1048576.0);
     CloseHandle(process);
     v.Close(30000);
+    return stalls.size();
+}
 
-    // 5. The same folder at a user's pace rather than the prefetch's.
-    const std::vector<double> burst = MeasureBurst(exe, jpeg, 4);
-    Out("burst_stall_median_ms", Median(burst));
-    Out("burst_stall_worst_ms", Worst(burst));
-    std::printf("burst_steps %zu\n", burst.size());
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc < 6) {
+        std::fprintf(stderr, "usage: open_bench VIEWER.exe JPEG PNG OTHER-FOLDER-PICTURE REPEATS [MANY-FOLDER ONE-FOLDER [VIEWER-ALONE.exe]]\n");
+        return 2;
+    }
+    const std::wstring exe = argv[1], jpeg = argv[2], png = argv[3], other = argv[4];
+    const int repeats = std::max(1, _wtoi(argv[5]));
+
+    // 1. The reference: GDI+ by itself, in this process.
+    Gdiplus::GdiplusStartupInput input;
+    ULONG_PTR token = 0;
+    Gdiplus::GdiplusStartup(&token, &input, nullptr);
+    int jw = 0, jh = 0, pw = 0, ph = 0;
+    // Once untimed: loading the codecs is no part of a decode.
+    BareGdiPlusMs(jpeg, &jw, &jh);
+    BareGdiPlusMs(png, &pw, &ph);
+    if (Wanted("bare")) {
+        std::vector<double> bareJ, bareP;
+        for (int i = 0; i < repeats; ++i) {
+            bareJ.push_back(BareGdiPlusMs(jpeg, &jw, &jh));
+            bareP.push_back(BareGdiPlusMs(png, &pw, &ph));
+        }
+        Out("bare_jpeg_ms", Median(bareJ));
+        Out("bare_png_ms", Median(bareP));
+    }
+    Gdiplus::GdiplusShutdown(token);
+    std::printf("jpeg_size %dx%d\npng_size %dx%d\n", jw, jh, pw, ph);
     std::fflush(stdout);
 
+    // 2. Whole process: from asking for the process to the picture's final drawing.
+    if (Wanted("whole")) Out("whole_jpeg_ms", MeasureLaunches(exe, jpeg, repeats).wholeMs);
+    std::fflush(stdout);
+
+    // 3. Opens with a fresh decode, JPEG and PNG.
+    if (Wanted("jpeg")) MeasureOpens("jpeg", exe, jpeg, repeats, 1);
+    // Open to the whole image on display: the view at 100 %.
+    if (Wanted("jpeg_whole")) MeasureOpens("jpeg_whole", exe, jpeg, repeats, 1, true);
+    if (Wanted("png")) MeasureOpens("png", exe, png, repeats, 0);
+    std::fflush(stdout);
+
+    // 4. Browsing the JPEG folder, a neighbour decoded before each step.
+    const size_t steps = Wanted("browse") ? MeasureBrowsing(exe, jpeg, other, jw, jh) : 0;
+    std::fflush(stdout);
+
+    // 5. The same folder at a user's pace rather than the prefetch's.
+    if (Wanted("burst")) {
+        const std::vector<double> burst = MeasureBurst(exe, jpeg, 4);
+        Out("burst_stall_median_ms", Median(burst));
+        Out("burst_stall_worst_ms", Worst(burst));
+        std::printf("burst_steps %zu\n", burst.size());
+        std::fflush(stdout);
+    }
+
     // 6. A folder of thousands of pictures against a folder of one.
-    if (argc >= 8) {
+    if (argc >= 8 && Wanted("folders")) {
         for (const auto& [name, folder] : {std::pair{"many", argv[6]}, std::pair{"one", argv[7]}}) {
             const LaunchTimes t = MeasureLaunches(exe, folder, repeats);
             std::printf("folder_%s_open_ms %.3f\nfolder_%s_whole_ms %.3f\n", name, t.openMs, name, t.wholeMs);
         }
     }
     // 7. The viewer without its decoding engine (the program alone in a folder): GDI+ decodes.
-    if (argc >= 9) {
+    if (argc >= 9 && Wanted("alone")) {
         const std::wstring alone = argv[8];
         Out("alone_whole_jpeg_ms", MeasureLaunches(alone, jpeg, repeats).wholeMs);
         MeasureOpens("alone_jpeg", alone, jpeg, repeats, 1);
         MeasureOpens("alone_jpeg_whole", alone, jpeg, repeats, 1, true);
         std::fflush(stdout);
     }
-    std::printf("steps %zu\n", stalls.size());
+    std::printf("steps %zu\n", steps);
     return 0;
 }

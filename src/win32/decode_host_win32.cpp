@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <utility>
 
@@ -164,16 +166,28 @@ HostAnswer Serve(const HostRequest& r, Win32PictureLoader& loader, const FileSys
     switch (r.op) {
         case HostOp::Engine: {
             if (!EngineDecodesFirst(GetImageKind(fs, r.path))) return {};
+            // Decoded straight into the memory the viewer takes over, the smaller copy for
+            // fitted drawings behind the pixels.
+            std::optional<OutSection> out;
+            int width = 0, height = 0, factor = 1;
+            const auto intoSection = [&](int w, int h) {
+                width = w, height = h;
+                factor = ReductionForScreen(w, h);
+                if (factor < 2) factor = 1;
+                out.emplace((uint64_t(w) * uint64_t(h) + uint64_t(w / factor) * uint64_t(h / factor) * (factor > 1)) * 4);
+                if (!out->view) return DecodingEngine::Output{};
+                auto* pixels = static_cast<uint8_t*>(out->view);
+                return DecodingEngine::Output{pixels, factor > 1 ? pixels + uint64_t(w) * uint64_t(h) * 4 : nullptr, factor};
+            };
             PixelSize full;
-            HBITMAP b = DecodingEngine::BesideProgram().decode(r.path, r.quarterTurns, r.mirror, r.target, &full);
-            HostAnswer a = AnswerBitmap(b);
-            if (b) DeleteObject(b);
+            if (!DecodingEngine::BesideProgram().decodeInto(r.path, r.quarterTurns, r.mirror, r.target, intoSection, &full) ||
+                !out || !out->view)
+                return {};
             // A decode shrunk on load: the image's own size goes back beside the pixels held.
-            if (a.status == HostStatus::Bitmap && full.width > 0 && full.height > 0) {
-                a.fullWidth = full.width;
-                a.fullHeight = full.height;
-            }
-            return a;
+            if (full.width <= 0 || full.height <= 0) full = {width, height};
+            const int rw = factor > 1 ? width / factor : 0, rh = factor > 1 ? height / factor : 0;
+            const uint64_t bytes = (uint64_t(width) * uint64_t(height) + uint64_t(rw) * uint64_t(rh)) * 4;
+            return {HostStatus::Bitmap, width, height, full.width, full.height, bytes, out->release(), rw, rh};
         }
         case HostOp::GdiPlus: {
             HBITMAP b = TakeDecodedBitmap(Win32PictureLoader::DecodeOnly(r.path, r.quarterTurns, r.mirror));
@@ -384,20 +398,45 @@ uint64_t HelperProcess::takeSection(uint64_t section) {
     return reinterpret_cast<uintptr_t>(mine);
 }
 
+namespace {
+// A 32-bit bitmap on the section's memory from `offset` on (`height` negative: rows
+// top-down): it lives in the very memory the helper wrote, nothing is copied. Where the
+// platform cannot, one copy.
+HBITMAP BitmapOnSection(HANDLE section, uint64_t offset, int width, int height) {
+    BITMAPINFO bmi = BottomUp32(width, height);
+    void* bits = nullptr;
+    if (HBITMAP b = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, section, static_cast<DWORD>(offset))) return b;
+    const uint64_t bytes = uint64_t(width) * uint64_t(std::abs(height)) * 4;
+    const auto* view = static_cast<const std::byte*>(
+        MapViewOfFile(section, FILE_MAP_READ, 0, 0, static_cast<SIZE_T>(offset + bytes)));
+    if (!view) return nullptr;
+    HBITMAP b = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (b) std::memcpy(bits, view + offset, static_cast<size_t>(bytes));
+    UnmapViewOfFile(view);
+    return b;
+}
+}  // namespace
+
 HBITMAP BitmapFromAnswer(const HostAnswer& a) {
     unique_kernel section(SectionOf(a.section));
     if (a.status != HostStatus::Bitmap || !section) return nullptr;
-    BITMAPINFO bmi = BottomUp32(a.width, a.height);
-    void* bits = nullptr;
-    // The bitmap lives in the very memory the helper wrote: nothing is copied.
-    if (HBITMAP b = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, section.get(), 0)) return b;
-    // Where the platform cannot, one copy.
-    const void* view = MapViewOfFile(section.get(), FILE_MAP_READ, 0, 0, static_cast<SIZE_T>(a.bytes));
-    if (!view) return nullptr;
-    HBITMAP b = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (b) std::memcpy(bits, view, static_cast<size_t>(a.bytes));
-    UnmapViewOfFile(view);
-    return b;
+    return BitmapOnSection(section.get(), 0, a.width, a.height);
+}
+
+DecodedBitmapPtr DecodedFromAnswer(const HostAnswer& a) {
+    unique_kernel section(SectionOf(a.section));
+    if (a.status != HostStatus::Bitmap || !section) return nullptr;
+    HBITMAP bitmap = BitmapOnSection(section.get(), 0, a.width, a.height);
+    // The helper's copy is taken when it is the one this screen needs (the helper may see
+    // another desktop); otherwise it is made here, as for any other decode.
+    const int factor = ReductionForScreen(a.width, a.height);
+    const bool fits = factor >= 2 && a.reducedWidth == a.width / factor && a.reducedHeight == a.height / factor;
+    unique_bitmap reduced;
+    if (bitmap && fits)
+        reduced.reset(BitmapOnSection(section.get(), uint64_t(a.width) * uint64_t(a.height) * 4, a.reducedWidth,
+                                      -a.reducedHeight));
+    return DecodedFromBitmap(bitmap, {a.fullWidth, a.fullHeight}, std::move(reduced),
+                             {a.reducedWidth, a.reducedHeight});
 }
 
 namespace {
@@ -428,7 +467,7 @@ DecodedBitmapPtr HostedPictureLoader::decodeWithEngine(const std::string& path, 
                                                        DecodeSize target) {
     const DecodeHost::Result r = host_.decode({HostOp::Engine, path, quarterTurns, mirror, target});
     if (r.outcome == DecodeHost::Outcome::InProcess) return local_.decodeWithEngine(path, quarterTurns, mirror, target);
-    return DecodedFromBitmap(BitmapFromAnswer(r.answer), {r.answer.fullWidth, r.answer.fullHeight});
+    return DecodedFromAnswer(r.answer);
 }
 
 DecodedBitmapPtr HostedPictureLoader::decodeWithGdiPlus(const std::string& path, int quarterTurns, bool mirror) {

@@ -101,6 +101,8 @@ private:
 // The bitmap an answer left in shared memory, now the viewer's; null for none. Takes the
 // section handle over.
 HBITMAP BitmapFromAnswer(const HostAnswer& answer);
+// The same as a decode ready to become a picture, with the smaller copy the answer brings.
+DecodedBitmapPtr DecodedFromAnswer(const HostAnswer& answer);
 
 // Whether the command line starts the helper rather than the viewer.
 bool IsDecodeHostSwitch(std::wstring_view arguments);

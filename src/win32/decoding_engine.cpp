@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "core/image/decode_size.h"
+#include "core/image/reduction.h"
 #include "win32/file_system_win32.h"
 #include "win32/handles.h"
 #include "win32/text_conv.h"
@@ -48,12 +50,36 @@ std::wstring ScreenProfile() {
     return name;
 }
 
-// The whole file, at most `cap` bytes; empty when it is larger, unreadable or empty.
-std::vector<uint8_t> ReadWhole(const std::wstring& path, uint64_t cap) {
+// The memory one file was read into, kept for the next: a decode follows another, and
+// memory touched for the first time costs several times more than reading a file into it.
+// One buffer, and none past this size, so what stays is bounded.
+constexpr size_t kKeptReadBytes = size_t{32} << 20;
+std::mutex g_keptLock;
+std::vector<uint8_t> g_kept;
+
+// A file's bytes, their memory kept for the next file when it goes.
+struct FileBytes {
+    std::vector<uint8_t> bytes;
+    FileBytes() {
+        std::lock_guard lock(g_keptLock);
+        bytes = std::move(g_kept);
+        bytes.clear();
+    }
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+    ~FileBytes() {
+        if (bytes.capacity() > kKeptReadBytes) return;
+        std::lock_guard lock(g_keptLock);
+        if (bytes.capacity() > g_kept.capacity()) g_kept = std::move(bytes);
+    }
+};
+
+// The whole file, at most `cap` bytes, into `bytes`; empty when it is larger, unreadable or
+// empty.
+void ReadWhole(const std::wstring& path, uint64_t cap, std::vector<uint8_t>& bytes) {
     HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (f == INVALID_HANDLE_VALUE) return {};
-    std::vector<uint8_t> bytes;
+    if (f == INVALID_HANDLE_VALUE) return;
     LARGE_INTEGER size{};
     if (GetFileSizeEx(f, &size) && size.QuadPart > 0 && static_cast<uint64_t>(size.QuadPart) <= cap) {
         try {
@@ -71,36 +97,62 @@ std::vector<uint8_t> ReadWhole(const std::wstring& path, uint64_t cap) {
         bytes.resize(done);  // a file that shrank meanwhile is decoded as it now is
     }
     CloseHandle(f);
-    return bytes;
 }
 
-// RGBA rows to the premultiplied BGRA rows of a bottom-up bitmap, turned and mirrored on the
-// way. Bottom-up as GDI+ makes them: GDI reports every DIB section's height as positive, so
-// the code that reads the bits takes them for bottom-up.
-void CopyTurned(const uint8_t* rgba, int width, int height, int quarterTurns, bool mirror, uint8_t* bgra, int outWidth,
-                int outHeight) {
-    const int q = quarterTurns & 3;
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* s = rgba + static_cast<size_t>(y) * width * 4;
-        for (int x = 0; x < width; ++x, s += 4) {
-            int dx = x, dy = y;
-            switch (q) {
-                case 1: dx = height - 1 - y; dy = x; break;
-                case 2: dx = width - 1 - x; dy = height - 1 - y; break;
-                case 3: dx = y; dy = width - 1 - x; break;
-                default: break;
-            }
-            if (mirror) dx = outWidth - 1 - dx;
-            uint8_t* d = bgra + (static_cast<size_t>(outHeight - 1 - dy) * outWidth + dx) * 4;
-            const unsigned a = s[3];
-            if (a == 255) {
-                d[0] = s[2], d[1] = s[1], d[2] = s[0];
-            } else {
-                d[0] = static_cast<uint8_t>((s[2] * a + 127) / 255);
-                d[1] = static_cast<uint8_t>((s[1] * a + 127) / 255);
-                d[2] = static_cast<uint8_t>((s[0] * a + 127) / 255);
-            }
-            d[3] = static_cast<uint8_t>(a);
+// Where the rows of a decoded picture land: each source pixel's place in a bottom-up
+// bitmap of the turned and mirrored size, as a start and a step per source row. Bottom-up
+// as GDI+ makes them: GDI reports every DIB section's height as positive, so the code that
+// reads the bits takes them for bottom-up.
+struct Placement {
+    int width, height;  // the decoded picture, before turning
+    int quarterTurns;
+    bool mirror;
+    int outWidth() const { return (quarterTurns & 1) ? height : width; }
+    int outHeight() const { return (quarterTurns & 1) ? width : height; }
+    // The pixel index in the bitmap of source pixel (x, y).
+    ptrdiff_t at(int x, int y) const {
+        int dx = x, dy = y;
+        switch (quarterTurns & 3) {
+            case 1: dx = height - 1 - y; dy = x; break;
+            case 2: dx = width - 1 - x; dy = height - 1 - y; break;
+            case 3: dx = y; dy = width - 1 - x; break;
+            default: break;
+        }
+        if (mirror) dx = outWidth() - 1 - dx;
+        return static_cast<ptrdiff_t>(outHeight() - 1 - dy) * outWidth() + dx;
+    }
+};
+
+// One source row of RGB or RGBA bytes to premultiplied BGRA pixels `step` pixels apart.
+template <int Bands, bool Contiguous>
+void ConvertRow(const uint8_t* s, int width, uint8_t* d, ptrdiff_t step) {
+    const ptrdiff_t advance = (Contiguous ? 1 : step) * 4;
+    for (int x = 0; x < width; ++x, s += Bands, d += advance) {
+        const uint32_t a = Bands == 4 ? s[3] : 255u;
+        uint32_t b = s[2], g = s[1], r = s[0];
+        if (a != 255) {
+            b = (b * a + 127) / 255;
+            g = (g * a + 127) / 255;
+            r = (r * a + 127) / 255;
+        }
+        // One store per pixel: B, G, R, A in memory order.
+        const uint32_t pixel = b | g << 8 | r << 16 | a << 24;
+        std::memcpy(d, &pixel, 4);
+    }
+}
+
+// Rows `top` .. `top + rows` of the decoded picture, `stride` bytes apart, into `bgra`.
+void PlaceRows(const Placement& p, const uint8_t* rows, size_t stride, int bands, int top, int count, uint8_t* bgra) {
+    const ptrdiff_t step = p.width > 1 ? p.at(1, 0) - p.at(0, 0) : 1;
+    for (int i = 0; i < count; ++i) {
+        const uint8_t* s = rows + stride * static_cast<size_t>(i);
+        uint8_t* d = bgra + p.at(0, top + i) * 4;
+        if (bands == 4) {
+            if (step == 1) ConvertRow<4, true>(s, p.width, d, 1);
+            else ConvertRow<4, false>(s, p.width, d, step);
+        } else {
+            if (step == 1) ConvertRow<3, true>(s, p.width, d, 1);
+            else ConvertRow<3, false>(s, p.width, d, step);
         }
     }
 }
@@ -113,7 +165,7 @@ void CopyTurned(const uint8_t* rgba, int width, int height, int quarterTurns, bo
     X(vips_block_untrusted_set) X(vips_operation_block_set) X(vips_error_clear) X(vips_foreign_find_load_buffer) X(vips_image_new_from_buffer)  \
     X(vips_image_get_width) X(vips_image_get_height) X(vips_image_get_bands) X(vips_image_get_format)               \
     X(vips_image_get_typeof) X(vips_image_guess_interpretation) X(vips_icc_transform) X(vips_colourspace)            \
-    X(vips_cast) X(vips_rshift_const1) X(vips_bandjoin_const1) X(vips_extract_band) X(vips_image_write_to_memory)   \
+    X(vips_cast) X(vips_rshift_const1) X(vips_extract_band) X(vips_sink_disc)   \
     X(vips_thread_shutdown) X(g_free) X(g_object_unref)
 
 struct EngineApi {
@@ -200,8 +252,8 @@ std::string ShrinkOptions(const char* loader, int w, int h, DecodeSize target) {
     return buf;
 }
 
-// The picture as 8-bit RGBA in the display's colours.
-Image ToDisplayRgba(Image in, const std::wstring& displayProfile) {
+// The picture as 8-bit RGB or RGBA in the display's colours.
+Image ToDisplayRgb(Image in, const std::wstring& displayProfile) {
     VipsImage* const i = in.get();
     const std::string display = displayProfile.empty() ? std::string("srgb") : Utf8(displayProfile);
     const VipsInterpretation kind = g_api.vips_image_guess_interpretation(i);
@@ -235,28 +287,62 @@ Image ToDisplayRgba(Image in, const std::wstring& displayProfile) {
         if (!in) return {};
     }
     const int bands = g_api.vips_image_get_bands(in.get());
-    if (bands == 3) {
-        in = Then([&](VipsImage** out) { return g_api.vips_bandjoin_const1(in.get(), out, 255.0, nullptr); });
-    } else if (bands > 4) {
+    if (bands > 4) {
         in = Then([&](VipsImage** out) { return g_api.vips_extract_band(in.get(), out, 0, "n", 4, nullptr); });
-    } else if (bands != 4) {
+    } else if (bands < 3) {
         return {};
     }
     return in;
 }
 
-HBITMAP Decode(const std::wstring& path, int quarterTurns, bool mirror, DecodeSize target,
-               const std::wstring& displayProfile, PixelSize* imageSize) {
+// Hands the decoded rows, in order, to where the caller wants the pixels, and makes the
+// smaller copy of them on the way while they are at hand.
+struct Sink {
+    Placement placement;
+    int bands;
+    DecodingEngine::Output out;
+    std::optional<BlockReducer> reducer;
+    // The copy follows the rows only while they land as whole rows in order; a turned or
+    // mirrored picture is reduced once it is complete.
+    bool reduceAsRowsCome() const { return reducer && (placement.quarterTurns & 3) == 0 && !placement.mirror; }
+    uint8_t* row(int y) const {  // row y of the bitmap, counted from the top
+        return static_cast<uint8_t*>(out.pixels) +
+               static_cast<size_t>(placement.outHeight() - 1 - y) * static_cast<size_t>(placement.outWidth()) * 4;
+    }
+    static int Write(VipsRegion* region, VipsRect* area, void* a) {
+        auto* sink = static_cast<Sink*>(a);
+        // Bytes of one band each: the pixels' address without the engine's size lookup.
+        const size_t stride = VIPS_REGION_LSKIP(region);
+        const uint8_t* rows = region->data + size_t(area->top - region->valid.top) * stride +
+                              size_t(area->left - region->valid.left) * size_t(sink->bands);
+        PlaceRows(sink->placement, rows, stride, sink->bands, area->top, area->height,
+                  static_cast<uint8_t*>(sink->out.pixels));
+        if (sink->reduceAsRowsCome())
+            for (int y = area->top; y < area->top + area->height; ++y)
+                sink->reducer->addRow(y, sink->row(y), static_cast<uint8_t*>(sink->out.reduced));
+        return 0;
+    }
+    void finish() {
+        if (!reducer || reduceAsRowsCome()) return;
+        for (int y = 0; y < placement.outHeight(); ++y) reducer->addRow(y, row(y), static_cast<uint8_t*>(out.reduced));
+    }
+};
+
+bool Decode(const std::wstring& path, int quarterTurns, bool mirror, DecodeSize target,
+            const std::wstring& displayProfile, const DecodingEngine::Allocate& allocate, PixelSize* imageSize) {
     // Read here, not by the engine: a drawing can then reach no other file through a
     // reference relative to its own, and the engine never opens a path at all.
-    std::vector<uint8_t> bytes = ReadWhole(path, kMaxFileBytes);
-    if (bytes.empty()) return nullptr;
+    // Declared before the engine's images, which read from it until they go.
+    FileBytes file;
+    std::vector<uint8_t>& bytes = file.bytes;
+    ReadWhole(path, kMaxFileBytes, bytes);
+    if (bytes.empty()) return false;
     const char* loader = g_api.vips_foreign_find_load_buffer(bytes.data(), bytes.size());
     if (!AllowedLoader(loader)) {
         g_api.vips_error_clear();
-        return nullptr;
+        return false;
     }
-    if (std::strcmp(loader, "VipsForeignLoadSvgBuffer") == 0 && bytes.size() > kMaxSvgBytes) return nullptr;
+    if (std::strcmp(loader, "VipsForeignLoadSvgBuffer") == 0 && bytes.size() > kMaxSvgBytes) return false;
     if (quarterTurns & 1) std::swap(target.width, target.height);
     // Read top to bottom, once: no second copy of the pixels is kept for random access.
     const auto load = [&](const std::string& options) {
@@ -269,36 +355,31 @@ HBITMAP Decode(const std::wstring& path, int quarterTurns, bool mirror, DecodeSi
     // The header alone first (nothing is decoded yet), to choose the shrink.
     Image image = load("");
 
-    if (!image) return nullptr;
+    if (!image) return false;
     const int fullW = g_api.vips_image_get_width(image.get()), fullH = g_api.vips_image_get_height(image.get());
     const std::string options = ShrinkOptions(loader, fullW, fullH, target);
     if (!options.empty()) image = load(options);
-    if (!image) return nullptr;
+    if (!image) return false;
     const int64_t w = g_api.vips_image_get_width(image.get()), h = g_api.vips_image_get_height(image.get());
-    if (w <= 0 || h <= 0 || w * h > kMaxPixels) return nullptr;
-    image = ToDisplayRgba(std::move(image), displayProfile);
-    if (!image) return nullptr;
+    if (w <= 0 || h <= 0 || w * h > kMaxPixels) return false;
+    image = ToDisplayRgb(std::move(image), displayProfile);
+    if (!image) return false;
 
-    size_t size = 0;
-    void* rgba = g_api.vips_image_write_to_memory(image.get(), &size);
-    if (!rgba || size != static_cast<size_t>(w * h * 4)) {
-        if (rgba) g_api.g_free(rgba);
+    // Each strip goes straight to its place in the caller's memory as the engine makes it:
+    // no picture-sized buffer of the engine's own, and no second pass over the pixels.
+    Sink sink{{static_cast<int>(w), static_cast<int>(h), quarterTurns, mirror}, g_api.vips_image_get_bands(image.get()),
+              {}, std::nullopt};
+    sink.out = allocate(sink.placement.outWidth(), sink.placement.outHeight());
+    if (!sink.out.pixels) return false;
+    if (sink.out.reduced && sink.out.reduction >= 2)
+        sink.reducer.emplace(sink.placement.outWidth(), sink.placement.outHeight(), sink.out.reduction);
+    if (g_api.vips_sink_disc(image.get(), &Sink::Write, &sink) != 0) {
         g_api.vips_error_clear();
-        return nullptr;
+        return false;
     }
-    const int outW = static_cast<int>((quarterTurns & 1) ? h : w), outH = static_cast<int>((quarterTurns & 1) ? w : h);
-    BITMAPINFO bi{};
-    bi.bmiHeader = {sizeof bi.bmiHeader, outW, outH, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    unique_bitmap bitmap(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (bitmap && bits)
-        CopyTurned(static_cast<const uint8_t*>(rgba), static_cast<int>(w), static_cast<int>(h), quarterTurns, mirror,
-                   static_cast<uint8_t*>(bits), outW, outH);
-    g_api.g_free(rgba);
-    GdiFlush();
-    if (!bits) return nullptr;
+    sink.finish();
     if (imageSize) *imageSize = (quarterTurns & 1) ? PixelSize{fullH, fullW} : PixelSize{fullW, fullH};
-    return bitmap.release();
+    return true;
 }
 
 #endif  // LUMVEX_HAVE_ENGINE
@@ -352,21 +433,34 @@ bool DecodingEngine::start() {
 #endif
 }
 
+bool DecodingEngine::decodeInto(const std::string& path, int quarterTurns, bool mirror, DecodeSize target,
+                                const Allocate& allocate, PixelSize* imageSize) {
+#ifdef LUMVEX_HAVE_ENGINE
+    if (!available()) return false;
+    try {
+        return Decode(Wide(path), quarterTurns, mirror, target, displayProfile_, allocate, imageSize);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+#else
+    (void)path, (void)quarterTurns, (void)mirror, (void)target, (void)allocate, (void)imageSize;
+    return false;
+#endif
+}
+
 HBITMAP DecodingEngine::decode(const std::string& path, int quarterTurns, bool mirror, DecodeSize target,
                                PixelSize* imageSize) {
-#ifdef LUMVEX_HAVE_ENGINE
-    if (!available()) return nullptr;
-    HBITMAP b = nullptr;
-    try {
-        b = Decode(Wide(path), quarterTurns, mirror, target, displayProfile_, imageSize);
-    } catch (const std::bad_alloc&) {
-        b = nullptr;
-    }
-    return b;
-#else
-    (void)path, (void)quarterTurns, (void)mirror, (void)target, (void)imageSize;
-    return nullptr;
-#endif
+    unique_bitmap bitmap;
+    const auto intoBitmap = [&](int width, int height) {
+        BITMAPINFO bi{};
+        bi.bmiHeader = {sizeof bi.bmiHeader, width, height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        void* bits = nullptr;
+        bitmap.reset(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+        return Output{bitmap ? bits : nullptr};
+    };
+    if (!decodeInto(path, quarterTurns, mirror, target, intoBitmap, imageSize)) return nullptr;
+    GdiFlush();
+    return bitmap.release();
 }
 
 void ShutdownDecodingEngine() {

@@ -4,6 +4,7 @@
 // decodes with GDI+ as it always did.
 #include <windows.h>
 
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -31,6 +32,20 @@ public:
     // turned, whatever size was decoded. Any thread, several at once.
     HBITMAP decode(const std::string& path, int quarterTurns, bool mirror, DecodeSize target = {},
                    PixelSize* imageSize = nullptr);
+    // Where decodeInto writes: the picture's pixels, and the smaller copy for fitted drawings
+    // when `reduction` is 2 or more (each side divided by it, whole blocks only, rows
+    // top-down), or null for none.
+    struct Output {
+        void* pixels = nullptr;
+        void* reduced = nullptr;
+        int reduction = 1;
+    };
+    // The same pixels, written as they are decoded into memory that `allocate` gives once the
+    // turned size is known: width x height x 4 bytes, rows bottom-up; no pixels from it ends
+    // the decode. False on any failure (the memory's contents are then undefined).
+    using Allocate = std::function<Output(int width, int height)>;
+    bool decodeInto(const std::string& path, int quarterTurns, bool mirror, DecodeSize target, const Allocate& allocate,
+                    PixelSize* imageSize = nullptr);
 
     // The colour profile pictures are converted to: the display's, or empty for sRGB.
     std::wstring displayProfile();

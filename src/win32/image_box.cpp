@@ -2,6 +2,8 @@
 
 #include <shellapi.h>
 
+#include <utility>
+
 #include "win32/file_icons.h"
 #include "win32/gdi_util.h"
 #include "win32/ole_picture.h"
@@ -24,15 +26,20 @@ void ImageBox::SetBackground(COLORREF color) {
     InvalidateRect(hwnd(), nullptr, FALSE);
 }
 
+void ImageBox::KeepSpare() {
+    if (!bitmap_) return;
+    spare_ = std::move(bitmap_);
+    spareSize_ = std::exchange(bitmapSize_, SIZE{});
+}
+
 void ImageBox::Clear() {
     picture_.reset();
-    bitmap_.reset();
-    bitmapSize_ = {};
+    KeepSpare();
     InvalidateRect(hwnd(), nullptr, FALSE);
 }
 
 void ImageBox::SetPicture(PicturePtr picture) {
-    bitmap_.reset();
+    KeepSpare();
     picture_ = std::move(picture);
     InvalidateRect(hwnd(), nullptr, FALSE);
 }
@@ -43,7 +50,11 @@ void ImageBox::DrawStretched(const PicturePtr& picture, const RECT& target) {
     GetClientRect(hwnd(), &client);
     if (client.right <= 0 || client.bottom <= 0 || !picture) return;
     window_dc screen(hwnd());
-    unique_bitmap dib = CreateTopDownDib(screen.get(), client.right, client.bottom, 32);
+    KeepSpare();
+    unique_bitmap dib;
+    if (spare_ && spareSize_.cx == client.right && spareSize_.cy == client.bottom) dib = std::move(spare_);
+    spare_.reset();
+    if (!dib) dib = CreateTopDownDib(screen.get(), client.right, client.bottom, 32);
     if (!dib) return;
     unique_mem_dc mem(CreateCompatibleDC(screen.get()));
     {
@@ -173,6 +184,7 @@ LRESULT ImageBox::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_DESTROY:
             // The pictures go with the window, not whenever the box object does.
             Clear();
+            spare_.reset();
             preview_.reset();
             break;
     }

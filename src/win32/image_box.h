@@ -47,6 +47,11 @@ private:
     PicturePtr picture_;   // actual size: drawn at its natural size
     unique_bitmap bitmap_;  // fitted or zoomed: the drawing, of the box's size
     SIZE bitmapSize_{};
+    // The last drawing's bitmap once it is off the screen, kept for the next of its size:
+    // memory touched for the first time costs more than a drawing into it.
+    unique_bitmap spare_;
+    SIZE spareSize_{};
+    void KeepSpare();
     PicturePtr preview_;
     RECT previewRect_{};
     HCURSOR cursor_ = nullptr;

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <utility>
-#include <vector>
 
 #include "core/image/image_header.h"
+#include "core/image/reduction.h"
 #include "win32/gdi_util.h"
 #include "win32/handles.h"
 
@@ -92,37 +92,17 @@ unique_bitmap ReducedCopy(HBITMAP bitmap, int factor, SIZE* size) {
     if (factor < 2 || GetObjectW(bitmap, sizeof ds, &ds) != sizeof ds || ds.dsBm.bmBitsPixel != 32 || !ds.dsBm.bmBits)
         return {};
     const int w = ds.dsBm.bmWidth, h = std::abs(ds.dsBmih.biHeight);
-    const int rw = w / factor, rh = h / factor;
-    if (rw <= 0 || rh <= 0) return {};
+    BlockReducer reducer(w, h, factor);
+    if (reducer.width() <= 0 || reducer.height() <= 0) return {};
     void* bits = nullptr;
-    unique_bitmap out = CreateTopDownDib(nullptr, rw, rh, 32, &bits);
+    unique_bitmap out = CreateTopDownDib(nullptr, reducer.width(), reducer.height(), 32, &bits);
     if (!out) return {};
     const bool bottomUp = ds.dsBmih.biHeight > 0;
     const auto* src = static_cast<const uint8_t*>(ds.dsBm.bmBits);
     const size_t stride = static_cast<size_t>(ds.dsBm.bmWidthBytes);
-    auto* dst = static_cast<uint8_t*>(bits);
-    std::vector<uint32_t> sums(static_cast<size_t>(rw) * 4);
-    const uint32_t area = uint32_t(factor) * uint32_t(factor);
-    for (int y = 0; y < rh; ++y) {
-        std::fill(sums.begin(), sums.end(), 0u);
-        for (int dy = 0; dy < factor; ++dy) {
-            const int sy = y * factor + dy;
-            const uint8_t* row = src + stride * static_cast<size_t>(bottomUp ? h - 1 - sy : sy);
-            for (int x = 0; x < rw; ++x) {
-                uint32_t* s = &sums[static_cast<size_t>(x) * 4];
-                const uint8_t* p = row + static_cast<size_t>(x) * factor * 4;
-                for (int dx = 0; dx < factor; ++dx, p += 4) {
-                    s[0] += p[0];
-                    s[1] += p[1];
-                    s[2] += p[2];
-                    s[3] += p[3];
-                }
-            }
-        }
-        uint8_t* o = dst + static_cast<size_t>(y) * rw * 4;
-        for (size_t i = 0; i < sums.size(); ++i) o[i] = static_cast<uint8_t>((sums[i] + area / 2) / area);
-    }
-    if (size) *size = {rw, rh};
+    for (int y = 0; y < reducer.height() * factor; ++y)
+        reducer.addRow(y, src + stride * static_cast<size_t>(bottomUp ? h - 1 - y : y), static_cast<uint8_t*>(bits));
+    if (size) *size = {reducer.width(), reducer.height()};
     return out;
 }
 

@@ -10,6 +10,7 @@
 
 #include "core/image/reduction.h"
 #include "win32/decoding_engine.h"
+#include "win32/gdi_util.h"
 #include "win32/gdiplus_session.h"
 #include "win32/ole_picture.h"
 #include "win32/text_conv.h"
@@ -33,7 +34,7 @@ struct DecodedHBitmap : DecodedBitmap {
 int ReductionFor(HBITMAP bitmap) {
     BITMAP bm{};
     if (!GetObjectW(bitmap, sizeof bm, &bm)) return 1;
-    return ReductionFactor(bm.bmWidth, bm.bmHeight, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    return ReductionForScreen(bm.bmWidth, bm.bmHeight);
 }
 // Turned once, where the bitmap is made. The turn and the mirror are two steps: decoders
 // disagree on the order of the combined rotate-and-flip types.
@@ -59,16 +60,40 @@ DecodedBitmapPtr Win32PictureLoader::decodeWithGdiPlus(const std::string& path, 
 
 DecodedBitmapPtr Win32PictureLoader::decodeWithEngine(const std::string& path, int quarterTurns, bool mirror,
                                                       DecodeSize target) {
+    // The bitmap and its smaller copy, both written as the engine decodes.
+    unique_bitmap bitmap, reduced;
+    SIZE reducedSize{};
+    const auto intoBitmaps = [&](int width, int height) {
+        BITMAPINFO bi{};
+        bi.bmiHeader = {sizeof bi.bmiHeader, width, height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        void* bits = nullptr;
+        bitmap.reset(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+        DecodingEngine::Output out{bitmap ? bits : nullptr};
+        const int factor = ReductionForScreen(width, height);
+        if (factor >= 2 && (reduced = CreateTopDownDib(nullptr, width / factor, height / factor, 32, &out.reduced))) {
+            out.reduction = factor;
+            reducedSize = {width / factor, height / factor};
+        }
+        return out;
+    };
     PixelSize imageSize;
-    HBITMAP bitmap = engine_.decode(path, quarterTurns, mirror, target, &imageSize);
-    return DecodedFromBitmap(bitmap, imageSize);
+    if (!engine_.decodeInto(path, quarterTurns, mirror, target, intoBitmaps, &imageSize)) return nullptr;
+    GdiFlush();
+    return DecodedFromBitmap(bitmap.release(), imageSize, std::move(reduced), reducedSize);
 }
 
-DecodedBitmapPtr DecodedFromBitmap(HBITMAP bitmap, PixelSize imageSize) {
+DecodedBitmapPtr DecodedFromBitmap(HBITMAP bitmap, PixelSize imageSize, unique_bitmap reduced, SIZE reducedSize) {
     if (!bitmap) return nullptr;
     auto decoded = std::make_unique<DecodedHBitmap>(bitmap);
     decoded->imageSize = imageSize;
-    return WithReducedCopy(std::move(decoded));
+    if (!reduced) return WithReducedCopy(std::move(decoded));
+    decoded->reduced = std::move(reduced);
+    decoded->reducedSize = reducedSize;
+    return decoded;
+}
+
+int ReductionForScreen(int width, int height) {
+    return ReductionFactor(width, height, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
 }
 
 HBITMAP TakeDecodedBitmap(DecodedBitmapPtr decoded) {

@@ -3,6 +3,7 @@
 
 #include "platform/clock.h"
 #include "platform/picture_loader.h"
+#include "win32/handles.h"
 
 namespace lumvex::win {
 
@@ -27,8 +28,13 @@ private:
     DecodingEngine& engine_;
 };
 
-// A decoded bitmap (owned from now on) with its smaller copy made; none for null.
-DecodedBitmapPtr DecodedFromBitmap(HBITMAP bitmap, PixelSize imageSize = {});
+// A decoded bitmap (owned from now on) with its smaller copy, made here unless `reduced`
+// brings it; none for null.
+DecodedBitmapPtr DecodedFromBitmap(HBITMAP bitmap, PixelSize imageSize = {}, unique_bitmap reduced = {},
+                                   SIZE reducedSize = {});
+// How much smaller, each way, the copy for fitted drawings of a width x height picture is
+// on this screen; 1: none.
+int ReductionForScreen(int width, int height);
 // The bitmap of a decode made here, the caller's to free; null for none.
 HBITMAP TakeDecodedBitmap(DecodedBitmapPtr decoded);
 

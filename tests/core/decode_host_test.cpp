@@ -108,10 +108,17 @@ TEST(DecodeHost, AnswersThatDoNotAddUpAreRejected) {
         {{HostStatus::Metafile, 0, 0, 0, 0, kMaxMetafileBytes + 1, 5}, false},
         {{HostStatus::Metafile, 0, 0, 0, 0, 0, 5}, false},
         {{static_cast<HostStatus>(7), 2, 2, 2, 2, 16, 5}, false},
+        // The smaller copy's pixels follow the bitmap's in the same memory.
+        {{HostStatus::Bitmap, 6000, 4000, 6000, 4000, (6000ull * 4000 + 1200 * 800) * 4, 5, 1200, 800}, true},
+        {{HostStatus::Bitmap, 6000, 4000, 6000, 4000, 6000ull * 4000 * 4, 5, 1200, 800}, false},  // copy's bytes missing
+        {{HostStatus::Bitmap, 6, 4, 6, 4, (24 + 7 * 4) * 4, 5, 7, 4}, false},                      // copy not smaller
+        {{HostStatus::Bitmap, 6, 4, 6, 4, 24 * 4, 5, 0, 2}, false},                                // half a size
+        {{HostStatus::Bitmap, 6, 4, 6, 4, (24 - 2) * 4, 5, -1, 2}, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DecodeAnswer(EncodeAnswer(c.a), kMaxMetafileBytes).has_value(), c.ok)
-            << int(c.a.status) << " " << c.a.width << "x" << c.a.height << " " << c.a.bytes;
+            << int(c.a.status) << " " << c.a.width << "x" << c.a.height << " " << c.a.bytes << " " << c.a.reducedWidth
+            << "x" << c.a.reducedHeight;
     // Nothing decoded names no memory, whatever else the helper wrote.
     const std::optional<HostAnswer> none =
         DecodeAnswer(EncodeAnswer({HostStatus::Nothing, 5, 5, 5, 5, 100, 9}), kMaxMetafileBytes);

@@ -250,6 +250,27 @@ TEST(OpenPipeline, NestedOpenDuringPendingEventsLeavesAConsistentState) {
     EXPECT_EQ(w.st.ImageList[0].CachedPicture, nullptr);
 }
 
+// A large picture lets events run between its preview and its fitted drawing; one that
+// holds few more pixels than the box (a decode at display size) is drawn at once, the
+// events running after it.
+TEST(OpenPipeline, OnlyALargePictureLetsEventsRunBeforeItsFittedDrawing) {
+    struct {
+        int w, h;
+        bool eventsFirst;
+    } cases[] = {{2000, 2000, true}, {800, 600, false}, {300, 200, false}};
+    for (const auto& c : cases) {
+        World w;
+        w.imageView().SelectZoomType(1);
+        const std::string path = "C:\\p\\" + std::to_string(c.w) + ".png";
+        w.image(path, c.w, c.h);
+        bool drawnBeforeEvents = false;
+        w.view.onPendingEvents = [&] { drawnBeforeEvents = w.view.stretched != nullptr; };
+        ASSERT_TRUE(w.open(path));
+        EXPECT_EQ(drawnBeforeEvents, !c.eventsFirst) << c.w << "x" << c.h;
+        EXPECT_NE(w.view.stretched, nullptr);
+    }
+}
+
 TEST(OpenPipeline, ZoomWhileAFittedPaintLetsEventsRunWinsOverThatPaint) {
     World w;
     w.imageView().SelectZoomType(1);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <future>
 #include <optional>
 #include <thread>
@@ -100,6 +101,49 @@ PicturePtr PictureLoaderOffThread(HostedPictureLoader& hosted, const std::string
     DecodedBitmapPtr decoded;
     std::thread([&] { decoded = hosted.decodeWithPictureLoader(path, 0, false); }).join();
     return hosted.pictureFromDecoded(std::move(decoded));
+}
+
+// A 32-bit DIB section's bits as they lie, rows top-down or not.
+std::vector<uint32_t> BitsOf(HBITMAP bitmap) {
+    DIBSECTION ds{};
+    if (!bitmap || GetObjectW(bitmap, sizeof ds, &ds) != sizeof ds || ds.dsBm.bmBitsPixel != 32) return {};
+    GdiFlush();
+    const auto* bits = static_cast<const uint32_t*>(ds.dsBm.bmBits);
+    return std::vector<uint32_t>(bits, bits + size_t(ds.dsBm.bmWidth) * size_t(std::abs(ds.dsBm.bmHeight)));
+}
+
+// The smaller copy for fitted drawings comes with the decode, made from the rows as they
+// arrive (or once a turned picture is whole): the same copy as one made afterwards from the
+// picture's bitmap, in process and through the helper.
+TEST(DecodeHost, TheSmallerCopyMadeWhileDecodingIsTheOneMadeAfterwards) {
+    Win32PictureLoader local;
+    HostedPictureLoader hosted(local, Options());
+    struct {
+        bool helper;
+        int quarterTurns;
+        bool mirror;
+    } cases[] = {{false, 0, false}, {false, 1, false}, {false, 2, true}, {true, 0, false}};
+    for (const auto& c : cases) {
+        PictureLoader& loader = c.helper ? static_cast<PictureLoader&>(hosted) : local;
+        PicturePtr picture = loader.pictureFromDecoded(loader.decodeWithEngine(Photo(), c.quarterTurns, c.mirror));
+        const auto* ole = dynamic_cast<const OlePicture*>(picture.get());
+        ASSERT_TRUE(ole);
+        OLE_HANDLE handle = 0;
+        ASSERT_TRUE(SUCCEEDED(ole->get()->get_Handle(&handle)));
+        const auto bitmap = reinterpret_cast<HBITMAP>(static_cast<UINT_PTR>(handle));
+        BITMAP bm{};
+        ASSERT_TRUE(GetObjectW(bitmap, sizeof bm, &bm));
+        const int factor = ReductionForScreen(bm.bmWidth, bm.bmHeight);
+        ASSERT_GE(factor, 3) << "the photo is too small for this screen to need a copy";
+        SIZE size{};
+        unique_bitmap afterwards = ReducedCopy(bitmap, factor, &size);
+        ASSERT_TRUE(afterwards);
+        EXPECT_EQ(ole->reducedSize().cx, size.cx);
+        EXPECT_EQ(ole->reducedSize().cy, size.cy);
+        const std::vector<uint32_t> made = BitsOf(ole->reduced()), expected = BitsOf(afterwards.get());
+        ASSERT_EQ(made.size(), expected.size());
+        EXPECT_TRUE(made == expected) << "helper " << c.helper << ", turns " << c.quarterTurns << ", mirror " << c.mirror;
+    }
 }
 
 TEST(DecodeHost, MetafilesComeBackAsMetafilesOfTheirOwnSize) {

@@ -29,7 +29,7 @@ struct AnswerWire {
     uint32_t magic;
     uint32_t length;
     uint32_t status;
-    int32_t width, height, fullWidth, fullHeight;
+    int32_t width, height, fullWidth, fullHeight, reducedWidth, reducedHeight;
     uint32_t reserved;
     uint64_t bytes;
     uint64_t section;
@@ -83,7 +83,7 @@ std::optional<HostRequest> DecodeRequest(std::span<const std::byte> bytes) {
 
 std::vector<std::byte> EncodeAnswer(const HostAnswer& a) {
     AnswerWire w{kAnswerMagic, sizeof(AnswerWire), static_cast<uint32_t>(a.status), a.width, a.height, a.fullWidth,
-                 a.fullHeight, 0, a.bytes, a.section};
+                 a.fullHeight, a.reducedWidth, a.reducedHeight, 0, a.bytes, a.section};
     return BytesOf(w);
 }
 
@@ -92,12 +92,19 @@ std::optional<HostAnswer> DecodeAnswer(std::span<const std::byte> bytes, uint64_
     if (bytes.size() != sizeof w) return std::nullopt;
     std::memcpy(&w, bytes.data(), sizeof w);
     if (w.magic != kAnswerMagic || w.length != sizeof w) return std::nullopt;
-    HostAnswer a{static_cast<HostStatus>(w.status), w.width, w.height, w.fullWidth, w.fullHeight, w.bytes, w.section};
+    HostAnswer a{static_cast<HostStatus>(w.status), w.width, w.height, w.fullWidth, w.fullHeight, w.bytes, w.section,
+                 w.reducedWidth, w.reducedHeight};
     switch (a.status) {
         case HostStatus::Nothing: return HostAnswer{};
         case HostStatus::Bitmap:
             if (!SizeOk(a.width, a.height) || !SizeOk(a.fullWidth, a.fullHeight) || a.section == 0) return std::nullopt;
-            if (a.bytes != static_cast<uint64_t>(a.width) * static_cast<uint64_t>(a.height) * 4) return std::nullopt;
+            // A smaller copy is smaller each way, or there is none.
+            if ((a.reducedWidth != 0 || a.reducedHeight != 0) &&
+                (a.reducedWidth <= 0 || a.reducedHeight <= 0 || a.reducedWidth > a.width || a.reducedHeight > a.height))
+                return std::nullopt;
+            if (a.bytes != (static_cast<uint64_t>(a.width) * static_cast<uint64_t>(a.height) +
+                            static_cast<uint64_t>(a.reducedWidth) * static_cast<uint64_t>(a.reducedHeight)) * 4)
+                return std::nullopt;
             return a;
         case HostStatus::Metafile:
             if (a.bytes == 0 || a.bytes > maxMetafileBytes || a.section == 0) return std::nullopt;

@@ -46,6 +46,9 @@ struct HostAnswer {
     int32_t fullWidth = 0, fullHeight = 0;  // the image's own size
     uint64_t bytes = 0;
     uint64_t section = 0;
+    // A bitmap's smaller copy for fitted drawings, when it comes along: its pixels follow the
+    // bitmap's in the same section, rows top-down. 0 x 0 for none.
+    int32_t reducedWidth = 0, reducedHeight = 0;
 };
 
 // Encoded messages: a fixed header with the total length, then the path. Every field is

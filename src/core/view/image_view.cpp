@@ -10,6 +10,8 @@ namespace lumvex {
 namespace {
 // Pacing of the arrow-key loop: one pixel per pass, a pass every few milliseconds.
 constexpr int kScrollPassMs = 2;
+// A picture of at most this many times the box's pixels is drawn into the box within a frame.
+constexpr int64_t kQuickDrawArea = 4;
 }  // namespace
 
 PixelRect ImageView::ViewArea() const { return frame_.layout().viewArea; }
@@ -90,7 +92,12 @@ double ImageView::PaintImage(const PicturePtr& picture, int32_t zoomType, bool a
         const PixelRect whole{0, 0, imageBox_.width, imageBox_.height};
         box.showPreview(pic, whole);
         measure();
-        ctx_.ports.window.processPendingEvents();
+        // Events run while a large picture is shrunk for the box. One that holds few more
+        // pixels than the box (a decode at display size, a cached neighbour) is drawn at
+        // once: its drawing takes less than those events would.
+        const PixelSize held = pic->heldSize();
+        const bool quick = int64_t(held.width) * held.height <= kQuickDrawArea * int64_t(whole.width) * whole.height;
+        if (!quick) ctx_.ports.window.processPendingEvents();
         // A nested open, zoom step or resize replaced this paint while events ran: its
         // rectangle is stale, so it only takes its preview away.
         const bool current = generation == st.OpenGeneration && paint == paintGeneration_ &&
