@@ -97,6 +97,9 @@ struct Probe {
                 ask(StatsQuery::DecodesCompleted) >= decodesAfter && ask(StatsQuery::DecodesInFlight) == 0)
                 return true;
             if (NowMs() > end) return false;
+            // A viewer that answers while it decodes would otherwise share its cores with
+            // this loop and the messages it sends.
+            Sleep(2);
         }
     }
 };
