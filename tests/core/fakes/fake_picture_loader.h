@@ -104,26 +104,16 @@ public:
         return d ? d->picture : nullptr;
     }
     PicturePtr loadWithPictureLoader(const std::string& path, int quarterTurns, bool mirror) override {
+        std::lock_guard lock(mutex);
+        countThread();
         pictureLoaderCalls.push_back(path);
-        {
-            std::lock_guard lock(mutex);
-            countThread();
-            order.push_back("loader");
-        }
+        order.push_back("loader");
         lastLoaderTurn = {quarterTurns, mirror};
         return Find(pictureLoader, path);
     }
     bool decodesOffThread() const override { return offThread; }
     DecodedBitmapPtr decodeWithPictureLoader(const std::string& path, int quarterTurns, bool mirror) override {
-        PicturePtr p;
-        {
-            std::lock_guard lock(mutex);
-            countThread();
-            pictureLoaderCalls.push_back(path);
-            order.push_back("loader");
-            lastLoaderTurn = {quarterTurns, mirror};
-            p = Find(pictureLoader, path);
-        }
+        PicturePtr p = loadWithPictureLoader(path, quarterTurns, mirror);
         if (gate) gate->pass(path);
         return p ? std::make_unique<Decoded>(std::move(p)) : nullptr;
     }
@@ -161,7 +151,10 @@ public:
         std::lock_guard lock(mutex);
         engine[FoldCase(path)] = p;
     }
-    void acceptPictureLoader(const std::string& path, PicturePtr p = nullptr) { pictureLoader[FoldCase(path)] = p; }
+    void acceptPictureLoader(const std::string& path, PicturePtr p = nullptr) {
+        std::lock_guard lock(mutex);
+        pictureLoader[FoldCase(path)] = p;
+    }
 
 private:
     void countThread() {
