@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <map>
 #include <optional>
 #include <span>
 #include <utility>
@@ -76,6 +78,81 @@ struct OutSection {
     }
     HANDLE handle;
     void* view;
+};
+
+// The engine's sections: those lent to the viewer with an answer, kept mapped here too, and
+// those it gave back, ready for the next picture. A new section's pages cost a fault each
+// when first written, the largest part of a large picture's decode after the decoding
+// itself; a section given back has them in memory already.
+class SectionPool {
+public:
+    struct Slot {
+        HANDLE handle = nullptr;
+        void* view = nullptr;
+        uint64_t bytes = 0;
+    };
+    // Back from the viewer. Names this helper did not lend are no business of it.
+    void returned(uint64_t id) {
+        const auto it = lent_.find(id);
+        if (it == lent_.end()) return;
+        lentBytes_ -= it->second.bytes;
+        keep(it->second);
+        lent_.erase(it);
+    }
+    // At least `bytes`: a kept section not much larger, or a new one (no view when none).
+    Slot take(uint64_t bytes) {
+        auto best = free_.end();
+        for (auto it = free_.begin(); it != free_.end(); ++it)
+            if (it->bytes >= bytes && it->bytes - bytes <= bytes / 4 && (best == free_.end() || it->bytes < best->bytes))
+                best = it;
+        if (best != free_.end()) {
+            const Slot s = *best;
+            free_.erase(best);
+            return s;
+        }
+        Slot s{CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, static_cast<DWORD>(bytes >> 32),
+                                  static_cast<DWORD>(bytes), nullptr),
+               nullptr, bytes};
+        if (s.handle) s.view = MapViewOfFile(s.handle, FILE_MAP_WRITE, 0, 0, static_cast<SIZE_T>(bytes));
+        if (!s.view) {
+            drop(s);
+            return {};
+        }
+        return s;
+    }
+    // Unused after all: kept for the next picture.
+    void keep(const Slot& s) {
+        free_.push_back(s);
+        while (free_.size() > kFreeKept) {
+            drop(free_.front());
+            free_.pop_front();
+        }
+    }
+    // The answer's section: lent while the pool has room for it, else the viewer's alone.
+    // The name the answer carries; `lent` says which.
+    uint64_t hand(Slot s, bool* lent) {
+        const auto id = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(s.handle));
+        *lent = lent_.size() < kMaxLent && lentBytes_ + s.bytes <= kMaxLentBytes;
+        if (*lent) {
+            lent_[id] = s;
+            lentBytes_ += s.bytes;
+        } else {
+            UnmapViewOfFile(s.view);
+        }
+        return id;
+    }
+
+private:
+    static void drop(const Slot& s) {
+        if (s.view) UnmapViewOfFile(s.view);
+        if (s.handle) CloseHandle(s.handle);
+    }
+    static constexpr size_t kFreeKept = 3;
+    static constexpr size_t kMaxLent = 64;
+    static constexpr uint64_t kMaxLentBytes = 1ull << 30;
+    std::map<uint64_t, Slot> lent_;
+    std::deque<Slot> free_;
+    uint64_t lentBytes_ = 0;
 };
 
 HostAnswer AnswerBitmap(HBITMAP bitmap) {
@@ -159,7 +236,9 @@ bool Misbehave(const std::string& path) {
     return refused;
 }
 
-HostAnswer Serve(const HostRequest& r, Win32PictureLoader& loader, const FileSystem& fs, bool markers) {
+HostAnswer Serve(const HostRequest& r, Win32PictureLoader& loader, const FileSystem& fs, bool markers,
+                 SectionPool& pool) {
+    for (const uint64_t id : r.returned) pool.returned(id);
     if (markers && Misbehave(r.path)) return {};
     // The checks the viewer made are made again on this side: they guard this process.
     if (!PictureMayBeDecoded(fs, r.path, loader.processMemoryBytes())) return {};
@@ -168,26 +247,31 @@ HostAnswer Serve(const HostRequest& r, Win32PictureLoader& loader, const FileSys
             if (!EngineDecodesFirst(GetImageKind(fs, r.path))) return {};
             // Decoded straight into the memory the viewer takes over, the smaller copy for
             // fitted drawings behind the pixels.
-            std::optional<OutSection> out;
+            SectionPool::Slot out;
             int width = 0, height = 0, factor = 1;
             const auto intoSection = [&](int w, int h) {
                 width = w, height = h;
                 factor = ReductionForScreen(w, h);
                 if (factor < 2) factor = 1;
-                out.emplace((uint64_t(w) * uint64_t(h) + uint64_t(w / factor) * uint64_t(h / factor) * (factor > 1)) * 4);
-                if (!out->view) return DecodingEngine::Output{};
-                auto* pixels = static_cast<uint8_t*>(out->view);
+                out = pool.take((uint64_t(w) * uint64_t(h) + uint64_t(w / factor) * uint64_t(h / factor) * (factor > 1)) * 4);
+                if (!out.view) return DecodingEngine::Output{};
+                auto* pixels = static_cast<uint8_t*>(out.view);
                 return DecodingEngine::Output{pixels, factor > 1 ? pixels + uint64_t(w) * uint64_t(h) * 4 : nullptr, factor};
             };
             PixelSize full;
-            if (!DecodingEngine::BesideProgram().decodeInto(r.path, r.quarterTurns, r.mirror, r.target, intoSection, &full) ||
-                !out || !out->view)
+            const bool decoded =
+                DecodingEngine::BesideProgram().decodeInto(r.path, r.quarterTurns, r.mirror, r.target, intoSection, &full);
+            if (!decoded || !out.view) {
+                if (out.view) pool.keep(out);
                 return {};
+            }
             // A decode shrunk on load: the image's own size goes back beside the pixels held.
             if (full.width <= 0 || full.height <= 0) full = {width, height};
             const int rw = factor > 1 ? width / factor : 0, rh = factor > 1 ? height / factor : 0;
             const uint64_t bytes = (uint64_t(width) * uint64_t(height) + uint64_t(rw) * uint64_t(rh)) * 4;
-            return {HostStatus::Bitmap, width, height, full.width, full.height, bytes, out->release(), rw, rh};
+            bool lent = false;
+            const uint64_t section = pool.hand(out, &lent);
+            return {HostStatus::Bitmap, width, height, full.width, full.height, bytes, section, rw, rh, lent, lent ? section : 0};
         }
         case HostOp::GdiPlus: {
             HBITMAP b = TakeDecodedBitmap(Win32PictureLoader::DecodeOnly(r.path, r.quarterTurns, r.mirror));
@@ -390,10 +474,10 @@ bool HelperProcess::reachedMemoryLimit() {
     return li.PeakProcessMemoryUsed + (16u << 20) >= options_.memoryLimit;
 }
 
-uint64_t HelperProcess::takeSection(uint64_t section) {
+uint64_t HelperProcess::takeSection(uint64_t section, bool lent) {
     HANDLE mine = nullptr;
     if (!process_ || !DuplicateHandle(process_.get(), SectionOf(section), GetCurrentProcess(), &mine, 0, FALSE,
-                                      DUPLICATE_SAME_ACCESS | DUPLICATE_CLOSE_SOURCE))
+                                      DUPLICATE_SAME_ACCESS | (lent ? 0 : DUPLICATE_CLOSE_SOURCE)))
         return 0;
     return reinterpret_cast<uintptr_t>(mine);
 }
@@ -423,10 +507,11 @@ HBITMAP BitmapFromAnswer(const HostAnswer& a) {
     return BitmapOnSection(section.get(), 0, a.width, a.height);
 }
 
-DecodedBitmapPtr DecodedFromAnswer(const HostAnswer& a) {
+DecodedBitmapPtr DecodedFromAnswer(const HostAnswer& a, HBITMAP* made, HBITMAP* madeReduced) {
     unique_kernel section(SectionOf(a.section));
     if (a.status != HostStatus::Bitmap || !section) return nullptr;
     HBITMAP bitmap = BitmapOnSection(section.get(), 0, a.width, a.height);
+    if (made) *made = bitmap;
     // The helper's copy is taken when it is the one this screen needs (the helper may see
     // another desktop); otherwise it is made here, as for any other decode.
     const int factor = ReductionForScreen(a.width, a.height);
@@ -435,6 +520,7 @@ DecodedBitmapPtr DecodedFromAnswer(const HostAnswer& a) {
     if (bitmap && fits)
         reduced.reset(BitmapOnSection(section.get(), uint64_t(a.width) * uint64_t(a.height) * 4, a.reducedWidth,
                                       -a.reducedHeight));
+    if (madeReduced) *madeReduced = reduced.get();
     return DecodedFromBitmap(bitmap, {a.fullWidth, a.fullHeight}, std::move(reduced),
                              {a.reducedWidth, a.reducedHeight});
 }
@@ -465,12 +551,48 @@ HostedPictureLoader::HostedPictureLoader(Win32PictureLoader& local, HelperOption
 
 DecodedBitmapPtr HostedPictureLoader::decodeWithEngine(const std::string& path, int quarterTurns, bool mirror,
                                                        DecodeSize target) {
+    giveBackUnused();
     const DecodeHost::Result r = host_.decode({HostOp::Engine, path, quarterTurns, mirror, target});
     if (r.outcome == DecodeHost::Outcome::InProcess) return local_.decodeWithEngine(path, quarterTurns, mirror, target);
-    return DecodedFromAnswer(r.answer);
+    HBITMAP made = nullptr, madeReduced = nullptr;
+    DecodedBitmapPtr decoded = DecodedFromAnswer(r.answer, &made, &madeReduced);
+    if (r.answer.lent) watchLent(r.generation, r.answer.lentId, {made, madeReduced});
+    return decoded;
+}
+
+namespace {
+// The pixels a bitmap made on a lent section lies on, null once the bitmap is gone. A
+// handle the system gave to another object since is not that bitmap: its pixels lie elsewhere.
+void* BitsOf(HBITMAP b) {
+    DIBSECTION ds{};
+    if (!b || GetObjectType(b) != OBJ_BITMAP || GetObjectW(b, sizeof ds, &ds) != sizeof ds) return nullptr;
+    return ds.dsBm.bmBits;
+}
+}  // namespace
+
+void HostedPictureLoader::watchLent(uint64_t generation, uint64_t id, std::array<HBITMAP, 2> made) {
+    Lent lent{generation, id, made, {BitsOf(made[0]), BitsOf(made[1])}};
+    if (!lent.bits[0] && !lent.bits[1]) {
+        host_.giveBack(generation, id);  // nothing was made on it
+        return;
+    }
+    std::lock_guard lock(lentLock_);
+    lent_.push_back(lent);
+}
+
+void HostedPictureLoader::giveBackUnused() {
+    std::lock_guard lock(lentLock_);
+    std::erase_if(lent_, [&](const Lent& l) {
+        for (size_t i = 0; i < l.made.size(); ++i)
+            if (l.bits[i] && BitsOf(l.made[i]) == l.bits[i]) return false;
+        // Every bitmap made on it is deleted, and with it the viewer's view of its pixels.
+        host_.giveBack(l.generation, l.id);
+        return true;
+    });
 }
 
 DecodedBitmapPtr HostedPictureLoader::decodeWithGdiPlus(const std::string& path, int quarterTurns, bool mirror) {
+    giveBackUnused();
     const DecodeHost::Result r = host_.decode({HostOp::GdiPlus, path, quarterTurns, mirror, {}});
     if (r.outcome == DecodeHost::Outcome::InProcess) return local_.decodeWithGdiPlus(path, quarterTurns, mirror);
     return DecodedFromBitmap(BitmapFromAnswer(r.answer));
@@ -490,6 +612,7 @@ struct PictureLoaderAnswer : DecodedBitmap {
 }  // namespace
 
 DecodedBitmapPtr HostedPictureLoader::decodeWithPictureLoader(const std::string& path, int quarterTurns, bool mirror) {
+    giveBackUnused();
     const HostRequest request{HostOp::PictureLoader, path, quarterTurns, mirror, {}};
     DecodeHost::Result r = host_.decode(request);
     auto answer = std::make_unique<PictureLoaderAnswer>(r.answer);
@@ -507,6 +630,7 @@ PicturePtr HostedPictureLoader::pictureFromDecoded(DecodedBitmapPtr decoded) {
 }
 
 PicturePtr HostedPictureLoader::loadWithGdiPlus(const std::string& path, int quarterTurns, bool mirror) {
+    giveBackUnused();
     const DecodeHost::Result r = host_.decode({HostOp::GdiPlus, path, quarterTurns, mirror, {}});
     if (r.outcome == DecodeHost::Outcome::InProcess) return local_.loadWithGdiPlus(path, quarterTurns, mirror);
     HBITMAP b = BitmapFromAnswer(r.answer);
@@ -514,6 +638,7 @@ PicturePtr HostedPictureLoader::loadWithGdiPlus(const std::string& path, int qua
 }
 
 PicturePtr HostedPictureLoader::loadWithPictureLoader(const std::string& path, int quarterTurns, bool mirror) {
+    giveBackUnused();
     const DecodeHost::Result r = host_.decode({HostOp::PictureLoader, path, quarterTurns, mirror, {}});
     if (r.outcome == DecodeHost::Outcome::InProcess) return local_.loadWithPictureLoader(path, quarterTurns, mirror);
     return PictureFromAnswer(r.answer);
@@ -548,6 +673,7 @@ int RunDecodeHost(std::wstring_view arguments) {
     Win32PictureLoader loader;
     DecodingEngine::BesideProgram().available();  // loaded now, before the first request waits
     std::vector<std::byte> buffer(kMaxRequestBytes);
+    SectionPool pool;
     for (;;) {
         DWORD got = 0;
         // Ends when the viewer goes (or sends what no viewer sends).
@@ -555,7 +681,7 @@ int RunDecodeHost(std::wstring_view arguments) {
         const std::optional<HostRequest> request = DecodeRequest(std::span(buffer.data(), got));
         HostAnswer answer;
         try {
-            if (request) answer = Serve(*request, loader, fs, markers);
+            if (request) answer = Serve(*request, loader, fs, markers, pool);
         } catch (...) {
             answer = {};  // no memory for it: nothing decoded
         }

@@ -5,8 +5,11 @@
 // the answers; the helper's side is RunDecodeHost.
 #include <windows.h>
 
+#include <array>
 #include <atomic>
 #include <cstdint>
+#include <mutex>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -42,7 +45,7 @@ public:
     void end() override;
     bool lastEndWasFault() override { return lastEndWasFault_; }
     bool reachedMemoryLimit() override;
-    uint64_t takeSection(uint64_t section) override;
+    uint64_t takeSection(uint64_t section, bool lent) override;
 
     // The running helper's process id, 0 for none (tests end it from outside).
     DWORD processId() const { return processId_; }
@@ -80,6 +83,14 @@ public:
     uint32_t restarts() const { return host_.restarts(); }
     bool inProcess() const { return host_.inProcess(); }
     DWORD helperProcessId() const { return helper_.processId(); }
+    // The helper's names of the sections it lent that bitmaps of this viewer still lie on.
+    std::vector<uint64_t> lentInUse() {
+        giveBackUnused();
+        std::lock_guard lock(lentLock_);
+        std::vector<uint64_t> ids;
+        for (const Lent& l : lent_) ids.push_back(l.id);
+        return ids;
+    }
 
     DecodedBitmapPtr decodeWithEngine(const std::string& path, int quarterTurns, bool mirror,
                                       DecodeSize target = {}) override;
@@ -93,16 +104,29 @@ public:
     uint64_t processMemoryBytes() const override;
 
 private:
+    // A section the helper lent: it goes back once every bitmap made on it is deleted.
+    struct Lent {
+        uint64_t generation, id;
+        std::array<HBITMAP, 2> made;  // the picture's bitmap and its smaller copy
+        std::array<void*, 2> bits;    // where their pixels lie; null for none
+    };
+    void watchLent(uint64_t generation, uint64_t id, std::array<HBITMAP, 2> made);
+    // Before each request, which takes them along.
+    void giveBackUnused();
+
     Win32PictureLoader& local_;
     HelperProcess helper_;
     DecodeHost host_;
+    std::mutex lentLock_;
+    std::vector<Lent> lent_;
 };
 
 // The bitmap an answer left in shared memory, now the viewer's; null for none. Takes the
 // section handle over.
 HBITMAP BitmapFromAnswer(const HostAnswer& answer);
 // The same as a decode ready to become a picture, with the smaller copy the answer brings.
-DecodedBitmapPtr DecodedFromAnswer(const HostAnswer& answer);
+// `made`, `madeReduced`: the bitmaps it made on the section, for whoever must know when they go.
+DecodedBitmapPtr DecodedFromAnswer(const HostAnswer& answer, HBITMAP* made = nullptr, HBITMAP* madeReduced = nullptr);
 
 // Whether the command line starts the helper rather than the viewer.
 bool IsDecodeHostSwitch(std::wstring_view arguments);

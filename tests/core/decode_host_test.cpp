@@ -57,7 +57,12 @@ struct FakeHelper : HelperLink {
     }
     bool reachedMemoryLimit() override { return atLimit; }
     bool lastEndWasFault() override { return fault; }
-    uint64_t takeSection(uint64_t section) override { return section + 1000; }
+    std::vector<bool> takenLent;
+    bool takeFails = false;
+    uint64_t takeSection(uint64_t section, bool lent) override {
+        takenLent.push_back(lent);
+        return takeFails ? 0 : section + 1000;
+    }
 };
 
 HostRequest Req(const std::string& path, HostOp op = HostOp::Engine) { return {op, path, 1, true, {640, 480}}; }
@@ -91,6 +96,26 @@ TEST(DecodeHost, RequestsRoundTripAndMalformedOnesAreRejected) {
     }
 }
 
+TEST(DecodeHost, SectionsGivenBackTravelWithARequestAndAreCheckedOnArrival) {
+    HostRequest r = Req("C:\\a.jpg");
+    r.returned = {7, 0x1234567890ull};
+    const std::optional<HostRequest> back = DecodeRequest(EncodeRequest(r));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->returned, r.returned);
+    EXPECT_EQ(back->path, r.path);
+    // Never more than a request may carry.
+    r.returned.assign(kMaxReturnedSections + 5, 3);
+    EXPECT_EQ(DecodeRequest(EncodeRequest(r))->returned.size(), kMaxReturnedSections);
+
+    r.returned = {7};
+    const std::vector<std::byte> bytes = EncodeRequest(r);
+    for (const uint8_t count : {uint8_t{2}, uint8_t{200}}) {  // more names than the message holds
+        std::vector<std::byte> b = bytes;
+        b[28] = std::byte{count};
+        EXPECT_FALSE(DecodeRequest(b)) << int(count);
+    }
+}
+
 TEST(DecodeHost, AnswersThatDoNotAddUpAreRejected) {
     const HostAnswer good{HostStatus::Bitmap, 6000, 4000, 6000, 4000, 6000ull * 4000 * 4, 5};
     ASSERT_TRUE(DecodeAnswer(EncodeAnswer(good), kMaxMetafileBytes));
@@ -119,6 +144,18 @@ TEST(DecodeHost, AnswersThatDoNotAddUpAreRejected) {
         EXPECT_EQ(DecodeAnswer(EncodeAnswer(c.a), kMaxMetafileBytes).has_value(), c.ok)
             << int(c.a.status) << " " << c.a.width << "x" << c.a.height << " " << c.a.bytes << " " << c.a.reducedWidth
             << "x" << c.a.reducedHeight;
+    // A lent bitmap's section keeps its name for the way back; a metafile's bytes, checked
+    // once, are never lent.
+    HostAnswer lent = good;
+    lent.lent = true;
+    const std::optional<HostAnswer> lentBack = DecodeAnswer(EncodeAnswer(lent), kMaxMetafileBytes);
+    ASSERT_TRUE(lentBack);
+    EXPECT_TRUE(lentBack->lent);
+    EXPECT_EQ(lentBack->lentId, 5u);
+    EXPECT_FALSE(DecodeAnswer(EncodeAnswer({HostStatus::Metafile, 0, 0, 0, 0, 4096, 5, 0, 0, true}), kMaxMetafileBytes));
+    std::vector<std::byte> odd = EncodeAnswer(lent);
+    odd[36] = std::byte{2};  // neither lent nor not
+    EXPECT_FALSE(DecodeAnswer(odd, kMaxMetafileBytes));
     // Nothing decoded names no memory, whatever else the helper wrote.
     const std::optional<HostAnswer> none =
         DecodeAnswer(EncodeAnswer({HostStatus::Nothing, 5, 5, 5, 5, 100, 9}), kMaxMetafileBytes);
@@ -140,6 +177,39 @@ TEST(DecodeHost, StartsOnceAndServesEveryLaterRequest) {
     EXPECT_EQ(helper.starts, 1);
     EXPECT_EQ(helper.lastDeadline, 1234);
     EXPECT_EQ(host.restarts(), 0u);
+}
+
+TEST(DecodeHost, LentSectionsGoBackWithTheNextRequestOnlyToTheHelperThatLentThem) {
+    FakeHelper helper;
+    helper.reply.lent = true;
+    helper.reply.lentId = helper.reply.section;
+    DecodeHost host(helper);
+    const DecodeHost::Result first = host.decode(Req("a.jpg"));
+    ASSERT_EQ(first.outcome, DecodeHost::Outcome::Answered);
+    EXPECT_TRUE(first.answer.lent);
+    EXPECT_EQ(helper.takenLent, std::vector<bool>{true});  // the helper keeps its reference
+    EXPECT_TRUE(helper.seen.back().returned.empty());
+
+    host.giveBack(first.generation, 77);
+    host.decode(Req("b.jpg"));
+    EXPECT_EQ(helper.seen.back().returned, std::vector<uint64_t>{77});
+    host.decode(Req("c.jpg"));
+    EXPECT_TRUE(helper.seen.back().returned.empty()) << "each goes back once";
+
+    // Names of a helper that has gone mean nothing to its replacement (which may use them).
+    helper.script = {FakeHelper::Does::Crash};
+    host.decode(Req("hostile.jpg"));
+    host.giveBack(first.generation, 77);
+    const DecodeHost::Result next = host.decode(Req("d.jpg"));
+    EXPECT_TRUE(helper.seen.back().returned.empty());
+    EXPECT_NE(next.generation, first.generation);
+
+    // One the viewer could not take goes straight back.
+    helper.takeFails = true;
+    EXPECT_EQ(host.decode(Req("e.jpg")).answer.status, HostStatus::Nothing);
+    helper.takeFails = false;
+    host.decode(Req("f.jpg"));
+    EXPECT_EQ(helper.seen.back().returned, std::vector<uint64_t>{77});
 }
 
 TEST(DecodeHost, DeadHungOrRavingHelperFailsOnlyTheOpenInFlightAndIsReplaced) {

@@ -95,6 +95,40 @@ TEST(DecodeHost, A24MegapixelPictureComesBackThroughSharedMemoryAsTheSamePicture
     EXPECT_EQ(hosted.restarts(), 0u);
 }
 
+// The helper writes a later picture into a section the viewer gave back, never into one a
+// picture still lies on, and the picture it writes there is the one decoded.
+TEST(DecodeHost, ASectionIsWrittenAgainOnlyOnceNoPictureLiesOnIt) {
+    Win32PictureLoader local;
+    HostedPictureLoader hosted(local, Options());
+    // Three decodes of one size and different pixels: the photo turned three ways.
+    const auto decode = [&](HostedPictureLoader& l, int turns) {
+        return l.pictureFromDecoded(l.decodeWithEngine(Photo(), turns, false, {1500, 1000}));
+    };
+    const auto inProcess = [&](int turns) {
+        return local.pictureFromDecoded(local.decodeWithEngine(Photo(), turns, false, {1500, 1000}));
+    };
+    PicturePtr first = decode(hosted, 0);
+    ASSERT_TRUE(first);
+    ASSERT_FALSE(hosted.inProcess());
+    const std::vector<uint64_t> one = hosted.lentInUse();
+    ASSERT_EQ(one.size(), 1u) << "the engine's section is lent";
+    PicturePtr second = decode(hosted, 2);
+    ASSERT_TRUE(second);
+    const std::vector<uint64_t> two = hosted.lentInUse();
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_NE(two[1], one[0]) << "a section a picture lies on is not written again";
+
+    first.reset();
+    PicturePtr third = decode(hosted, 1);
+    ASSERT_TRUE(third);
+    const std::vector<uint64_t> now = hosted.lentInUse();
+    ASSERT_EQ(now.size(), 2u);
+    EXPECT_EQ(now[1], one[0]) << "the section given back is written again";
+    EXPECT_TRUE(SamePixels(second->pixels(), inProcess(2)->pixels()));
+    EXPECT_TRUE(SamePixels(third->pixels(), inProcess(1)->pixels()));
+    EXPECT_EQ(hosted.restarts(), 0u);
+}
+
 // The picture loader's turn as the viewer takes it: asked on a thread of its own, made a
 // picture on this one.
 PicturePtr PictureLoaderOffThread(HostedPictureLoader& hosted, const std::string& path) {

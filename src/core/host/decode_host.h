@@ -30,6 +30,9 @@ struct HostRequest {
     int32_t quarterTurns = 0;
     bool mirror = false;
     DecodeSize target;  // 0 x 0: full resolution
+    // Sections the helper lent with earlier answers that the viewer no longer uses: the
+    // helper may write new pictures into them (their pages are in memory already).
+    std::vector<uint64_t> returned = {};
 };
 
 enum class HostStatus : uint32_t {
@@ -49,6 +52,10 @@ struct HostAnswer {
     // A bitmap's smaller copy for fitted drawings, when it comes along: its pixels follow the
     // bitmap's in the same section, rows top-down. 0 x 0 for none.
     int32_t reducedWidth = 0, reducedHeight = 0;
+    // The helper keeps the section to write a later picture into once the viewer gives it
+    // back (by `lentId`, the helper's own name for it); otherwise the section is the viewer's alone.
+    bool lent = false;
+    uint64_t lentId = 0;
 };
 
 // Encoded messages: a fixed header with the total length, then the path. Every field is
@@ -62,6 +69,8 @@ std::optional<HostAnswer> DecodeAnswer(std::span<const std::byte> bytes, uint64_
 
 // The largest request a helper reads: the header and a path as long as the system allows.
 inline constexpr size_t kMaxRequestBytes = 64 * 1024;
+// The most sections one request gives back.
+inline constexpr size_t kMaxReturnedSections = 64;
 // A metafile larger than this is no picture anyone drew.
 inline constexpr uint64_t kMaxMetafileBytes = 256ull << 20;
 
@@ -86,8 +95,9 @@ struct HelperLink {
     // The helper reached its memory limit at some point: its heap is not to be trusted.
     virtual bool reachedMemoryLimit() { return false; }
     // Takes over the shared memory an answer names (the helper's `section`); the viewer's
-    // own reference to it, 0 when it cannot be had. Owned by the caller from then on.
-    virtual uint64_t takeSection(uint64_t section) = 0;
+    // own reference to it, 0 when it cannot be had. Owned by the caller from then on; the
+    // helper keeps its own reference too when it `lent` it.
+    virtual uint64_t takeSection(uint64_t section, bool lent) = 0;
 };
 
 class DecodeHost {
@@ -102,6 +112,7 @@ public:
     struct Result {
         Outcome outcome = Outcome::Failed;
         HostAnswer answer;
+        uint64_t generation = 0;  // of the helper that answered: where a lent section goes back
     };
     // One request at a time: a second caller waits for the first. The first request starts
     // the helper, and a request after a failure starts its replacement. A file that took a
@@ -111,6 +122,12 @@ public:
     Result decode(const HostRequest& request);
     // Starts the helper ahead of the first request, off that request's path.
     void warmUp();
+    // The helper that lent sections now, 0 for none: a lent section goes back only to the
+    // helper it came from.
+    uint64_t helperGeneration() const { return generation_; }
+    // A lent section the viewer no longer uses; it goes with the next request, if the same
+    // helper is still there. Any thread, also while a request is under way.
+    void giveBack(uint64_t generation, uint64_t lentId);
 
     // Without waiting for a request under way: asked also from inside one (a window
     // answering a question while its open waits).
@@ -129,6 +146,9 @@ private:
     std::atomic<State> state_{State::NotStarted};
     std::atomic<uint32_t> restarts_{0};
     std::vector<std::string> fatal_;  // files that took a helper down, the latest last
+    std::atomic<uint64_t> generation_{0};  // counts helper starts
+    std::mutex returnedLock_;
+    std::vector<std::pair<uint64_t, uint64_t>> returned_;  // generation, lent id
 };
 
 }  // namespace lumvex
