@@ -90,16 +90,16 @@ struct Probe {
     bool settle(LRESULT opensBefore, LRESULT decodesAfter = 0, double* longest = nullptr, double* peak = nullptr) const {
         const double end = NowMs() + 60000;
         for (;;) {
-            const double a = answerMs();
-            if (longest) *longest = std::max(*longest, a);
+            if (longest) *longest = std::max(*longest, answerMs());
             if (peak) *peak = std::max(*peak, memory());
             if (ask(StatsQuery::Opens) > opensBefore && ask(StatsQuery::FinalPaintUs) >= 0 &&
                 ask(StatsQuery::DecodesCompleted) >= decodesAfter && ask(StatsQuery::DecodesInFlight) == 0)
                 return true;
             if (NowMs() > end) return false;
             // A viewer that answers while it decodes would otherwise share its cores with
-            // this loop and the messages it sends.
-            Sleep(2);
+            // this loop and the messages it sends: only a measure of how long the viewer
+            // leaves messages unanswered asks often.
+            Sleep(longest ? 2 : 20);
         }
     }
 };
@@ -127,7 +127,8 @@ bool Wanted(const char* part) {
     return list.find(name + L",") != std::wstring::npos;
 }
 
-// Opens of one file: start to first and to final paint, a fresh decode each time (reload).
+// Opens of one file: start to first and to final paint, a fresh decode each time (reload),
+// and apart the open the viewer started with.
 // `neighbours`: the decodes the first open starts, waited for so that none runs beside a
 // measured open. `actualSize`: the view at 100 %, which needs the whole image at once.
 void MeasureOpens(const char* name, const std::wstring& exe, const std::wstring& file, int repeats, int neighbours,
@@ -142,6 +143,8 @@ void MeasureOpens(const char* name, const std::wstring& exe, const std::wstring&
     HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, v.Pid());
     Probe p{v.Main(), process};
     p.settle(0, neighbours);
+    // The open the viewer started with: nothing of an earlier decode to build on.
+    const double cold = p.ms(StatsQuery::FinalPaintUs);
     std::vector<double> first, final;
     for (int i = 0; i < repeats; ++i) {
         const LRESULT opens = p.ask(StatsQuery::Opens);
@@ -150,7 +153,8 @@ void MeasureOpens(const char* name, const std::wstring& exe, const std::wstring&
         first.push_back(p.ms(StatsQuery::FirstPaintUs));
         final.push_back(p.ms(StatsQuery::FinalPaintUs));
     }
-    std::printf("%s_first_ms %.3f\n%s_final_ms %.3f\n", name, Median(first), name, Median(final));
+    std::printf("%s_first_ms %.3f\n%s_final_ms %.3f\n%s_cold_final_ms %.3f\n", name, Median(first), name, Median(final),
+                name, cold);
     CloseHandle(process);
     v.Close(30000);
 }
