@@ -17,6 +17,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "driver/command_ids.h"
@@ -116,7 +118,7 @@ Launch FittedIn800x550(const std::wstring& open, bool actualSize = false) {
 void Out(const char* key, double v) { std::printf("%s %.3f\n", key, v); }
 
 // LUMVEX_BENCH_ONLY=name,name... measures only those parts (bare, whole, jpeg, jpeg_whole,
-// png, browse, burst, folders, alone): one row again, when a figure is in doubt.
+// png, browse, burst, pair, folders, alone): one row again, when a figure is in doubt.
 bool Wanted(const char* part) {
     wchar_t buf[512];
     const DWORD n = GetEnvironmentVariableW(L"LUMVEX_BENCH_ONLY", buf, DWORD(std::size(buf)));
@@ -131,32 +133,60 @@ bool Wanted(const char* part) {
 // and apart the open the viewer started with.
 // `neighbours`: the decodes the first open starts, waited for so that none runs beside a
 // measured open. `actualSize`: the view at 100 %, which needs the whole image at once.
-void MeasureOpens(const char* name, const std::wstring& exe, const std::wstring& file, int repeats, int neighbours,
-                  bool actualSize = false) {
+struct OpenTimes {
+    bool started = false;
+    std::vector<double> first, final;
+    double cold = -1;
+};
+OpenTimes TimeOpens(const std::wstring& exe, const std::wstring& file, int repeats, int neighbours, bool actualSize) {
+    OpenTimes t;
     Launch how = FittedIn800x550(file, actualSize);
     how.exe = exe;
     Viewer v = StartViewer(how);
-    if (!v.Started()) {
-        std::printf("error %s: the viewer did not start\n", name);
-        return;
-    }
-    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, v.Pid());
-    Probe p{v.Main(), process};
+    if (!(t.started = v.Started())) return t;
+    Probe p{v.Main(), nullptr};
     p.settle(0, neighbours);
     // The open the viewer started with: nothing of an earlier decode to build on.
-    const double cold = p.ms(StatsQuery::FinalPaintUs);
-    std::vector<double> first, final;
+    t.cold = p.ms(StatsQuery::FinalPaintUs);
     for (int i = 0; i < repeats; ++i) {
         const LRESULT opens = p.ask(StatsQuery::Opens);
         v.PostCommand(cmd::Reload);
         if (!p.settle(opens)) break;
-        first.push_back(p.ms(StatsQuery::FirstPaintUs));
-        final.push_back(p.ms(StatsQuery::FinalPaintUs));
+        t.first.push_back(p.ms(StatsQuery::FirstPaintUs));
+        t.final.push_back(p.ms(StatsQuery::FinalPaintUs));
     }
-    std::printf("%s_first_ms %.3f\n%s_final_ms %.3f\n%s_cold_final_ms %.3f\n", name, Median(first), name, Median(final),
-                name, cold);
-    CloseHandle(process);
     v.Close(30000);
+    return t;
+}
+
+void MeasureOpens(const char* name, const std::wstring& exe, const std::wstring& file, int repeats, int neighbours,
+                  bool actualSize = false) {
+    const OpenTimes t = TimeOpens(exe, file, repeats, neighbours, actualSize);
+    if (!t.started) {
+        std::printf("error %s: the viewer did not start\n", name);
+        return;
+    }
+    std::printf("%s_first_ms %.3f\n%s_final_ms %.3f\n%s_cold_final_ms %.3f\n", name, Median(t.first), name,
+                Median(t.final), name, t.cold);
+}
+
+// The viewers started from here decode in their own process (as with no helper to be had),
+// or through the helper.
+void DecodeInProcess(bool yes) { SetEnvironmentVariableW(L"LUMVEX_DECODE_HOST", yes ? L"0" : nullptr); }
+
+// The same measure through the helper and in process, one right after the other, in the
+// order helper, in process, in process, helper: what the machine does meanwhile weighs on
+// both alike. The samples of each way, together.
+template <class Measure>
+std::pair<std::vector<double>, std::vector<double>> BothWays(Measure measure) {
+    std::vector<double> helper, inProcess;
+    for (const bool local : {false, true, true, false}) {
+        DecodeInProcess(local);
+        std::vector<double> got = measure();
+        (local ? inProcess : helper).insert((local ? inProcess : helper).end(), got.begin(), got.end());
+    }
+    DecodeInProcess(false);
+    return {helper, inProcess};
 }
 
 // A file or folder opened from the command line: the viewer's own open of it (a folder's
@@ -224,7 +254,10 @@ std::vector<double> MeasureBurst(const std::wstring& exe, const std::wstring& fi
 // Browsing the JPEG folder: four steps forward, three back, each to a neighbour decoded
 // beforehand (a cache hit), while the next neighbour decodes. Each step waits for the
 // neighbour decodes to end before the next key. The number of steps measured.
-size_t MeasureBrowsing(const std::wstring& exe, const std::wstring& jpeg, const std::wstring& other, int jw, int jh) {
+// `hitsOnly`: the cache hits' times alone, without probing the window meanwhile, returned
+// rather than printed with the rest.
+size_t MeasureBrowsing(const std::wstring& exe, const std::wstring& jpeg, const std::wstring& other, int jw, int jh,
+                       std::vector<double>* hitsOnly = nullptr) {
     Launch how = FittedIn800x550(jpeg);
     how.exe = exe;
     Viewer v = StartViewer(how);
@@ -240,10 +273,16 @@ size_t MeasureBrowsing(const std::wstring& exe, const std::wstring& jpeg, const 
         const LRESULT decodes = p.ask(StatsQuery::DecodesCompleted) + (step == 3 ? 0 : 1);
         v.PostCommand(step < 4 ? cmd::Next : cmd::Previous);
         double longest = 0, peak = rest;
-        if (!p.settle(opens, decodes, &longest, &peak)) break;
+        if (!(hitsOnly ? p.settle(opens, decodes) : p.settle(opens, decodes, &longest, &peak))) break;
         stalls.push_back(longest);
         hits.push_back(p.ms(StatsQuery::FinalPaintUs));
         peaks.push_back(peak - rest);
+    }
+    if (hitsOnly) {
+        *hitsOnly = hits;
+        CloseHandle(process);
+        v.Close(30000);
+        return hits.size();
     }
     // Three pictures are held now (entries 0..2); a small picture of another folder
     // releases them all.
@@ -322,14 +361,29 @@ int wmain(int argc, wchar_t** argv) {
         std::fflush(stdout);
     }
 
-    // 6. A folder of thousands of pictures against a folder of one.
+    // 6. Through the decode helper against in process, side by side.
+    if (Wanted("pair")) {
+        for (const auto& [name, file, neighbours] : {std::tuple{"jpeg", jpeg, 1}, std::tuple{"png", png, 0}}) {
+            const auto [helper, local] = BothWays([&] { return TimeOpens(exe, file, repeats, neighbours, false).first; });
+            std::printf("pair_%s_first_ms %.3f\npair_inproc_%s_first_ms %.3f\n", name, Median(helper), name, Median(local));
+        }
+        const auto [helper, local] = BothWays([&] {
+            std::vector<double> hits;
+            MeasureBrowsing(exe, jpeg, other, jw, jh, &hits);
+            return hits;
+        });
+        Out("pair_hit_median_ms", Median(helper));
+        Out("pair_inproc_hit_median_ms", Median(local));
+        std::fflush(stdout);
+    }
+    // 7. A folder of thousands of pictures against a folder of one.
     if (argc >= 8 && Wanted("folders")) {
         for (const auto& [name, folder] : {std::pair{"many", argv[6]}, std::pair{"one", argv[7]}}) {
             const LaunchTimes t = MeasureLaunches(exe, folder, repeats);
             std::printf("folder_%s_open_ms %.3f\nfolder_%s_whole_ms %.3f\n", name, t.openMs, name, t.wholeMs);
         }
     }
-    // 7. The viewer without its decoding engine (the program alone in a folder): GDI+ decodes.
+    // 8. The viewer without its decoding engine (the program alone in a folder): GDI+ decodes.
     if (argc >= 9 && Wanted("alone")) {
         const std::wstring alone = argv[8];
         Out("alone_whole_jpeg_ms", MeasureLaunches(alone, jpeg, repeats).wholeMs);
