@@ -507,6 +507,21 @@ HBITMAP BitmapFromAnswer(const HostAnswer& a) {
     return BitmapOnSection(section.get(), 0, a.width, a.height);
 }
 
+namespace {
+// This process's view of the helper's pixels is new: each page is mapped in when first read.
+// Read here, on the thread that waited for the decode, rather than by the first drawing.
+// A large picture's drawing at full size reads only a part of it: that is left to it.
+void MapIn(HBITMAP b) {
+    constexpr size_t kMapInBytes = size_t{32} << 20;
+    DIBSECTION ds{};
+    if (!b || GetObjectW(b, sizeof ds, &ds) != sizeof ds || !ds.dsBm.bmBits) return;
+    const size_t bytes = size_t(ds.dsBm.bmWidthBytes) * size_t(std::abs(ds.dsBm.bmHeight));
+    if (bytes > kMapInBytes) return;
+    const volatile uint8_t* p = static_cast<const uint8_t*>(ds.dsBm.bmBits);
+    for (size_t i = 0; i < bytes; i += 4096) (void)p[i];
+}
+}  // namespace
+
 DecodedBitmapPtr DecodedFromAnswer(const HostAnswer& a, HBITMAP* made, HBITMAP* madeReduced) {
     unique_kernel section(SectionOf(a.section));
     if (a.status != HostStatus::Bitmap || !section) return nullptr;
@@ -521,6 +536,8 @@ DecodedBitmapPtr DecodedFromAnswer(const HostAnswer& a, HBITMAP* made, HBITMAP* 
         reduced.reset(BitmapOnSection(section.get(), uint64_t(a.width) * uint64_t(a.height) * 4, a.reducedWidth,
                                       -a.reducedHeight));
     if (madeReduced) *madeReduced = reduced.get();
+    MapIn(bitmap);
+    MapIn(reduced.get());
     return DecodedFromBitmap(bitmap, {a.fullWidth, a.fullHeight}, std::move(reduced),
                              {a.reducedWidth, a.reducedHeight});
 }
