@@ -127,7 +127,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     win::Win32ShellVerbs shellVerbs(window.hwnd());
     win::Win32DesktopWallpaper desktop;
     ViewerApp app({window, window, window, window, window, fs, ini, loader, clock, window.gifView(),
-                   window.playTimer(), window.hideMouseTimer(), random, clipboard, saveDialog, registry, assocDialog,
+                   window.playTimer(), window.hideMouseTimer(), window.waitTimer(), random, clipboard, saveDialog, registry, assocDialog,
                    shellRegistration, optionsDialog, encoder, selectionSurface, fileOps, questions, shellVerbs,
                    desktop, wakeup, debugLog});
     const auto woken = wakeup.Connect([&app] { app.OnBackgroundWork(); });

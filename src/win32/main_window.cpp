@@ -20,7 +20,7 @@ namespace lumvex::win {
 namespace {
 constexpr COLORREF kGrey = RGB(128, 128, 128);
 constexpr UINT_PTR kTrackTimer = 1;  // timTrack: the toolbar's hover tracking
-constexpr UINT_PTR kPlayTimer = 2, kHideMouseTimer = 3;
+constexpr UINT_PTR kPlayTimer = 2, kHideMouseTimer = 3, kWaitTimer = 4;
 
 void Place(HWND h, const PixelRect& r) {
     SetWindowPos(h, nullptr, r.left, r.top, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -665,6 +665,10 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             }
             if (app_ && wp == kHideMouseTimer) {
                 app_->OnHideMouseTick();
+                return 0;
+            }
+            if (app_ && wp == kWaitTimer) {
+                app_->OnWaitTick();
                 return 0;
             }
             break;

@@ -59,6 +59,7 @@ public:
     GifWindow& gifWindow() { return gif_; }
     Timer& playTimer() { return playTimer_; }
     Timer& hideMouseTimer() { return hideMouseTimer_; }
+    Timer& waitTimer() { return waitTimer_; }
     // The message loop's filter: the window previews every key of its own windows (the
     // key map), then the menu tree's accelerators. True when the message was consumed.
     bool PreTranslate(MSG& msg);
@@ -176,6 +177,7 @@ private:
     MainLayoutPx layout_;
     bool unloaded_ = false;
     WindowTimer playTimer_{*this, 2}, hideMouseTimer_{*this, 3};  // timPlay and timHideMouse: WM_TIMER ids 2, 3
+    WindowTimer waitTimer_{*this, 4};
 };
 
 }  // namespace lumvex::win

@@ -106,9 +106,17 @@ TEST(NeighbourDecode, NextToAnEntryStillDecodingReturnsAtOnceAndShowsItsPictureW
     EXPECT_TRUE(w.browsing().Waiting());
     EXPECT_EQ(w.view.panels[0], "2/4");
     EXPECT_EQ(w.st.CurrentFile, Pic(1));
-    // Nothing of the previous picture is left to be taken for this file's.
+    // Nothing of the previous picture is left to be taken for this file's, though it stays
+    // on display for a moment, as while a decode holds the window.
     EXPECT_FALSE(w.st.ImageShown);
     EXPECT_EQ(w.st.CurrentPicture, nullptr);
+    EXPECT_NE(w.view.stretched, nullptr);
+    EXPECT_EQ(w.view.title, firstTitle);
+    // A wait that lasts says which file comes, with nothing on display.
+    ASSERT_TRUE(w.waitTimer.armed);
+    EXPECT_EQ(w.waitTimer.intervalMs, Browsing::kWaitShownAfterMs);
+    w.app.OnWaitTick();
+    EXPECT_FALSE(w.waitTimer.armed);
     EXPECT_EQ(w.view.stretched, nullptr);
     EXPECT_NE(w.view.title, firstTitle);
     EXPECT_EQ(w.view.panels[2], "");
@@ -491,6 +499,12 @@ TEST(OffThreadOpen, AFileNotDecodedYetIsDecodedOnTheWorkerWhileTheWindowAnswers)
     w.settle();
     EXPECT_FALSE(w.browsing().Waiting());
     EXPECT_TRUE(w.st.ImageShown);
+    EXPECT_EQ(w.view.stretched, w.st.CurrentPicture);
+    EXPECT_NE(w.view.panels[5], "");
+    // Shown before the wait lasted: the window never said it waits, and a tick already
+    // queued by then leaves the picture alone.
+    EXPECT_FALSE(w.waitTimer.armed);
+    w.app.OnWaitTick();
     EXPECT_EQ(w.view.stretched, w.st.CurrentPicture);
     EXPECT_NE(w.view.panels[5], "");
     w.settle();

@@ -136,7 +136,9 @@ TEST(DecodeHost, TheWindowAnswersWhileAnOpenWaitsForAHangingHelperUntilItsDeadli
     // A file of another folder, not prefetched: its open waits for the helper, which hangs.
     ASSERT_TRUE(DropFiles(v.Main(), {other / L"x-hang-helper.png"}, POINT{50, 50}));
     ASSERT_TRUE(WaitUntil([&] { return v.OpenWaits(); }, 10000));
-    // Meanwhile the window answers, each time within a second, and says which file comes.
+    // Meanwhile the window answers, each time within a second, and once the wait lasts it
+    // says which file comes.
+    ASSERT_TRUE(WaitUntil([&] { return v.Title() == L"Lumvex - x-hang-helper.png"; }, 10000)) << U8(v.Title());
     const double start = NowMs();
     while (v.OpenWaits() && NowMs() - start < 1500) {
         wchar_t title[128] = {};

@@ -70,8 +70,8 @@ std::wstring TitleOf(HWND main) {
 }
 
 // Stepping faster than the prefetch: a "next" that reaches the neighbour still being
-// decoded leaves the window answering, titled with the file that comes, while that decode
-// runs; the wake-up of the decode then shows the picture.
+// decoded leaves the window answering while that decode runs, titled with the file that comes
+// once the wait lasts; the wake-up of the decode then shows the picture.
 TEST(NeighbourDecode, ANextThatOutrunsThePrefetchLeavesTheWindowAnswering) {
     TempFolder dir;
     ASSERT_TRUE(FillWithLargePhotos(dir));
@@ -91,10 +91,10 @@ TEST(NeighbourDecode, ANextThatOutrunsThePrefetchLeavesTheWindowAnswering) {
         v.PostCommand(cmd::Next);
         ASSERT_TRUE(WaitUntil([&] { return Ask(main, StatsQuery::Opens) > opens; }, 60000, 1));
         // Answered with the new open begun, its picture not drawn and its decode still running.
-        const std::wstring title = TitleOf(main);
         if (Ask(main, StatsQuery::FinalPaintUs) < 0 && Ask(main, StatsQuery::DecodesInFlight) > 0) {
             answeredWhileWaiting = true;
-            EXPECT_TRUE(title.ends_with(kNames[shown + 1])) << title;
+            EXPECT_TRUE(WaitUntil([&] { return TitleOf(main).ends_with(kNames[shown + 1]); }, 60000, 1))
+                << U8(TitleOf(main));
         }
     }
     EXPECT_TRUE(answeredWhileWaiting) << "no next reached a decode in flight in " << shown << " steps";

@@ -42,6 +42,7 @@ struct Ports {
     GifView& gif;  // the animation control inside the image box
     Timer& playTimer;       // the slideshow's second
     Timer& hideMouseTimer;  // the cursor's rest before it hides
+    Timer& waitTimer;       // an open's wait, said on the window once it lasts
     RandomSource& random;
     Clipboard& clipboard;
     SaveDialog& saveDialog;

@@ -196,6 +196,8 @@ void ViewerApp::OnDoubleClick() { input_.OnDoubleClick(); }
 void ViewerApp::OnPlayTick() { slideshow_.OnTick(); }
 void ViewerApp::OnHideMouseTick() { slideshow_.OnHideMouseTick(); }
 
+void ViewerApp::OnWaitTick() { browsing_.ShowWaiting(); }
+
 void ViewerApp::OnMenuPopup(MenuId id) { chrome_.OnMenuPopup(id); }
 
 void ViewerApp::OnDropFiles(const std::string& firstPath) { browsing_.OpenDroppedFile(firstPath); }

@@ -69,6 +69,7 @@ public:
     void OnDoubleClick() override;
     void OnPlayTick() override;
     void OnHideMouseTick() override;
+    void OnWaitTick() override;
     void OnResize() override;
     void OnMoved() override;
     void OnDeactivate() override;

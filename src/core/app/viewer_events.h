@@ -71,6 +71,8 @@ public:
     // The slideshow's second, and the cursor's rest before it hides.
     virtual void OnPlayTick() = 0;
     virtual void OnHideMouseTick() = 0;
+    // An open has waited for its decode long enough to say so.
+    virtual void OnWaitTick() = 0;
 
     virtual void OnResize() = 0;
     virtual void OnMoved() = 0;

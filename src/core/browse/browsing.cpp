@@ -42,6 +42,7 @@ bool Browsing::ShellOpenImage(OpenRequest request) {
             WaitForDecode({std::move(request), std::move(listed), generation});
             return true;
         }
+        ctx_.ports.imageBox.clearImageBox();
     } catch (...) {
         // Any failure inside the pipeline ends in the failure display.
         TraceCurrentException(ctx_.ports.log, "open");
@@ -73,11 +74,19 @@ bool Browsing::ShowOpened(const OpenRequest& request, const ListedPath& listed, 
 }
 
 void Browsing::WaitForDecode(WaitingOpen open) {
-    const Ports& p = ctx_.ports;
     waiting_ = std::move(open);
+    // Commands must not take the previous picture for this file's while the window answers.
+    DropPicture("open waits");
+    // It stays on display meanwhile, as while a decode holds the window; a wait that lasts
+    // says which file comes (most decodes end first, and the window is spared the work).
+    ctx_.ports.waitTimer.arm(kWaitShownAfterMs);
+}
+
+void Browsing::ShowWaiting() {
+    const Ports& p = ctx_.ports;
+    p.waitTimer.disarm();
+    if (!waiting_) return;
     const std::string path = waiting_->listed.path;
-    // The previous picture is gone from the box already; commands must not take it for
-    // this file's while the window answers.
     ShowNoPicture("open waits");
     p.window.setPanelText(3, GetFileSizeText(p.fs, path));
     p.window.setPanelText(4, PathPanelText(path));
@@ -86,6 +95,7 @@ void Browsing::WaitForDecode(WaitingOpen open) {
 }
 
 void Browsing::EndWait() {
+    ctx_.ports.waitTimer.disarm();
     if (!waiting_) return;
     waiting_.reset();
     neighbours_.ReleaseClaim();
@@ -131,7 +141,6 @@ void Browsing::TakeListEntry(const std::string& path) {
     ViewerState& st = ctx_.state;
     const Ports& p = ctx_.ports;
     p.imageBox.setImageBoxVisible(true);
-    p.imageBox.clearImageBox();
     st.CurrentFile = path;
     const int32_t i = FindInImageList(st, path, SamePath());
     if (i >= 0) {
@@ -277,11 +286,13 @@ void Browsing::AdoptDecodedNeighbours() {
     // Taken off before the show: events run during it, and a newer open may begin.
     const WaitingOpen open = std::move(*waiting_);
     waiting_.reset();
+    ctx_.ports.waitTimer.disarm();
+    ctx_.ports.imageBox.clearImageBox();
     ctx_.state.CurrentPicture = std::move(*decoded);
     ShowOpened(open.request, open.listed, open.generation);
 }
 
-void Browsing::ShowNoPicture(const std::string& why) {
+void Browsing::DropPicture(const std::string& why) {
     ViewerState& st = ctx_.state;
     const Ports& p = ctx_.ports;
     // Every part must happen even when a step of it fails.
@@ -289,7 +300,6 @@ void Browsing::ShowNoPicture(const std::string& why) {
     Step(p.log, why + ": hide selection", [&] { selection_.Hide(); });
     Step(p.log, why + ": SetButtonState", [&] { chrome_.SetButtonState(); });
     Step(p.log, why + ": SetMainMenuEnabled", [&] { chrome_.SetMainMenuEnabled(); });
-    p.imageBox.clearImageBox();
     st.CurrentPicture.reset();
     // The previous file's frames must not play on: stop and release them.
     if (p.gif.visible() || p.gif.Animate()) {
@@ -297,6 +307,13 @@ void Browsing::ShowNoPicture(const std::string& why) {
         p.gif.setVisible(false);
         p.gif.UnloadGIF();
     }
+}
+
+void Browsing::ShowNoPicture(const std::string& why) {
+    ViewerState& st = ctx_.state;
+    const Ports& p = ctx_.ports;
+    DropPicture(why);
+    p.imageBox.clearImageBox();
     if (!st.FullScreenOn) frame_.SetWinTitle();
     p.window.setPanelText(1, "");
     p.window.setPanelText(2, "");
@@ -360,6 +377,7 @@ void Browsing::ReleaseAll() {
     EndWait();
     neighbours_.Stop();
     st.CurrentPicture.reset();
+    ctx_.ports.imageBox.clearImageBox();
     FolderScratch_.clear();
     st.ImageList.clear();
 }

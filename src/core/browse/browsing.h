@@ -58,6 +58,10 @@ public:
     bool WaitForFullResolution();
     // An open waits for its file's decode.
     bool Waiting() const { return waiting_.has_value(); }
+    // The wait has lasted: the window says which file comes, with nothing on display.
+    void ShowWaiting();
+    // How long an open waits before the window says so.
+    static constexpr int32_t kWaitShownAfterMs = 150;
     const NeighbourCache& neighbours() const { return neighbours_; }
 
 private:
@@ -85,12 +89,13 @@ private:
     bool DecodeCurrent(const std::string& path, bool RestartLoad);
     // The show and the publishing, or the failure display; true when a picture was shown.
     bool ShowOpened(const OpenRequest& request, const ListedPath& listed, uint64_t generation);
-    // Nothing on display until the decode ends; the window says which file comes.
+    // The previous picture stays on display until the decode ends or the wait lasts.
     void WaitForDecode(WaitingOpen open);
     // A newer open (or shutdown) supersedes the one waiting: it will show nothing.
     void EndWait();
-    // No picture on display: state, commands, title and panels say so. `why` names the
-    // steps in the debug log.
+    // No picture: state and commands say so (DropPicture), and the box, title and panels
+    // (ShowNoPicture). `why` names the steps in the debug log.
+    void DropPicture(const std::string& why);
     void ShowNoPicture(const std::string& why);
     // The file's panels, the GIF control and the paint; the paint's milliseconds, none when
     // there is no picture to paint.

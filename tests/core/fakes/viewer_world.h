@@ -32,7 +32,7 @@ struct ViewerWorld {
     FakePictureLoader loader;
     FakeClock clock;
     FakeGifView gif;
-    FakeTimer playTimer, hideMouseTimer;
+    FakeTimer playTimer, hideMouseTimer, waitTimer;
     FakeRandom random;
     FakeClipboard clipboard;
     FakeSaveDialog saveDialog;
@@ -48,7 +48,7 @@ struct ViewerWorld {
     FakeDesktopWallpaper desktop;
     FakeWakeup wakeup;
     MemoryDebugLog debugLog;
-    ViewerApp app{{view, view, view, view, view, fs, ini, loader, clock, gif, playTimer, hideMouseTimer, random,
+    ViewerApp app{{view, view, view, view, view, fs, ini, loader, clock, gif, playTimer, hideMouseTimer, waitTimer, random,
                    clipboard, saveDialog, registry, assocDialog, shellRegistration, optionsDialog, encoder,
                    selectionSurface, fileOps, questions, shellVerbs, desktop, wakeup, debugLog}};
     ViewerState& st = app.state();
