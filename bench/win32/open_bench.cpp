@@ -175,12 +175,12 @@ void MeasureOpens(const char* name, const std::wstring& exe, const std::wstring&
 void DecodeInProcess(bool yes) { SetEnvironmentVariableW(L"LUMVEX_DECODE_HOST", yes ? L"0" : nullptr); }
 
 // The same measure through the helper and in process, one right after the other, in the
-// order helper, in process, in process, helper: what the machine does meanwhile weighs on
-// both alike. The samples of each way, together.
+// order helper, in process, in process, helper, twice: what the machine does meanwhile
+// weighs on both alike, and each way has four times the samples of one measure.
 template <class Measure>
 std::pair<std::vector<double>, std::vector<double>> BothWays(Measure measure) {
     std::vector<double> helper, inProcess;
-    for (const bool local : {false, true, true, false}) {
+    for (const bool local : {false, true, true, false, false, true, true, false}) {
         DecodeInProcess(local);
         std::vector<double> got = measure();
         (local ? inProcess : helper).insert((local ? inProcess : helper).end(), got.begin(), got.end());
