@@ -106,6 +106,19 @@ struct Probe {
     }
 };
 
+// A viewer to measure. A start that fails says why and is tried once more: one lost start
+// would otherwise cost a whole row.
+Viewer Start(const Launch& how) {
+    {
+        Viewer v = StartViewer(how);
+        const ::testing::AssertionResult started = v.Started();
+        if (started) return v;
+        std::fprintf(stderr, "open_bench: %s; starting again\n", started.message());
+        v.Close(30000);
+    }
+    return StartViewer(how);
+}
+
 // `actualSize`: at 100 % instead, where the first picture is the whole image.
 Launch FittedIn800x550(const std::wstring& open, bool actualSize = false) {
     Launch l;
@@ -142,7 +155,7 @@ OpenTimes TimeOpens(const std::wstring& exe, const std::wstring& file, int repea
     OpenTimes t;
     Launch how = FittedIn800x550(file, actualSize);
     how.exe = exe;
-    Viewer v = StartViewer(how);
+    Viewer v = Start(how);
     if (!(t.started = v.Started())) return t;
     Probe p{v.Main(), nullptr};
     p.settle(0, neighbours);
@@ -175,16 +188,18 @@ void MeasureOpens(const char* name, const std::wstring& exe, const std::wstring&
 void DecodeInProcess(bool yes) { SetEnvironmentVariableW(L"LUMVEX_DECODE_HOST", yes ? L"0" : nullptr); }
 
 // The same measure through the helper and in process, one right after the other, in the
-// order helper, in process, in process, helper, twice: what the machine does meanwhile
-// weighs on both alike, and each way has four times the samples of one measure.
+// order helper, in process, in process, helper, `rounds` times: what the machine does
+// meanwhile weighs on both alike. The samples of each way, together.
 template <class Measure>
-std::pair<std::vector<double>, std::vector<double>> BothWays(Measure measure) {
+std::pair<std::vector<double>, std::vector<double>> BothWays(int rounds, Measure measure) {
     std::vector<double> helper, inProcess;
-    for (const bool local : {false, true, true, false, false, true, true, false}) {
-        DecodeInProcess(local);
-        std::vector<double> got = measure();
-        (local ? inProcess : helper).insert((local ? inProcess : helper).end(), got.begin(), got.end());
-    }
+    for (int round = 0; round < rounds; ++round)
+        for (const bool local : {false, true, true, false}) {
+            DecodeInProcess(local);
+            const std::vector<double> got = measure();
+            std::vector<double>& into = local ? inProcess : helper;
+            into.insert(into.end(), got.begin(), got.end());
+        }
     DecodeInProcess(false);
     return {helper, inProcess};
 }
@@ -201,7 +216,7 @@ LaunchTimes MeasureLaunches(const std::wstring& exe, const std::wstring& open, i
         Launch how = FittedIn800x550(open);
         how.exe = exe;
         const double start = NowMs();
-        Viewer v = StartViewer(how);
+        Viewer v = Start(how);
         if (!v.Started()) continue;
         Probe p{v.Main(), nullptr};
         if (WaitUntil([&] { return p.ask(StatsQuery::FinalPaintUs) >= 0; }, 60000, 1)) {
@@ -222,7 +237,7 @@ std::vector<double> MeasureBurst(const std::wstring& exe, const std::wstring& fi
     std::vector<double> longest;
     Launch how = FittedIn800x550(first);
     how.exe = exe;
-    Viewer v = StartViewer(how);
+    Viewer v = Start(how);
     if (!v.Started()) return longest;
     Probe p{v.Main(), nullptr};
     if (!WaitUntil([&] { return p.ask(StatsQuery::FinalPaintUs) >= 0; }, 60000, 1)) return longest;
@@ -260,7 +275,7 @@ size_t MeasureBrowsing(const std::wstring& exe, const std::wstring& jpeg, const 
                        std::vector<double>* hitsOnly = nullptr) {
     Launch how = FittedIn800x550(jpeg);
     how.exe = exe;
-    Viewer v = StartViewer(how);
+    Viewer v = Start(how);
     if (!v.Started()) return 0;
     HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, v.Pid());
     Probe p{v.Main(), process};
@@ -363,11 +378,13 @@ int wmain(int argc, wchar_t** argv) {
 
     // 6. Through the decode helper against in process, side by side.
     if (Wanted("pair")) {
+        // Twice round for a measuring run; once shows that it runs.
+        const int rounds = repeats >= 3 ? 2 : 1;
         for (const auto& [name, file, neighbours] : {std::tuple{"jpeg", jpeg, 1}, std::tuple{"png", png, 0}}) {
-            const auto [helper, local] = BothWays([&] { return TimeOpens(exe, file, repeats, neighbours, false).first; });
+            const auto [helper, local] = BothWays(rounds, [&] { return TimeOpens(exe, file, repeats, neighbours, false).first; });
             std::printf("pair_%s_first_ms %.3f\npair_inproc_%s_first_ms %.3f\n", name, Median(helper), name, Median(local));
         }
-        const auto [helper, local] = BothWays([&] {
+        const auto [helper, local] = BothWays(rounds, [&] {
             std::vector<double> hits;
             MeasureBrowsing(exe, jpeg, other, jw, jh, &hits);
             return hits;
