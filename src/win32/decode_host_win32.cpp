@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <span>
+#include <tuple>
 #include <utility>
 
 #include "core/browse/image_kind.h"
@@ -61,12 +62,17 @@ HANDLE SectionOf(uint64_t value) { return reinterpret_cast<HANDLE>(static_cast<u
 
 // --- the helper's side ---------------------------------------------------------------
 
+// New shared memory of `bytes` bytes and this process's writable view of it; a null view
+// when either could not be had (the handle is then still to be closed).
+std::pair<HANDLE, void*> NewSection(uint64_t bytes) {
+    HANDLE handle = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, static_cast<DWORD>(bytes >> 32),
+                                       static_cast<DWORD>(bytes), nullptr);
+    return {handle, handle ? MapViewOfFile(handle, FILE_MAP_WRITE, 0, 0, static_cast<SIZE_T>(bytes)) : nullptr};
+}
+
 // Shared memory of `bytes` bytes that the viewer takes over with the answer.
 struct OutSection {
-    explicit OutSection(uint64_t bytes)
-        : handle(CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, static_cast<DWORD>(bytes >> 32),
-                                    static_cast<DWORD>(bytes), nullptr)),
-          view(handle ? MapViewOfFile(handle, FILE_MAP_WRITE, 0, 0, static_cast<SIZE_T>(bytes)) : nullptr) {}
+    explicit OutSection(uint64_t bytes) { std::tie(handle, view) = NewSection(bytes); }
     ~OutSection() {
         if (view) UnmapViewOfFile(view);
         if (handle) CloseHandle(handle);
@@ -76,8 +82,8 @@ struct OutSection {
         UnmapViewOfFile(std::exchange(view, nullptr));
         return reinterpret_cast<uintptr_t>(std::exchange(handle, nullptr));
     }
-    HANDLE handle;
-    void* view;
+    HANDLE handle = nullptr;
+    void* view = nullptr;
 };
 
 // The engine's sections: those lent to the viewer with an answer, kept mapped here too, and
@@ -110,10 +116,8 @@ public:
             free_.erase(best);
             return s;
         }
-        Slot s{CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, static_cast<DWORD>(bytes >> 32),
-                                  static_cast<DWORD>(bytes), nullptr),
-               nullptr, bytes};
-        if (s.handle) s.view = MapViewOfFile(s.handle, FILE_MAP_WRITE, 0, 0, static_cast<SIZE_T>(bytes));
+        Slot s{nullptr, nullptr, bytes};
+        std::tie(s.handle, s.view) = NewSection(bytes);
         if (!s.view) {
             drop(s);
             return {};

@@ -87,7 +87,7 @@ void Browsing::ShowWaiting() {
     p.waitTimer.disarm();
     if (!waiting_) return;
     const std::string path = waiting_->listed.path;
-    ShowNoPicture("open waits");
+    ClearDisplay();  // the picture was dropped when the wait began
     p.window.setPanelText(3, GetFileSizeText(p.fs, path));
     p.window.setPanelText(4, PathPanelText(path));
     p.window.showFileIcon(path);
@@ -310,9 +310,13 @@ void Browsing::DropPicture(const std::string& why) {
 }
 
 void Browsing::ShowNoPicture(const std::string& why) {
-    ViewerState& st = ctx_.state;
-    const Ports& p = ctx_.ports;
     DropPicture(why);
+    ClearDisplay();
+}
+
+void Browsing::ClearDisplay() {
+    const ViewerState& st = ctx_.state;
+    const Ports& p = ctx_.ports;
     p.imageBox.clearImageBox();
     if (!st.FullScreenOn) frame_.SetWinTitle();
     p.window.setPanelText(1, "");

@@ -94,8 +94,9 @@ private:
     // A newer open (or shutdown) supersedes the one waiting: it will show nothing.
     void EndWait();
     // No picture: state and commands say so (DropPicture), and the box, title and panels
-    // (ShowNoPicture). `why` names the steps in the debug log.
+    // (ClearDisplay); ShowNoPicture does both. `why` names the steps in the debug log.
     void DropPicture(const std::string& why);
+    void ClearDisplay();
     void ShowNoPicture(const std::string& why);
     // The file's panels, the GIF control and the paint; the paint's milliseconds, none when
     // there is no picture to paint.
